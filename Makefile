@@ -1,0 +1,29 @@
+# Thin wrapper over the CMake presets.
+PRESET ?= debug
+JOBS ?= $(shell nproc)
+
+.PHONY: all build test play release bench asan clean
+
+all: build
+
+build:
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j$(JOBS)
+
+test: build
+	ctest --preset $(PRESET) -j$(JOBS)
+
+play:
+	scripts/play
+
+release:
+	$(MAKE) build PRESET=release
+
+bench: release
+	for b in build/release/bench_*; do $$b; done
+
+asan:
+	$(MAKE) test PRESET=asan
+
+clean:
+	rm -rf build

@@ -1,0 +1,44 @@
+#pragma once
+
+namespace sp {
+
+class Node;
+
+// Behaviour attached to a node. The frame loop calls Start once before the first Update, then
+// Update every frame while the component is enabled and its node active in the hierarchy.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Node* GetNode() const { return node_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    // Enabled, not destroyed, and on a node that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    // Removes this component at the end of the frame (OnDestroy runs then).
+    void Destroy();
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Node;
+    friend class Scene;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool destroyed_ = false;
+    int sceneIndex_ = -1;
+};
+
+}  // namespace sp

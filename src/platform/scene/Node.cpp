@@ -1,0 +1,180 @@
+#include "platform/scene/Node.h"
+
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace sp {
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+    // Children first, so a component can still reach its parent while it is torn down.
+    children_.clear();
+    for (auto& c : components_) {
+        if (!c->destroyed_) {
+            c->destroyed_ = true;
+            c->OnDestroy();
+        }
+        Scene::Get().Unregister(c.get());
+    }
+    components_.clear();
+}
+
+Node* Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node>(std::move(name))); }
+
+Node* Node::AdoptChild(std::unique_ptr<Node> child) {
+    if (!child) return nullptr;
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+std::unique_ptr<Node> Node::Detach() {
+    if (!parent_) return Scene::Get().ReleaseRoot(this);
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+void Node::SetParent(Node* parent, bool worldPositionStays) {
+    if (parent != nullptr && parent == parent_) return;
+    if (parent && (parent == this || parent->IsDescendantOf(this)))
+        throw std::logic_error("a node cannot become a child of itself or of its descendants");
+    const Vec3 worldPos = Position();
+    const Quat worldRot = Rotation();
+    std::unique_ptr<Node> self = Detach();
+    if (!self) return;
+    if (parent) {
+        parent->AdoptChild(std::move(self));
+    } else {
+        Scene::Get().AdoptRoot(std::move(self));
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+}
+
+int Node::SiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void Node::SetSiblingIndex(std::size_t index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    const auto from = static_cast<std::size_t>(SiblingIndex());
+    index = std::min(index, siblings.size() - 1);
+    if (from == index) return;
+    std::unique_ptr<Node> self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+void Node::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(parent_->children_.size() - 1);
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* current = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (segment.empty()) continue;
+        const Node* next = nullptr;
+        for (const auto& child : current->children_) {
+            if (!child->destroyed_ && child->name_ == segment) {
+                next = child.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Node*>(current);
+}
+
+std::string Node::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+
+bool Node::IsDescendantOf(const Node* ancestor) const {
+    for (const Node* n = parent_; n; n = n->parent_)
+        if (n == ancestor) return true;
+    return false;
+}
+
+bool Node::ActiveInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_ || n->destroyed_) return false;
+    return true;
+}
+
+Vec3 Node::Position() const {
+    if (!parent_) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
+}
+
+Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+Vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale().Scaled(localScale_) : localScale_; }
+
+Vec3 Node::TransformPoint(const Vec3& local) const {
+    return Position() + Rotation() * local.Scaled(LossyScale());
+}
+
+Vec3 Node::InverseTransformPoint(const Vec3& world) const {
+    const Vec3 scale = LossyScale();
+    const Vec3 unrotated = Rotation().Inverse() * (world - Position());
+    auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {safeDiv(unrotated.x, scale.x), safeDiv(unrotated.y, scale.y), safeDiv(unrotated.z, scale.z)};
+}
+
+void Node::SetPosition(const Vec3& world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void Node::SetRotation(const Quat& world) {
+    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+}
+
+void Node::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->node_ = this;
+    components_.push_back(std::move(component));
+    Scene::Get().Register(raw);
+    raw->Awake();
+}
+
+void Node::Destroy() {
+    if (destroyed_) return;
+    MarkDestroyed();
+    Scene::Get().pendingDestroy_ = true;
+}
+
+void Node::MarkDestroyed() {
+    destroyed_ = true;
+    for (auto& c : components_) c->destroyed_ = true;
+    for (auto& child : children_) child->MarkDestroyed();
+}
+
+void Node::RemoveDestroyedComponents() {
+    for (auto it = components_.begin(); it != components_.end();) {
+        if ((*it)->destroyed_) {
+            (*it)->OnDestroy();
+            Scene::Get().Unregister(it->get());
+            it = components_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace sp

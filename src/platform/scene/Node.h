@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sp {
+
+// A scene node: a name, a parent, ordered children it owns, a transform, an active flag and the
+// components it owns.
+class Node {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // Hierarchy ------------------------------------------------------------------------------
+    Node* Parent() const { return parent_; }
+    Node* AddChild(std::string name);
+    // Takes ownership of a detached node and appends it as the last child.
+    Node* AdoptChild(std::unique_ptr<Node> child);
+    // Moves a node of the scene under another parent (nullptr: to the scene's roots), keeping its
+    // world transform when asked. A node owned outside the scene is placed with AdoptChild.
+    void SetParent(Node* parent, bool worldPositionStays = false);
+    // Releases this node from its parent or from the scene roots.
+    std::unique_ptr<Node> Detach();
+
+    std::size_t ChildCount() const { return children_.size(); }
+    Node* Child(std::size_t index) const { return children_.at(index).get(); }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+    // Finds a descendant by a "/"-separated path of child names ("a/b/c"); nullptr when absent.
+    Node* Find(std::string_view path) const;
+    // The "/"-separated path from the root down to this node.
+    std::string Path() const;
+    bool IsDescendantOf(const Node* ancestor) const;
+
+    // Active flags ---------------------------------------------------------------------------
+    bool ActiveSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+
+    // Transform ------------------------------------------------------------------------------
+    const Vec3& LocalPosition() const { return localPosition_; }
+    const Quat& LocalRotation() const { return localRotation_; }
+    const Vec3& LocalScale() const { return localScale_; }
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+
+    // Components -----------------------------------------------------------------------------
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectComponents(found, includeInactive);
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Lifetime -------------------------------------------------------------------------------
+    // Marks this node and everything below it destroyed; it is removed at the end of the frame.
+    void Destroy();
+    bool IsDestroyed() const { return destroyed_; }
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+    void MarkDestroyed();
+    void RemoveDestroyedComponents();
+    template <typename T>
+    void CollectComponents(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !active_) return;
+        for (const auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        for (const auto& child : children_) child->CollectComponents(found, includeInactive);
+    }
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    bool active_ = true;
+    bool destroyed_ = false;
+};
+
+}  // namespace sp

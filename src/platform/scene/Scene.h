@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/scene/Node.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sp {
+
+// The loaded world: the root nodes and the per-frame update of every component.
+class Scene {
+public:
+    static Scene& Get();
+
+    Node* CreateRoot(std::string name);
+    Node* AdoptRoot(std::unique_ptr<Node> root);
+    const std::vector<std::unique_ptr<Node>>& Roots() const { return roots_; }
+    // Finds a node by a path whose first segment is a root's name.
+    Node* Find(std::string_view path) const;
+
+    // First live component of a type in the scene, in the order components were added.
+    template <typename T>
+    T* FindComponent() const {
+        for (Component* c : components_)
+            if (c && !c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+
+    // One frame: Start where due, then Update, for every active and enabled component in the
+    // order they were added; then removes what was destroyed.
+    void Update();
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void FlushDestroyed();
+
+    // Destroys every node (tests start each run on an empty scene).
+    void Reset();
+
+private:
+    friend class Node;
+    friend class Component;
+    void Register(Component* component);
+    void Unregister(Component* component);
+    std::unique_ptr<Node> ReleaseRoot(Node* root);
+
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Component*> components_;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace sp
