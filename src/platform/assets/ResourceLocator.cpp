@@ -39,7 +39,7 @@ std::optional<ResourceLocation> ResourceLocator::Locate(const ResourceCandidates
     std::vector<std::filesystem::path> looked;
     if (!candidates.executable.empty()) {
         const auto bin = candidates.executable.parent_path();
-        for (const auto& dir : {bin / "resources", bin / ".." / "share" / "splashpark" / "resources"}) {
+        for (const auto& dir : {bin / "resources", bin.parent_path() / "share" / "splashpark" / "resources"}) {
             if (IsFolder(dir)) return ResourceLocation{Absolute(dir), ResourceSource::Installed};
             looked.push_back(dir);
         }
