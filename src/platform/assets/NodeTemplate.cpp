@@ -37,62 +37,62 @@ Vec3 ReadVec3(const json& value, const std::string& where) {
     return {v[0], v[1], v[2]};
 }
 
-ComponentSpec ReadComponent(const json& value, const std::string& where) {
+ComponentEntry ReadComponent(const json& value, const std::string& where) {
     if (!value.is_object()) Fail(where, "expected an object");
     const auto type = value.find("type");
     if (type == value.end() || !type->is_string() || type->get_ref<const std::string&>().empty())
         Fail(Child(where, "type"), "expected the name of a component type");
-    ComponentSpec spec{type->get<std::string>(), value};
-    spec.fields.erase("type");
-    return spec;
+    ComponentEntry entry{type->get<std::string>(), value};
+    entry.fields.erase("type");
+    return entry;
 }
 
-NodeSpec ReadNode(const json& value, const std::string& where, std::string defaultName) {
+NodeEntry ReadNode(const json& value, const std::string& where, std::string defaultName) {
     if (!value.is_object()) Fail(where, "expected an object");
-    NodeSpec spec;
-    spec.name = std::move(defaultName);
+    NodeEntry entry;
+    entry.name = std::move(defaultName);
     for (const auto& [key, field] : value.items()) {
         const std::string at = Child(where, key);
         if (key == "name") {
             if (!field.is_string()) Fail(at, "expected a text");
-            spec.name = field.get<std::string>();
+            entry.name = field.get<std::string>();
         } else if (key == "active") {
             if (!field.is_boolean()) Fail(at, "expected true or false");
-            spec.active = field.get<bool>();
+            entry.active = field.get<bool>();
         } else if (key == "position") {
-            spec.position = ReadVec3(field, at);
+            entry.position = ReadVec3(field, at);
         } else if (key == "rotation") {
-            spec.rotation = ReadVec3(field, at);
+            entry.rotation = ReadVec3(field, at);
         } else if (key == "scale") {
-            spec.scale = ReadVec3(field, at);
+            entry.scale = ReadVec3(field, at);
         } else if (key == "components") {
             if (!field.is_array()) Fail(at, "expected an array");
             for (std::size_t i = 0; i < field.size(); ++i)
-                spec.components.push_back(ReadComponent(field[i], fmt::format("{}[{}]", at, i)));
+                entry.components.push_back(ReadComponent(field[i], fmt::format("{}[{}]", at, i)));
         } else if (key == "children") {
             if (!field.is_array()) Fail(at, "expected an array");
             for (std::size_t i = 0; i < field.size(); ++i)
-                spec.children.push_back(ReadNode(field[i], fmt::format("{}[{}]", at, i), "Node"));
+                entry.children.push_back(ReadNode(field[i], fmt::format("{}[{}]", at, i), "Node"));
         } else {
             Fail(at, "unknown key");
         }
     }
-    return spec;
+    return entry;
 }
 
-std::unique_ptr<Node> BuildTree(const NodeSpec& spec) {
-    auto node = std::make_unique<Node>(spec.name);
-    node->SetActive(spec.active);
-    node->SetLocalPosition(spec.position);
-    node->SetLocalEulerAngles(spec.rotation);
-    node->SetLocalScale(spec.scale);
-    for (const auto& child : spec.children) node->AdoptChild(BuildTree(child));
+std::unique_ptr<Node> BuildTree(const NodeEntry& entry) {
+    auto node = std::make_unique<Node>(entry.name);
+    node->SetActive(entry.active);
+    node->SetLocalPosition(entry.position);
+    node->SetLocalEulerAngles(entry.rotation);
+    node->SetLocalScale(entry.scale);
+    for (const auto& child : entry.children) node->AdoptChild(BuildTree(child));
     return node;
 }
 
-void AttachComponents(const NodeTemplate& tmpl, const ComponentRegistry& registry, const NodeSpec& spec,
+void AttachComponents(const NodeTemplate& tmpl, const ComponentRegistry& registry, const NodeEntry& entry,
                       Node& node) {
-    for (const auto& component : spec.components) {
+    for (const auto& component : entry.components) {
         const auto* factory = registry.Find(component.type);
         if (!factory) {
             Log::Error("Template {}: unknown component type \"{}\" on node \"{}\" skipped", tmpl.Name(),
@@ -108,8 +108,8 @@ void AttachComponents(const NodeTemplate& tmpl, const ComponentRegistry& registr
                        node.Path(), e.what());
         }
     }
-    for (std::size_t i = 0; i < spec.children.size(); ++i)
-        AttachComponents(tmpl, registry, spec.children[i], *node.Child(i));
+    for (std::size_t i = 0; i < entry.children.size(); ++i)
+        AttachComponents(tmpl, registry, entry.children[i], *node.Child(i));
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ std::shared_ptr<const NodeTemplate> NodeTemplate::Parse(std::string_view jsonTex
     }
     try {
         const auto slash = name.find_last_of('/');
-        NodeSpec root = ReadNode(document, "", slash == std::string::npos ? name : name.substr(slash + 1));
+        NodeEntry root = ReadNode(document, "", slash == std::string::npos ? name : name.substr(slash + 1));
         return std::shared_ptr<const NodeTemplate>(new NodeTemplate(std::move(name), std::move(root)));
     } catch (const TemplateError& e) {
         error = fmt::format("Template {}: {}", name, e.text);

@@ -14,20 +14,20 @@
 namespace sp {
 
 // One component entry of a template: its registered type name and its other fields.
-struct ComponentSpec {
+struct ComponentEntry {
     std::string type;
     nlohmann::json fields;
 };
 
 // One node of a template, as written in the file.
-struct NodeSpec {
+struct NodeEntry {
     std::string name;
     bool active = true;
     Vec3 position;
     Vec3 rotation;  // Euler angles in degrees
     Vec3 scale = Vec3::One();
-    std::vector<ComponentSpec> components;
-    std::vector<NodeSpec> children;
+    std::vector<ComponentEntry> components;
+    std::vector<NodeEntry> children;
 };
 
 // A parsed scene-object template (a JSON node tree), shared and never changed once loaded.
@@ -50,7 +50,7 @@ public:
     static std::shared_ptr<const NodeTemplate> Load(std::string_view assetPath);
 
     const std::string& Name() const { return name_; }
-    const NodeSpec& Root() const { return root_; }
+    const NodeEntry& Root() const { return root_; }
 
     // Builds a detached node tree. The whole tree exists before any component is attached, so a
     // component's Awake can find the nodes below it. A component type the registry does not know
@@ -59,10 +59,10 @@ public:
     std::unique_ptr<Node> Instantiate(const ComponentRegistry& registry) const;
 
 private:
-    NodeTemplate(std::string name, NodeSpec root) : name_(std::move(name)), root_(std::move(root)) {}
+    NodeTemplate(std::string name, NodeEntry root) : name_(std::move(name)), root_(std::move(root)) {}
 
     std::string name_;
-    NodeSpec root_;
+    NodeEntry root_;
 };
 
 }  // namespace sp
