@@ -2,11 +2,11 @@
 
 #include "platform/math/Vec3.h"
 
-#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -87,6 +87,11 @@ public:
 
     Payload() = default;
     Payload(std::initializer_list<PayloadValue> values);
+    Payload(const Payload& other);
+    Payload(Payload&& other) noexcept;
+    Payload& operator=(const Payload& other);
+    Payload& operator=(Payload&& other) noexcept;
+    ~Payload() { Clear(); }
 
     std::size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
@@ -106,8 +111,19 @@ public:
     std::string TypeNameAt(std::size_t index) const;
 
 private:
-    const PayloadElement* Data() const { return size_ <= INLINE_CAPACITY ? inline_.data() : overflow_.data(); }
-    const PayloadElement& At(std::size_t index) const;
+    const PayloadElement* Data() const {
+        return size_ <= INLINE_CAPACITY ? std::launder(reinterpret_cast<const PayloadElement*>(inline_))
+                                        : overflow_.data();
+    }
+    const PayloadElement& At(std::size_t index) const {
+        if (index >= size_) ThrowMissing(index);
+        return Data()[index];
+    }
+    // Fill this payload, which must be empty; MoveFrom leaves `other` empty.
+    void CopyFrom(const Payload& other);
+    void MoveFrom(Payload& other) noexcept;
+    void Clear() noexcept;
+    [[noreturn]] void ThrowMissing(std::size_t index) const;
     [[noreturn]] void ThrowWrongType(std::size_t index, const std::type_info& wanted) const;
 
     template <typename C>
@@ -115,7 +131,8 @@ private:
     template <typename X>
     std::optional<X> TryRead(const PayloadElement& element) const;
 
-    std::array<PayloadElement, INLINE_CAPACITY> inline_{};
+    // Raw storage: only the elements in use are constructed, which keeps building a message cheap.
+    alignas(PayloadElement) unsigned char inline_[INLINE_CAPACITY * sizeof(PayloadElement)];
     std::vector<PayloadElement> overflow_;
     std::size_t size_ = 0;
 };

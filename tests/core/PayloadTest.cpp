@@ -81,11 +81,25 @@ TEST(PayloadTest, IsTellsOptionalElementsApart) {
     EXPECT_TRUE(Payload{}.Empty());
 }
 
-TEST(PayloadTest, LongerPayloadsKeepTheirOrder) {
-    const Payload payload{1, 2, 3, 4, 5};
-    Payload copy = payload;
+TEST(PayloadTest, CopiesAndMovesKeepTheElements) {
+    // Three elements stay inside the payload, five go to the heap; both must survive copies.
+    const Payload payloads[] = {{1, std::string(40, 'x'), 3}, {1, std::string(40, 'x'), 3, 4, 5}};
+    for (const Payload& original : payloads) {
+        Payload copy = original;
+        Payload assigned{9.0};
+        assigned = copy;
+        Payload moved = std::move(copy);
+        Payload moveAssigned{"old"};
+        moveAssigned = std::move(assigned);
 
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(copy.Get<int>(static_cast<std::size_t>(i)), i + 1);
+        for (const Payload* payload : {&moved, &moveAssigned}) {
+            ASSERT_EQ(payload->Size(), original.Size());
+            EXPECT_EQ(payload->Get<int>(0), 1);
+            EXPECT_EQ(payload->Get<std::string>(1), std::string(40, 'x'));
+            EXPECT_EQ(payload->Get<int>(original.Size() - 1), static_cast<int>(original.Size()));
+        }
+        EXPECT_TRUE(copy.Empty());
+    }
 }
 
 }  // namespace paytest
