@@ -1,13 +1,10 @@
 #include "platform/scene/Component.h"
 
 #include "platform/log/Log.h"
-#include "platform/loop/RoutineHost.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {
-
-Component::~Component() = default;
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && node_ != nullptr && node_->ActiveInHierarchy();

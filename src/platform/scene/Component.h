@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/loop/Routine.h"
+#include "platform/loop/RoutineHost.h"
 
 #include <memory>
 #include <string>
@@ -9,14 +9,13 @@
 namespace sp {
 
 class Node;
-class RoutineHost;
 
 // Behaviour attached to a node. The frame loop calls Start once before the first Update, then
 // Update every frame while the component is enabled and its node active in the hierarchy.
 class Component {
 public:
     Component() = default;
-    virtual ~Component();
+    virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 

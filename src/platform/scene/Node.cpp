@@ -1,6 +1,5 @@
 #include "platform/scene/Node.h"
 
-#include "platform/loop/RoutineHost.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
