@@ -18,7 +18,7 @@ protected:
     void Frame() {
         loop.Step([] { Scene::Get().Update(); });
     }
-    void Frames(int count) {
+    void RunFrames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }
 

@@ -44,7 +44,7 @@ TEST_F(ComponentTest, RoutinesResumeAfterEveryUpdateOfTheFrame) {
     Tapper* first = root->AddComponent<Tapper>(&events, "a");
     root->AddComponent<Tapper>(&events, "b");
     first->StartRoutine(first->Tap(&destroyed));
-    Frames(2);
+    RunFrames(2);
     EXPECT_EQ(events, Events({"a.Update", "b.Update", "a.tap", "a.Update", "b.Update", "a.tap"}));
 }
 
@@ -61,7 +61,7 @@ TEST_F(ComponentTest, RoutineStartedInUpdateResumesNextFrame) {
     };
     Starter* starter = root->AddComponent<Starter>(&events, "s");
     starter->destroyed = &destroyed;
-    Frames(2);
+    RunFrames(2);
     EXPECT_EQ(events, Events({"s.Update", "s.Update", "s.tap"}));
 }
 

@@ -38,7 +38,7 @@ TEST_F(SceneTest, StartRunsOnceBeforeTheFirstUpdateInTheOrderAdded) {
     Node* b = Scene::Get().CreateRoot("b");
     b->AddComponent<Probe>(&events, "b1");
     a->AddComponent<Probe>(&events, "a1");
-    Frames(2);
+    RunFrames(2);
     EXPECT_EQ(events, Events({"b1.Awake", "a1.Awake", "b1.Start", "b1.Update", "a1.Start", "a1.Update", "b1.Update",
                               "a1.Update"}));
 }
