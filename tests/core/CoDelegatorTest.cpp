@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct StopCase {
     const char* name;
     std::function<void(const Routine&, const RoutineHandle&)> stop;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class CoDelegatorStopTest : public CoDelegatorTest, public ::testing::WithParamInterface<StopCase> {};
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -89,6 +90,7 @@ struct TimedCase {
     float timeScale;
     int frames;  // -1: still waiting after the limit
 };
+void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
 
 class TimedWaitTest : public RoutineHostTest, public ::testing::WithParamInterface<TimedCase> {};
 
@@ -165,6 +167,7 @@ struct StopCase {
     const char* name;
     std::function<void(RoutineHost&, const Routine&, const RoutineHandle&)> stop;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StopTest : public RoutineHostTest, public ::testing::WithParamInterface<StopCase> {};
 
