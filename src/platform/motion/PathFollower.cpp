@@ -1,6 +1,7 @@
 #include "platform/motion/PathFollower.h"
 
 #include "platform/log/Log.h"
+#include "platform/loop/Time.h"
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
 
@@ -165,6 +166,8 @@ void PathFollower::StartLap() {
     BuildRoute(0, false, closeLoop_ && path_->Count() > 1 ? 1 : 0);
     Place();
 }
+
+void PathFollower::Update() { Advance(Time::DeltaTime()); }
 
 void PathFollower::Advance(float deltaTime) {
     if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;

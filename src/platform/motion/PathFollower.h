@@ -115,8 +115,9 @@ public:
     void RemoveListener(ListenerId id);
     void ClearEvents();
 
-    // Moves by that much time (the per-frame Update passes the scaled frame time).
+    // Moves by that much time; Update passes the scaled frame time.
     void Advance(float deltaTime);
+    void Update() override;
 
 private:
     struct RoutePoint {

@@ -1,5 +1,7 @@
 #include "platform/motion/TweenManager.h"
 
+#include "platform/loop/Time.h"
+
 #include <algorithm>
 
 namespace sp {
@@ -24,6 +26,13 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
     }
     stepping_ = false;
     Sweep();
+}
+
+void TweenManager::Update() { Advance(Time::DeltaTime(), Time::UnscaledDeltaTime()); }
+
+void TweenManager::Clear() {
+    for (const auto& tween : tweens_) tween->killed_ = true;
+    if (!stepping_) tweens_.clear();
 }
 
 void TweenManager::Sweep() {

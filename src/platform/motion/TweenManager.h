@@ -20,6 +20,11 @@ public:
 
     // Steps every tween: scaled ones by deltaTime, unscaled ones by unscaledDeltaTime.
     void Advance(float deltaTime, float unscaledDeltaTime);
+    // Advance by this frame's times.
+    void Update();
+
+    // Drops every tween without a callback (the scene's reset).
+    void Clear();
 
     // Ends every tween (tests start each run with none).
     void KillAll(bool complete = false);
