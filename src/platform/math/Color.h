@@ -2,20 +2,14 @@
 
 namespace sp {
 
-// A linear RGBA colour, each channel 0..1.
+// A colour with red, green, blue and alpha from 0 to 1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 
-    constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr bool operator==(const Color&) const = default;
 
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
-    static constexpr Color Lerp(const Color& from, const Color& to, float t) {
-        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-                from.a + (to.a - from.a) * t};
-    }
-    constexpr bool operator==(const Color&) const = default;
 };
 
 }  // namespace sp
