@@ -141,6 +141,7 @@ void PathFollower::Fire(int wayPoint) {
 }
 
 void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreported) {
+    facingLeg_ = NO_LEG;
     route_.clear();
     cum_.clear();
     if (approach) {
@@ -214,44 +215,44 @@ void PathFollower::Place() {
     if (!node || route_.empty()) return;
     // The leg the node is on: from route_[leg - 1] to route_[leg].
     const std::size_t leg = std::clamp<std::size_t>(next_, 1, std::max<std::size_t>(route_.size() - 1, 1));
-    Vec3 position;
-    Quat rotation;
-    Vec3 direction;
     if (route_.size() == 1) {
-        position = route_[0].position;
-        rotation = route_[0].rotation;
-    } else {
-        const RoutePoint& a = route_[leg - 1];
-        const RoutePoint& b = route_[leg];
-        const float length = cum_[leg] - cum_[leg - 1];
-        const float t = length > EPSILON ? std::clamp((travelled_ - cum_[leg - 1]) / length, 0.0f, 1.0f) : 1.0f;
-        position = Vec3::Lerp(a.position, b.position, t);
-        rotation = Quat::Slerp(a.rotation, b.rotation, t);
-        direction = b.position - a.position;
+        node->SetPosition(route_[0].position);
+        if (orientation_ == PathOrientation::WayPointRotation) node->SetRotation(Locked(route_[0].rotation));
+        return;
     }
-    node->SetPosition(position);
+    const RoutePoint& a = route_[leg - 1];
+    const RoutePoint& b = route_[leg];
+    const float length = cum_[leg] - cum_[leg - 1];
+    const float t = length > EPSILON ? std::clamp((travelled_ - cum_[leg - 1]) / length, 0.0f, 1.0f) : 1.0f;
+    node->SetPosition(Vec3::Lerp(a.position, b.position, t));
 
-    Quat target;
     switch (orientation_) {
         case PathOrientation::None:
-            return;
-        case PathOrientation::FaceAlongPath:
-            if (direction.SqrLength() <= EPSILON * EPSILON) return;
-            target = Quat::LookRotation(direction);
             break;
+        case PathOrientation::FaceAlongPath: {
+            if (facingLeg_ != leg) {
+                const Vec3 direction = b.position - a.position;
+                if (direction.SqrLength() <= EPSILON * EPSILON) break;
+                facingLeg_ = leg;
+                facing_ = Locked(Quat::LookRotation(direction));
+            }
+            node->SetRotation(facing_);
+            break;
+        }
         case PathOrientation::WayPointRotation:
-            target = rotation;
+            node->SetRotation(Locked(a.rotation == b.rotation ? a.rotation : Quat::Slerp(a.rotation, b.rotation, t)));
             break;
     }
-    if (lockedAxes_ != LOCK_NONE) {
-        Vec3 euler = target.EulerAngles();
-        const Vec3 current = node->EulerAngles();
-        if (lockedAxes_ & LOCK_X) euler.x = current.x;
-        if (lockedAxes_ & LOCK_Y) euler.y = current.y;
-        if (lockedAxes_ & LOCK_Z) euler.z = current.z;
-        target = Quat::Euler(euler);
-    }
-    node->SetRotation(target);
+}
+
+Quat PathFollower::Locked(const Quat& target) const {
+    if (lockedAxes_ == LOCK_NONE) return target;
+    Vec3 euler = target.EulerAngles();
+    const Vec3 current = GetNode()->EulerAngles();
+    if (lockedAxes_ & LOCK_X) euler.x = current.x;
+    if (lockedAxes_ & LOCK_Y) euler.y = current.y;
+    if (lockedAxes_ & LOCK_Z) euler.z = current.z;
+    return Quat::Euler(euler);
 }
 
 }  // namespace sp

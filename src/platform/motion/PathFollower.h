@@ -74,6 +74,7 @@ public:
     void SetOrientation(PathOrientation orientation, int lockedAxes = LOCK_NONE) {
         orientation_ = orientation;
         lockedAxes_ = lockedAxes;
+        facingLeg_ = NO_LEG;
     }
 
     // Path --------------------------------------------------------------------------------------
@@ -135,6 +136,8 @@ private:
     void BuildRoute(int from, bool approach, std::size_t firstUnreported);
     void StartLap();
     void Place();
+    // The target rotation with the locked axes kept as the node has them.
+    Quat Locked(const Quat& target) const;
     void Fire(int wayPoint);
     void Compact();
     float RouteLength() const { return cum_.empty() ? 0.0f : cum_.back(); }
@@ -149,6 +152,11 @@ private:
     bool closeLoop_ = false;
     PathOrientation orientation_ = PathOrientation::None;
     int lockedAxes_ = LOCK_NONE;
+
+    static constexpr std::size_t NO_LEG = static_cast<std::size_t>(-1);
+    // Facing along a leg only changes with the leg: worked out once per leg.
+    std::size_t facingLeg_ = NO_LEG;
+    Quat facing_;
 
     std::vector<RoutePoint> route_;
     std::vector<float> cum_;
