@@ -1,6 +1,7 @@
 #include "economy/OrnamentsMgr.h"
 
 #include "core/CoDelegator.h"
+#include "core/ObjectPool.h"
 #include "core/Send.h"
 #include "economy/MapMgr.h"
 #include "platform/log/Log.h"
@@ -164,8 +165,27 @@ void OrnamentsMgr::ShowDecorations(int mapId) {
         const UpgradeData* item = GetOrnamentDataByName(mapId, key);
         if (!item) continue;
         const int level = item->level();
-        for (int i = 0; i < static_cast<int>(nodes->size()); ++i) (*nodes)[i]->SetActive(i < level);
+        for (int i = 0; i < static_cast<int>(nodes->size()); ++i) {
+            Node* decoration = (*nodes)[i];
+            if (i < level && !decoration->ActiveSelf()) {
+                decoration->SetActive(true);
+                PlayAppearEffect(*decoration);
+            }
+            decoration->SetActive(i < level);
+        }
     }
+}
+
+void OrnamentsMgr::PlayAppearEffect(const Node& decoration) {
+    Node* effect = ObjectPool::Instance().Get(EFFECT_GROUP, APPEAR_EFFECT, false);
+    if (!effect) return;
+    effect->SetPosition(decoration.Position());
+    CoDelegator::Instance().Run(RecycleAfter(effect, APPEAR_EFFECT_SECONDS));
+}
+
+Routine OrnamentsMgr::RecycleAfter(Node* effect, float seconds) {
+    co_await Seconds{seconds};
+    ObjectPool::Instance().Recycle(effect);
 }
 
 void OrnamentsMgr::OnUpgradeDataChange(const Payload&) {

@@ -20,6 +20,10 @@ public:
     static constexpr int SLOT_COUNT = 4;
     // Seconds between a purchase and the decoration appearing, so the purchase window closes first.
     static constexpr float PURCHASE_DELAY = 3.2f;
+    // The pooled effect that marks a decoration appearing, and how long it stays.
+    static constexpr const char* EFFECT_GROUP = "FX";
+    static constexpr const char* APPEAR_EFFECT = "NewOrn";
+    static constexpr float APPEAR_EFFECT_SECONDS = 1.5f;
 
     void Init();
     void Clear();
@@ -46,6 +50,8 @@ private:
     using Names = std::array<std::string, SLOT_COUNT>;
     void InitOneWorld(int i, const Names& objName, const Names& imgName);
     void ShowDecorations(int mapId);
+    void PlayAppearEffect(const Node& decoration);
+    static Routine RecycleAfter(Node* effect, float seconds);
     void OnUpgradeDataChange(const Payload& payload);
     static Node* DecorationOf(const std::vector<std::vector<Node*>>& lists, int mapId, int level);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LocalSave.h"
+#include "core/ObjectPool.h"
 #include "core/Send.h"
 #include "core/SingletonRegistry.h"
 #include "economy/CurrencyMgr.h"
@@ -61,6 +62,7 @@ protected:
         DifficultyMgr::Instance().Init();
         GradeMgr::Instance().Init();
         CurrencyMgr::Instance().Init();
+        ObjectPool::Instance().Init();
         MapMgr::Instance().Init();
         DataMgr::Instance().Init();
         OrnamentsMgr::Instance().Init();
