@@ -42,7 +42,8 @@ private:
     float b = -80000.0f;
     float c = 50000.0f;
     double m_maxExp = 0.0;
-    int m_curGrade = 1;
+    // No level until Init reads it, so the first start announces a rise to level 1.
+    int m_curGrade = 0;
     double m_curExp = 0.0;
 };
 

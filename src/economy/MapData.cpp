@@ -31,8 +31,9 @@ void MapData::SetState(MapState value) {
 }
 
 void MapData::RefreshState() {
-    // The first world is always open.
-    if (mapId == 0) SetState(MapState::Unlock);
+    // The first world is always open; one that is open already keeps its state, so a refresh does
+    // not announce it twice.
+    if (mapId == 0 && state != MapState::InUse && state != MapState::Unlock) SetState(MapState::Unlock);
     switch (state) {
         case MapState::InUse:
         case MapState::Unlock:

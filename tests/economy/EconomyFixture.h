@@ -51,8 +51,9 @@ protected:
     void TearDown() override { ResetRun(true); }
 
     static void ResetRun(bool clearStore) {
-        SingletonRegistry::ResetAll();
+        // The scene goes first, so no pending routine outlives the managers it refers to.
         Scene::Get().Reset();
+        SingletonRegistry::ResetAll();
         Time::Reset();
         if (clearStore) LocalSave::DeleteAll();
     }
