@@ -11,6 +11,11 @@ namespace sp {
 
 void MapMgr::Init() {
     currentMapId = LocalSave::GetInt(MAP_INDEX, 0);
+    // A damaged save must not leave the game without a world to show.
+    if (currentMapId < 0 || currentMapId >= GetMapCount()) {
+        Log::Warning("stored world {} of {} is not a world, using 0", currentMapId, MAP_INDEX);
+        currentMapId = 0;
+    }
     mapDataList.clear();
     // Each world refreshes as it is built, so it sees the states of the worlds before it.
     for (int id = 0; id < GetMapCount(); ++id) mapDataList.push_back(std::make_unique<MapData>(id, maps[id]));

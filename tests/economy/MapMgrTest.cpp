@@ -179,6 +179,19 @@ TEST_F(MapMgrTest, StoredStatesAreRepairedAtStart) {
     }
 }
 
+TEST_F(MapMgrTest, StoredCurrentWorldOutOfRangeFallsBackToTheFirst) {
+    for (int stored : {7, -1}) {
+        ResetRun(true);
+        LocalSave::SetInt("Map_Index", stored);
+        LogCapture log;
+        StartEconomy();
+        EXPECT_EQ(Maps().CurrentMapId(), 0);
+        EXPECT_EQ(StateOf(0), MapState::InUse);
+        EXPECT_NE(DataMgr::Instance().GetCurrentDatas().ticketData, nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Map_Index"));
+    }
+}
+
 TEST_F(MapMgrTest, UnknownWorldCountsAsUnlockedWithAWarning) {
     StartEconomy();
     LogCapture log;
