@@ -63,6 +63,14 @@ void Launch::InitLogic() {
     initialised = true;
 }
 
+void Launch::ResetLevel() {
+    for (const Datas& datas : DataMgr::Instance().GetDatasList()) {
+        datas.liftData->SetLevel(0);
+        datas.ticketData->SetLevel(0);
+        datas.customersData->SetLevel(0);
+    }
+}
+
 void Launch::OnApplicationPause(bool paused) {
     if (paused) Send::SendMsg(SendType::SaveLastTime);
 }
