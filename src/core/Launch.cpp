@@ -4,6 +4,13 @@
 #include "core/GameStateMgr.h"
 #include "core/ObjectPool.h"
 #include "core/Send.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/DataMgr.h"
+#include "economy/DifficultyMgr.h"
+#include "economy/FacilityMgr.h"
+#include "economy/GradeMgr.h"
+#include "economy/MapMgr.h"
+#include "economy/OrnamentsMgr.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "tables/RefDataMgr.h"
@@ -15,7 +22,14 @@ const std::vector<Launch::StartupStep>& Launch::StartupOrder() {
     // Later managers read state that earlier ones set up, so the order is fixed. Each manager is
     // created by its first Instance call here.
     static const std::vector<StartupStep> order = {
+        {1, "DifficultyMgr", [] { DifficultyMgr::Instance().Init(); }},
+        {4, "GradeMgr", [] { GradeMgr::Instance().Init(); }},
+        {5, "CurrencyMgr", [] { CurrencyMgr::Instance().Init(); }},
         {13, "ObjectPool", [] { ObjectPool::Instance().Init(); }},
+        {14, "MapMgr", [] { MapMgr::Instance().Init(); }},
+        {15, "DataMgr", [] { DataMgr::Instance().Init(); }},
+        {18, "OrnamentsMgr", [] { OrnamentsMgr::Instance().Init(); }},
+        {19, "FacilityMgr", [] { FacilityMgr::Instance().Init(); }},
     };
     return order;
 }
@@ -47,6 +61,14 @@ void Launch::InitLogic() {
     for (const StartupStep& step : StartupOrder()) step.init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     initialised = true;
+}
+
+void Launch::ResetLevel() {
+    for (const Datas& datas : DataMgr::Instance().GetDatasList()) {
+        datas.liftData->SetLevel(0);
+        datas.ticketData->SetLevel(0);
+        datas.customersData->SetLevel(0);
+    }
 }
 
 void Launch::OnApplicationPause(bool paused) {
