@@ -1,0 +1,108 @@
+#include "app/SaveCommand.h"
+
+#include "platform/store/SqliteStore.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <ostream>
+#include <variant>
+
+namespace sp {
+
+namespace {
+
+constexpr int FAILED_TO_OPEN = 1;
+constexpr int USAGE_ERROR = 2;
+
+std::string ValueText(const StoreValue& value) {
+    // fmt prints a float as the shortest text that reads back to the same float.
+    return std::visit([](const auto& v) { return fmt::format("{}", v); }, value);
+}
+
+template <typename T>
+bool ParseWhole(const std::string& text, T* result) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, *result);
+    return ec == std::errc() && ptr == end;
+}
+
+// Builds the value of `set` from its kind flag, or says in one line why it cannot.
+bool ParseValue(const std::string& flag, const std::string& text, StoreValue* value, std::string* error) {
+    if (flag == "--text") {
+        *value = text;
+        return true;
+    }
+    if (flag == "--int") {
+        std::int32_t number = 0;
+        if (!ParseWhole(text, &number)) {
+            *error = fmt::format("save set: \"{}\" is not a 32-bit integer", text);
+            return false;
+        }
+        *value = number;
+        return true;
+    }
+    if (flag == "--float") {
+        float number = 0;
+        if (!ParseWhole(text, &number)) {
+            *error = fmt::format("save set: \"{}\" is not a 32-bit float", text);
+            return false;
+        }
+        *value = number;
+        return true;
+    }
+    *error = fmt::format("save set: unknown kind \"{}\" (use --int, --float or --text)", flag);
+    return false;
+}
+
+}  // namespace
+
+int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::path& savePath, std::ostream& out,
+                   std::ostream& err) {
+    auto usage = [&err](const std::string& line) {
+        err << line << '\n';
+        return USAGE_ERROR;
+    };
+    if (args.empty()) return usage("save: missing subcommand (list, get, set, delete-all)");
+    const std::string& command = args[0];
+    const std::size_t expected = command == "get" ? 2 : command == "set" ? 4 : 1;
+    if (command != "list" && command != "get" && command != "set" && command != "delete-all") {
+        return usage(fmt::format("save: unknown subcommand \"{}\" (list, get, set, delete-all)", command));
+    }
+    if (args.size() < expected) {
+        return usage(command == "set" ? "save set: expected (--int|--float|--text) KEY VALUE"
+                                      : fmt::format("save {}: missing KEY", command));
+    }
+    if (args.size() > expected) return usage(fmt::format("save {}: unexpected argument \"{}\"", command, args[expected]));
+
+    // Check the value before touching the file, so a typo changes nothing.
+    StoreValue value;
+    if (command == "set") {
+        std::string error;
+        if (!ParseValue(args[1], args[3], &value, &error)) return usage(error);
+    }
+
+    std::string error;
+    const auto store = SqliteStore::Open(savePath, &error);
+    if (!store) {
+        err << "save: " << error << '\n';
+        return FAILED_TO_OPEN;
+    }
+    if (command == "list") {
+        for (const auto& [key, entry] : store->Entries()) {
+            out << key << '\t' << StoreKindName(entry) << '\t' << ValueText(entry) << '\n';
+        }
+    } else if (command == "get") {
+        const auto entry = store->Get(args[1]);
+        if (!entry) return usage(fmt::format("save get: no key \"{}\" in {}", args[1], savePath.string()));
+        out << ValueText(*entry) << '\n';
+    } else if (command == "set") {
+        store->Set(args[2], std::move(value));
+    } else {
+        store->DeleteAll();
+    }
+    store->Flush();
+    return 0;
+}
+
+}  // namespace sp

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sp {
+
+// The save editor, for support and testing. args are the words after `save` on the command line:
+//   list                               one line per key: KEY<TAB>kind<TAB>value, sorted by key
+//   get KEY                            prints the value
+//   set (--int|--float|--text) KEY VALUE
+//   delete-all
+// Values are parsed strictly ("5x" is not an int; out of range is an error). Returns 0 on
+// success, 2 on a usage error or a missing key, 1 when the save file cannot be opened; every
+// failure writes one line to err. The store is flushed before returning.
+int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::path& savePath, std::ostream& out,
+                   std::ostream& err);
+
+}  // namespace sp

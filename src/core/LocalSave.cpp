@@ -1,0 +1,106 @@
+#include "core/LocalSave.h"
+
+#include "platform/log/Log.h"
+#include "platform/store/MemoryStore.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace sp {
+
+namespace {
+
+KeyValueStore* current = nullptr;
+
+MemoryStore& FallbackStore() {
+    static MemoryStore store;
+    return store;
+}
+
+// The stored value as T, or nothing when absent or (logged) of another kind.
+template <typename T>
+std::optional<T> Read(const std::string& key) {
+    const auto value = LocalSave::Store().Get(key);
+    if (!value) return std::nullopt;
+    if (const T* typed = std::get_if<T>(&*value)) return *typed;
+    Log::Error("LocalSave: key \"{}\" holds a {} value but was read as {}; using the default", key,
+               StoreKindName(*value), StoreKindName(StoreValue(std::in_place_type<T>)));
+    return std::nullopt;
+}
+
+// Parses the whole text as a number; leading spaces, "+" or trailing characters fail.
+template <typename T>
+std::optional<T> ParseWhole(const std::string& text) {
+    T result{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, result);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return result;
+}
+
+template <typename T>
+T ReadNumberText(const std::string& key, T defaultValue, std::string_view what) {
+    const auto text = Read<std::string>(key);
+    if (!text) return defaultValue;
+    if (const auto number = ParseWhole<T>(*text)) return *number;
+    Log::Error("LocalSave: key \"{}\" holds \"{}\", which is not a {}; using the default", key, *text, what);
+    return defaultValue;
+}
+
+}  // namespace
+
+void LocalSave::SetStore(KeyValueStore* store) { current = store; }
+
+KeyValueStore& LocalSave::Store() { return current != nullptr ? *current : FallbackStore(); }
+
+int LocalSave::GetInt(const std::string& key, int defaultValue) {
+    return Read<std::int32_t>(key).value_or(defaultValue);
+}
+
+float LocalSave::GetFloat(const std::string& key, float defaultValue) {
+    return Read<float>(key).value_or(defaultValue);
+}
+
+std::string LocalSave::GetString(const std::string& key, const std::string& defaultValue) {
+    return Read<std::string>(key).value_or(defaultValue);
+}
+
+bool LocalSave::GetBool(const std::string& key, bool defaultValue) {
+    return GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+
+double LocalSave::GetDouble(const std::string& key, double defaultValue) {
+    return ReadNumberText<double>(key, defaultValue, "number");
+}
+
+std::int64_t LocalSave::GetLong(const std::string& key, std::int64_t defaultValue) {
+    return ReadNumberText<std::int64_t>(key, defaultValue, "64-bit integer");
+}
+
+bool LocalSave::HasKey(const std::string& key) { return Store().Has(key); }
+
+void LocalSave::SetInt(const std::string& key, int value) { Store().Set(key, std::int32_t{value}); }
+
+void LocalSave::SetFloat(const std::string& key, float value) { Store().Set(key, value); }
+
+void LocalSave::SetString(const std::string& key, const std::string& value) { Store().Set(key, value); }
+
+void LocalSave::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+
+void LocalSave::SetDouble(const std::string& key, double value) {
+    if (std::isnan(value)) {
+        Log::Error("LocalSave: refusing to write NaN to key \"{}\"; keeping the stored value", key);
+        return;
+    }
+    // fmt's default form is locale-independent and the shortest text that reads back identically.
+    Store().Set(key, fmt::format("{}", value));
+}
+
+void LocalSave::SetLong(const std::string& key, std::int64_t value) { Store().Set(key, fmt::format("{}", value)); }
+
+void LocalSave::DeleteAll() { Store().DeleteAll(); }
+
+}  // namespace sp

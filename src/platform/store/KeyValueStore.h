@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace sp {
+
+// The three native kinds a persisted value can have; everything else is encoded on top of them.
+using StoreValue = std::variant<std::int32_t, float, std::string>;
+
+// Short names of the kinds, as the save editor prints them and log lines use them.
+constexpr std::string_view StoreKindName(const StoreValue& value) {
+    switch (value.index()) {
+        case 0: return "int";
+        case 1: return "float";
+        default: return "text";
+    }
+}
+
+// A flat persistent set of named values. Reads and writes hit memory at once; when the writes
+// reach the disk is up to the store (EndFrame and Flush are the moments it may use).
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    virtual std::optional<StoreValue> Get(const std::string& key) const = 0;
+    virtual void Set(const std::string& key, StoreValue value) = 0;
+    virtual bool Has(const std::string& key) const = 0;
+    virtual void DeleteAll() = 0;
+    // Every key with its value, sorted by key.
+    virtual std::vector<std::pair<std::string, StoreValue>> Entries() const = 0;
+
+    // Called once at the end of every frame: commit what changed during the frame.
+    virtual void EndFrame() = 0;
+    // Called on pause, focus loss and exit: everything set so far must survive a power cut.
+    virtual void Flush() = 0;
+};
+
+}  // namespace sp

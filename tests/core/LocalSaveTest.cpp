@@ -1,0 +1,196 @@
+#include "core/LocalSave.h"
+
+#include "platform/log/Log.h"
+#include "platform/store/MemoryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <locale>
+
+namespace sp {
+namespace {
+
+using namespace std::string_literals;
+
+enum class Door { Open, Lock };
+
+std::string ToString(Door door) { return door == Door::Open ? "Open" : "Lock"; }
+
+class LocalSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override { LocalSave::SetStore(&store); }
+    void TearDown() override { LocalSave::SetStore(nullptr); }
+
+    MemoryStore store;
+};
+
+TEST_F(LocalSaveTest, BoolIsTrueOnlyForAStoredOne) {
+    struct Case {
+        std::optional<int> stored;
+        bool defaultValue;
+        bool expected;
+    };
+    for (const Case& c : {Case{2, true, false}, Case{-1, true, false}, Case{0, true, false}, Case{1, false, true},
+                          Case{std::nullopt, true, true}, Case{std::nullopt, false, false}}) {
+        store.DeleteAll();
+        if (c.stored) LocalSave::SetInt("flag", *c.stored);
+        EXPECT_EQ(LocalSave::GetBool("flag", c.defaultValue), c.expected)
+            << "stored " << (c.stored ? std::to_string(*c.stored) : "nothing") << ", default " << c.defaultValue;
+    }
+}
+
+TEST_F(LocalSaveTest, BoolIsWrittenAsOneOrZero) {
+    LocalSave::SetBool("OpenMusic", false);
+    EXPECT_FALSE(LocalSave::GetBool("OpenMusic", true));
+    EXPECT_EQ(store.Get("OpenMusic"), StoreValue(0));
+    LocalSave::SetBool("OpenMusic", true);
+    EXPECT_EQ(store.Get("OpenMusic"), StoreValue(1));
+}
+
+TEST_F(LocalSaveTest, NativeKindsRoundTripAndAbsentKeysReadAsTheDefault) {
+    EXPECT_FALSE(LocalSave::HasKey("Grade"));
+    EXPECT_EQ(LocalSave::GetInt("Grade", 1), 1);
+    EXPECT_EQ(LocalSave::GetFloat("CATCH_TIME", 7200.0f), 7200.0f);
+    EXPECT_EQ(LocalSave::GetString("Open_Time_Key", "0"), "0");
+
+    LocalSave::SetInt("Grade", 12);
+    LocalSave::SetFloat("CATCH_TIME", 13.25f);
+    LocalSave::SetString("lastSignDateKey", "2024-03-01 08:00:00");
+    EXPECT_TRUE(LocalSave::HasKey("Grade"));
+    EXPECT_EQ(LocalSave::GetInt("Grade", 1), 12);
+    EXPECT_EQ(LocalSave::GetFloat("CATCH_TIME", 7200.0f), 13.25f);
+    EXPECT_EQ(LocalSave::GetString("lastSignDateKey", ""), "2024-03-01 08:00:00");
+
+    LocalSave::DeleteAll();
+    EXPECT_FALSE(LocalSave::HasKey("Grade"));
+}
+
+TEST_F(LocalSaveTest, ReadingAnotherKindLogsTheKeyAndGivesTheDefault) {
+    LocalSave::SetFloat("RewardEarn", 12.5f);
+    LocalSave::SetInt("Grade", 3);
+    LogCapture log;
+    EXPECT_EQ(LocalSave::GetInt("RewardEarn", 7), 7);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"RewardEarn\""));
+    EXPECT_EQ(LocalSave::GetString("Grade", "none"), "none");
+    EXPECT_EQ(LocalSave::GetDouble("Grade", 4.5), 4.5);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"Grade\""), 2);
+}
+
+TEST_F(LocalSaveTest, ObjectKeysUseTheTextForm) {
+    LocalSave::SetInt(Door::Lock, 4);
+    EXPECT_EQ(store.Get("Lock"), StoreValue(4));
+    EXPECT_EQ(LocalSave::GetInt(Door::Lock, 0), 4);
+    EXPECT_EQ(LocalSave::GetInt(Door::Open, 9), 9);
+}
+
+TEST_F(LocalSaveTest, DoublesAreWrittenAsTheShortestTextThatReadsBackIdentically) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, std::string> cases[] = {
+        {0.1, "0.1"},
+        {30, "30"},
+        {12345678901234.5, "12345678901234.5"},
+        {1e300, "1e+300"},
+        {5e-324, "5e-324"},
+        {-0.0, "-0"},
+        {9007199254740994.0, "9007199254740994"},  // 2^53 + 2, just past exact integers
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+    };
+    for (const auto& [value, text] : cases) {
+        LocalSave::SetDouble("Gold", value);
+        EXPECT_EQ(store.Get("Gold"), StoreValue(text));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(LocalSave::GetDouble("Gold", 42)), std::bit_cast<std::uint64_t>(value))
+            << text;
+    }
+}
+
+TEST_F(LocalSaveTest, NanIsNotWritten) {
+    LocalSave::SetDouble("Gold", 8);
+    LogCapture log;
+    LocalSave::SetDouble("Gold", std::nan(""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Gold\""));
+    EXPECT_EQ(LocalSave::GetDouble("Gold", 0), 8);
+}
+
+TEST_F(LocalSaveTest, LongsRoundTripAsDecimalText) {
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {0, "0"},
+        {1700000000, "1700000000"},
+        {-42, "-42"},
+        {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+        {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+    };
+    for (const auto& [value, text] : cases) {
+        LocalSave::SetLong("Last_Save_Time", value);
+        EXPECT_EQ(store.Get("Last_Save_Time"), StoreValue(text));
+        EXPECT_EQ(LocalSave::GetLong("Last_Save_Time", 5), value);
+    }
+}
+
+TEST_F(LocalSaveTest, DamagedNumberTextLogsTheKeyAndGivesTheDefault) {
+    for (const std::string bad : {"", "12abc", " 12", "12 ", "+12", "1,5", "0x1A", "ten"}) {
+        store.Set("Gold", bad);
+        store.Set("FirstTimeKey", bad);
+        LogCapture log;
+        EXPECT_EQ(LocalSave::GetDouble("Gold", 3.5), 3.5) << '"' << bad << '"';
+        EXPECT_EQ(LocalSave::GetLong("FirstTimeKey", 11), 11) << '"' << bad << '"';
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Gold\""));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\"FirstTimeKey\""));
+    }
+    LogCapture log;
+    for (const std::string bad : {"1.5", "1e3", "99999999999999999999"}) {
+        store.Set("FirstTimeKey", bad);
+        EXPECT_EQ(LocalSave::GetLong("FirstTimeKey", 11), 11) << bad;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"FirstTimeKey\""), 3);
+}
+
+// Decimal comma and dot grouping, as many device languages use.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+class GlobalLocaleGuard {
+public:
+    ~GlobalLocaleGuard() { std::locale::global(std::locale::classic()); }
+};
+
+void ExpectGoldRoundTrips(MemoryStore& store) {
+    LocalSave::SetDouble("Gold", 12345678901234.5);
+    EXPECT_EQ(store.Get("Gold"), StoreValue("12345678901234.5"s));
+    EXPECT_EQ(LocalSave::GetDouble("Gold", 0), 12345678901234.5);
+}
+
+TEST_F(LocalSaveTest, GoldRoundTripsUnderACommaDecimalLocale) {
+    GlobalLocaleGuard guard;
+    std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    ExpectGoldRoundTrips(store);
+}
+
+TEST_F(LocalSaveTest, GoldRoundTripsUnderTheGermanSystemLocale) {
+    GlobalLocaleGuard guard;
+    try {
+        // Also switches the C library's locale, which a printf-based encoding would follow.
+        std::locale::global(std::locale("de_DE.UTF-8"));
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed; the comma-decimal test covers the C++ side";
+    }
+    ExpectGoldRoundTrips(store);
+}
+
+TEST(LocalSaveDefaultStoreTest, WorksWithoutSetup) {
+    LocalSave::SetStore(nullptr);
+    LocalSave::SetInt("Map_Index", 2);
+    EXPECT_EQ(LocalSave::GetInt("Map_Index", 0), 2);
+    LocalSave::DeleteAll();
+    EXPECT_FALSE(LocalSave::HasKey("Map_Index"));
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,156 @@
+#include "core/Send.h"
+
+#include "core/SingletonRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sp {
+namespace {
+
+// A handler object that writes its name into a shared log and can run extra work when called.
+struct Listener {
+    Listener(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+
+    void OnMsg(const Payload& payload) {
+        log.push_back(name);
+        lastPayload = &payload;
+        if (action) action();
+    }
+    void OnOther(const Payload&) { log.push_back(name + ".other"); }
+
+    BroadcastCallBack Handler() { return BroadcastCallBack::Of(this, &Listener::OnMsg); }
+
+    std::string name;
+    std::vector<std::string>& log;
+    const Payload* lastPayload = nullptr;
+    std::function<void()> action;
+};
+
+class SendTest : public ::testing::Test {
+protected:
+    void SetUp() override { SingletonRegistry::ResetAll(); }
+    void TearDown() override { SingletonRegistry::ResetAll(); }
+
+    std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+
+    std::vector<std::string> log;
+    Listener a{"a", log};
+    Listener b{"b", log};
+    Listener c{"c", log};
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(SendTest, HandlersRunInRegistrationOrderAndShareOnePayload) {
+    Send::RegisterMsg(SendType::GoldChange, &b, &Listener::OnMsg);
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+    Send::RegisterMsg(SendType::MapChange, &c, &Listener::OnMsg);
+
+    Send::SendMsg(SendType::GoldChange, {5.0, 105.0});
+
+    EXPECT_EQ(TakeLog(), (Log{"b", "a"}));
+    ASSERT_NE(a.lastPayload, nullptr);
+    EXPECT_EQ(a.lastPayload, b.lastPayload);
+}
+
+TEST_F(SendTest, RegisteringTheSameHandlerTwiceKeepsOne) {
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of(&a, &Listener::OnMsg));
+
+    Send::SendMsg(SendType::GoldChange, {1.0, 2.0});
+
+    EXPECT_EQ(TakeLog(), Log{"a"});
+    EXPECT_EQ(Send::HandlerCount(SendType::GoldChange), 1u);
+}
+
+TEST_F(SendTest, UnregisterWithANewlyBuiltHandlerRemovesOnlyThatObjectAndMethod) {
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+    Send::RegisterMsg(SendType::GoldChange, b.Handler());
+    Send::RegisterMsg(SendType::GoldChange, &a, &Listener::OnOther);
+
+    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of(&a, &Listener::OnMsg));
+    Send::SendMsg(SendType::GoldChange);
+
+    EXPECT_EQ(TakeLog(), (Log{"b", "a.other"}));
+}
+
+TEST_F(SendTest, PostingWithNoHandlersDoesNothing) {
+    Send::SendMsg(SendType::TimeUpdate);  // nobody ever registered
+    Send::UnregisterMsg(SendType::TimeUpdate, a.Handler());  // no list: ignored
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+    Send::UnregisterMsg(SendType::GoldChange, b.Handler());  // not in the list: ignored
+    Send::UnregisterMsg(SendType::GoldChange, a.Handler());
+
+    Send::SendMsg(SendType::GoldChange, {1.0, 2.0});
+
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(Send::HandlerCount(SendType::GoldChange), 0u);
+}
+
+TEST_F(SendTest, HandlerRegisteredDuringDispatchWaitsForTheNextPost) {
+    a.action = [this] { Send::RegisterMsg(SendType::GoldChange, b.Handler()); };
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+
+    Send::SendMsg(SendType::GoldChange);
+    EXPECT_EQ(TakeLog(), Log{"a"});
+
+    Send::SendMsg(SendType::GoldChange);
+    EXPECT_EQ(TakeLog(), (Log{"a", "b"}));
+}
+
+TEST_F(SendTest, LaterHandlerUnregisteredDuringDispatchStillRunsThatOnce) {
+    a.action = [this] { Send::UnregisterMsg(SendType::GoldChange, b.Handler()); };
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+    Send::RegisterMsg(SendType::GoldChange, b.Handler());
+
+    Send::SendMsg(SendType::GoldChange);
+    EXPECT_EQ(TakeLog(), (Log{"a", "b"}));
+
+    Send::SendMsg(SendType::GoldChange);
+    EXPECT_EQ(TakeLog(), Log{"a"});
+}
+
+TEST_F(SendTest, NestedPostRunsCompletelyBeforeTheOuterDispatchGoesOn) {
+    a.action = [] { Send::SendMsg(SendType::StartShowGuide, {false, 3}); };
+    Send::RegisterMsg(SendType::RequestShowGuide, a.Handler());
+    Send::RegisterMsg(SendType::RequestShowGuide, b.Handler());
+    Send::RegisterMsg(SendType::StartShowGuide, c.Handler());
+
+    Send::SendMsg(SendType::RequestShowGuide, {true, 3});
+
+    EXPECT_EQ(TakeLog(), (Log{"a", "c", "b"}));
+}
+
+TEST_F(SendTest, ThrowingHandlerAbortsOnlyThatPost) {
+    int throwsLeft = 1;
+    b.action = [&throwsLeft] {
+        if (throwsLeft-- > 0) throw std::runtime_error("handler failed");
+    };
+    for (Listener* listener : {&a, &b, &c}) Send::RegisterMsg(SendType::GoldChange, listener->Handler());
+
+    EXPECT_THROW(Send::SendMsg(SendType::GoldChange), std::runtime_error);
+    EXPECT_EQ(TakeLog(), (Log{"a", "b"}));
+
+    Send::SendMsg(SendType::GoldChange);
+    EXPECT_EQ(TakeLog(), (Log{"a", "b", "c"}));
+}
+
+TEST_F(SendTest, WrongPayloadTypeFailsAtTheReadAndReachesThePoster) {
+    struct GoldReader {
+        void OnGoldChange(const Payload& payload) { gold = payload.Get<int>(1); }
+        int gold = 0;
+    } reader;
+    Send::RegisterMsg(SendType::GoldChange, &reader, &GoldReader::OnGoldChange);
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+
+    EXPECT_THROW(Send::SendMsg(SendType::GoldChange, {5.0, 105.0}), PayloadReadError);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,43 @@
+#include "core/TypeInheritance.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace sp {
+namespace {
+
+struct Root {
+    virtual ~Root() = default;
+};
+struct Child : Root {};
+struct GrandChild : Child {};
+struct Other {
+    virtual ~Other() = default;
+};
+struct Both : Other, Child {};
+struct Hidden : private Root {};
+struct Shared : virtual Root {};
+struct Plain {};
+
+TEST(TypeInheritanceTest, FindsPublicBasesAtRunTime) {
+    const struct {
+        const std::type_info& type;
+        bool derives;
+        const char* what;
+    } cases[] = {
+        {typeid(Root), true, "the type itself"},
+        {typeid(Child), true, "direct base"},
+        {typeid(GrandChild), true, "indirect base"},
+        {typeid(Both), true, "second of several bases"},
+        {typeid(Shared), true, "virtual base"},
+        {typeid(Hidden), false, "private base"},
+        {typeid(Other), false, "unrelated class"},
+        {typeid(Plain), false, "class without virtual functions"},
+        {typeid(int), false, "not a class"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DerivesFrom(c.type, typeid(Root)), c.derives) << c.what;
+}
+
+}  // namespace
+}  // namespace sp

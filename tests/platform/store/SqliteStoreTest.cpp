@@ -1,0 +1,293 @@
+#include "platform/store/SqliteStore.h"
+
+#include "platform/log/Log.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace sp {
+namespace {
+
+using namespace std::string_literals;
+
+std::unique_ptr<SqliteStore> OpenOrFail(const std::filesystem::path& file) {
+    std::string error;
+    auto store = SqliteStore::Open(file, &error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
+// Equality that tells -0.0f from 0.0f and compares NaNs by their bits.
+bool SameBits(const StoreValue& a, const StoreValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs SQL on the file through a second connection, as another tool would.
+void RawExec(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+int RawCount(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM store", -1, &statement, nullptr);
+    const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+}
+
+TEST(SqliteStoreTest, ValuesSurviveReopeningBitForBit) {
+    TempDir dir("store-reopen");
+    const auto file = dir / "save.db";
+    const std::vector<std::pair<std::string, StoreValue>> cases = {
+        {"int.max", std::numeric_limits<std::int32_t>::max()},
+        {"int.min", std::numeric_limits<std::int32_t>::min()},
+        {"float.tenth", 0.1f},
+        {"float.negzero", -0.0f},
+        {"float.denorm", std::numeric_limits<float>::denorm_min()},
+        {"float.max", std::numeric_limits<float>::max()},
+        {"float.inf", -std::numeric_limits<float>::infinity()},
+        {"float.nan", std::bit_cast<float>(0x7fc01234u)},
+        {"text.empty", ""s},
+        {"text.unicode", "水上乐园 \t\"'; DROP TABLE store; --"s},
+        {"text.nul", "a\0b"s},
+    };
+    {
+        auto store = OpenOrFail(file);
+        for (const auto& [key, value] : cases) store->Set(key, value);
+        store->Set("changed.kind", 5);
+        store->Set("changed.kind", "five"s);
+        store->EndFrame();
+    }
+    auto store = OpenOrFail(file);
+    for (const auto& [key, value] : cases) {
+        const auto read = store->Get(key);
+        ASSERT_TRUE(read.has_value()) << key;
+        EXPECT_TRUE(SameBits(*read, value)) << key;
+    }
+    EXPECT_EQ(store->Get("changed.kind"), StoreValue("five"s));
+}
+
+TEST(SqliteStoreTest, EntriesAreSortedByKey) {
+    TempDir dir("store-entries");
+    auto store = OpenOrFail(dir / "save.db");
+    store->Set("b", 2);
+    store->Set("a", 1);
+    store->Set("c", "3"s);
+    const auto entries = store->Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].first, "a");
+    EXPECT_EQ(entries[1].first, "b");
+    EXPECT_EQ(entries[2], (std::pair<std::string, StoreValue>{"c", "3"s}));
+}
+
+TEST(SqliteStoreTest, ChangesReachTheFileAtTheEndOfTheFrame) {
+    TempDir dir("store-frame");
+    const auto file = dir / "save.db";
+    auto store = OpenOrFail(file);
+    store->Set("Gold", "10"s);
+    store->Set("Grade", 1);
+    EXPECT_TRUE(store->Has("Gold"));
+    EXPECT_EQ(RawCount(file), 0);
+    store->EndFrame();
+    EXPECT_EQ(RawCount(file), 2);
+}
+
+TEST(SqliteStoreTest, DeleteAllThenSetKeepsOnlyTheNewKeys) {
+    TempDir dir("store-delete");
+    const auto file = dir / "save.db";
+    {
+        auto store = OpenOrFail(file);
+        store->Set("old", 1);
+        store->EndFrame();
+        store->DeleteAll();
+        EXPECT_FALSE(store->Has("old"));
+        store->Set("new", 2);
+        store->EndFrame();
+    }
+    auto store = OpenOrFail(file);
+    const auto entries = store->Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, StoreValue>{"new", 2}));
+}
+
+TEST(SqliteStoreTest, KilledProcessKeepsEveryFinishedFrame) {
+    TempDir dir("store-kill");
+    const auto file = dir / "save.db";
+    constexpr int FRAMES = 200;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // One key per frame, reporting each finished frame, until the parent kills us.
+        close(pipeFds[0]);
+        std::string error;
+        auto store = SqliteStore::Open(file, &error);
+        if (!store) _exit(3);
+        for (int frame = 0;; ++frame) {
+            store->Set("frame" + std::to_string(frame), frame);
+            store->EndFrame();
+            if (write(pipeFds[1], &frame, sizeof frame) != sizeof frame) _exit(4);
+        }
+    }
+    close(pipeFds[1]);
+    int finished = -1;
+    while (finished < FRAMES - 1) {
+        ASSERT_EQ(read(pipeFds[0], &finished, sizeof finished), static_cast<ssize_t>(sizeof finished))
+            << "the child stopped early";
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto store = OpenOrFail(file);
+    for (int frame = 0; frame <= finished; ++frame) {
+        EXPECT_EQ(store->Get("frame" + std::to_string(frame)), StoreValue(frame)) << "frame " << frame;
+    }
+}
+
+// Garbage from the first byte on.
+std::string NotADatabase(const std::filesystem::path&) {
+    std::string garbage;
+    for (int i = 0; i < 512; ++i) garbage += "not a database " + std::to_string(i * 7919 % 263);
+    return garbage;
+}
+
+// A real save whose header is intact but whose pages after the first are overwritten.
+std::string CorruptPages(const std::filesystem::path& file) {
+    {
+        auto store = OpenOrFail(file);
+        for (int i = 0; i < 500; ++i) store->Set("key" + std::to_string(i), std::string(50, 'x'));
+    }
+    std::string bytes = ReadBytes(file);
+    for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 % 256);
+    return bytes;
+}
+
+TEST(SqliteStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    for (const auto make : {NotADatabase, CorruptPages}) {
+        TempDir dir("store-damaged");
+        const auto file = dir / "save.db";
+        const std::string damaged = make(file);
+        ASSERT_GT(damaged.size(), 4096u);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+
+        LogCapture log;
+        auto store = OpenOrFail(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->Entries().empty());
+
+        std::vector<std::filesystem::path> moved;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            if (entry.path().filename().string().starts_with("save.db.damaged-")) moved.push_back(entry.path());
+        }
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(ReadBytes(moved[0]), damaged);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, moved[0].string()));
+
+        store->Set("Gold", "1"s);
+        store.reset();
+        EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("1"s));
+    }
+}
+
+TEST(SqliteStoreTest, DamagedTwiceInTheSameSecondKeepsBothCopies) {
+    TempDir dir("store-damaged-twice");
+    const auto file = dir / "save.db";
+    for (const char* garbage : {"first garbage, long enough to have a header......................................................",
+                                "second garbage, long enough to have a header....................................................."}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << garbage;
+        LogCapture log;
+        OpenOrFail(file).reset();
+    }
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        copies += entry.path().filename().string().starts_with("save.db.damaged-") ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 2);
+}
+
+TEST(SqliteStoreTest, UnreadableRowsAreLoggedAndTreatedAsAbsent) {
+    TempDir dir("store-unreadable");
+    const auto file = dir / "save.db";
+    OpenOrFail(file).reset();
+    RawExec(file,
+            "INSERT INTO store VALUES ('good', 0, 7), ('intAsText', 0, 'seven'), ('intTooBig', 0, 4294967296), "
+            "('doubleNotFloat', 1, 0.1), ('floatNull', 1, NULL), ('textAsBlob', 2, x'00ff'), ('badKind', 9, 1)");
+    LogCapture log;
+    auto store = OpenOrFail(file);
+    EXPECT_EQ(store->Get("good"), StoreValue(7));
+    for (const char* key : {"intAsText", "intTooBig", "doubleNotFloat", "floatNull", "textAsBlob", "badKind"}) {
+        EXPECT_FALSE(store->Has(key)) << key;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\""s + key + "\"")) << key;
+    }
+}
+
+TEST(SqliteStoreTest, UnusablePathsGiveAOneLineError) {
+    TempDir dir("store-unusable");
+    std::ofstream(dir / "plain-file") << "x";
+    std::filesystem::create_directories(dir / "a-directory");
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {dir / "plain-file" / "sub" / "save.db", "cannot create the save directory"},
+        {dir / "a-directory", "cannot open the save file"},
+    };
+    for (const auto& [path, expected] : cases) {
+        std::string error;
+        EXPECT_EQ(SqliteStore::Open(path, &error), nullptr) << path;
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a-directory"));
+}
+
+TEST(SqliteStoreTest, RefusedCommitIsKeptAndRetried) {
+    TempDir dir("store-refused");
+    const auto file = dir / "save.db";
+    auto store = OpenOrFail(file);
+
+    // Another connection holding the write lock makes our commit fail after the busy timeout.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    store->Set("Gold", "5"s);
+    store->EndFrame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write 1 changed keys"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store->EndFrame();
+    EXPECT_EQ(RawCount(file), 1);
+}
+
+}  // namespace
+}  // namespace sp
