@@ -64,7 +64,7 @@ double OfflineMgr::GetEarn() const {
 void OfflineMgr::InitOfflineMoney() {
     offlineDic.clear();
     const double earn = GetEarn();
-    const int rows = RefOffLine::Count();
+    const int rows = static_cast<int>(RefOffLine::cacheMap.size());
     for (int k = 0; k < rows; ++k) {
         if (const RefOffLine* row = RefOffLine::GetRef(k)) offlineDic[k] = earn * 0.25 * row->Multiple;
     }

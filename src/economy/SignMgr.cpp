@@ -24,7 +24,7 @@ void SignMgr::InitData() {
     // A missing or unreadable date counts as the earliest one, so the next day is collectable.
     lastSinDate = Calendar::ParseIso(stored).value_or(Calendar::Earliest());
     signInfoList.clear();
-    for (const RefSign* row : RefSign::Rows()) signInfoList.push_back(std::make_unique<SignInfo>(row));
+    for (const auto& [day, row] : RefSign::cacheMap) signInfoList.push_back(std::make_unique<SignInfo>(row.get()));
 }
 
 void SignMgr::InitMsg() { Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &SignMgr::OnOpenGame)); }
