@@ -38,8 +38,14 @@ public:
 protected:
     // Runs the duplicate rule; false when this component destroyed itself.
     bool CheckDuplicate() {
-        if (&Instance() != this) {
-            GetNode()->Destroy();
+        T& winner = Instance();
+        if (&winner != this) {
+            // A duplicate on the winner's own node must not take the winner down with it.
+            if (winner.GetNode() == GetNode()) {
+                Destroy();
+            } else {
+                GetNode()->Destroy();
+            }
             Log::Warning("has instance destory " + ShortTypeName<T>());
             return false;
         }
@@ -51,6 +57,8 @@ private:
         if (resetRegistered_) return;
         resetRegistered_ = true;
         SingletonRegistry::Add([] {
+            // The old component leaves the scene too, so the next Instance is a fresh one.
+            if (_Instance && !_Instance->IsDestroyed()) _Instance->Destroy();
             _Instance = nullptr;
             resetRegistered_ = false;
         });

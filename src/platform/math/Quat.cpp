@@ -13,6 +13,8 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 float NormalizeDegrees(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;
+    // A tiny negative angle plus 360 rounds to 360 itself; keep the result in [0, 360).
+    if (d >= 360.0f) d -= 360.0f;
     return d;
 }
 }  // namespace

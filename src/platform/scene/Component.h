@@ -1,5 +1,11 @@
 #pragma once
 
+#include "platform/loop/RoutineHost.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
 namespace sp {
 
 class Node;
@@ -24,6 +30,15 @@ public:
     // Removes this component at the end of the frame (OnDestroy runs then).
     void Destroy();
 
+    // Routines run on this component: resumed each frame after every Update while the component is
+    // enabled and its node active; stopped when the node is deactivated or the component destroyed.
+    // Starting one on an inactive node is refused with a warning and gives an empty handle.
+    RoutineHandle StartRoutine(Routine routine, std::string name = {});
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutine(const Routine& routine);
+    void StopRoutine(std::string_view name);
+    void StopAllRoutines();
+
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
@@ -34,10 +49,15 @@ public:
 private:
     friend class Node;
     friend class Scene;
+    void TickRoutines();
+
     Node* node_ = nullptr;
+    // Made on the first StartRoutine, so components without routines carry only a null pointer.
+    std::unique_ptr<RoutineHost> routines_;
     bool enabled_ = true;
     bool started_ = false;
     bool destroyed_ = false;
+    bool destroyNotified_ = false;
     int sceneIndex_ = -1;
 };
 

@@ -12,14 +12,19 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() {
     // Children first, so a component can still reach its parent while it is torn down.
     children_.clear();
-    for (auto& c : components_) {
-        if (!c->destroyed_) {
-            c->destroyed_ = true;
-            c->OnDestroy();
-        }
-        Scene::Get().Unregister(c.get());
-    }
+    // By index: an OnDestroy may still add a component, which is retired in turn.
+    for (std::size_t i = 0; i < components_.size(); ++i) Retire(*components_[i]);
     components_.clear();
+}
+
+void Node::Retire(Component& component) {
+    component.destroyed_ = true;
+    component.routines_.reset();
+    if (!component.destroyNotified_) {
+        component.destroyNotified_ = true;
+        component.OnDestroy();
+    }
+    Scene::Get().Unregister(&component);
 }
 
 Node* Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node>(std::move(name))); }
@@ -111,6 +116,17 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
     return false;
 }
 
+void Node::SetActive(bool active) {
+    const bool wasActive = ActiveInHierarchy();
+    active_ = active;
+    if (wasActive && !ActiveInHierarchy()) StopRoutinesBelow();
+}
+
+void Node::StopRoutinesBelow() {
+    for (auto& c : components_) c->StopAllRoutines();
+    for (auto& child : children_) child->StopRoutinesBelow();
+}
+
 bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_)
         if (!n->active_ || n->destroyed_) return false;
@@ -168,9 +184,13 @@ void Node::MarkDestroyed() {
 void Node::RemoveDestroyedComponents() {
     for (auto it = components_.begin(); it != components_.end();) {
         if ((*it)->destroyed_) {
-            (*it)->OnDestroy();
-            Scene::Get().Unregister(it->get());
+            // Out of the list before OnDestroy, which may add components to this node.
+            std::unique_ptr<Component> doomed = std::move(*it);
             it = components_.erase(it);
+            const auto index = it - components_.begin();
+            Retire(*doomed);
+            doomed.reset();
+            it = components_.begin() + index;
         } else {
             ++it;
         }

@@ -52,7 +52,8 @@ public:
     // Active flags ---------------------------------------------------------------------------
     bool ActiveSelf() const { return active_; }
     bool ActiveInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    // Deactivating ends the routines of every component at and below this node.
+    void SetActive(bool active);
 
     // Transform ------------------------------------------------------------------------------
     const Vec3& LocalPosition() const { return localPosition_; }
@@ -101,7 +102,7 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
-        CollectComponents(found, includeInactive);
+        if (includeInactive || ActiveInHierarchy()) CollectComponents(found, includeInactive);
         return found;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -116,6 +117,9 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void MarkDestroyed();
     void RemoveDestroyedComponents();
+    // Ends a component's routines and runs its OnDestroy, once, before it is freed.
+    static void Retire(Component& component);
+    void StopRoutinesBelow();
     template <typename T>
     void CollectComponents(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !active_) return;

@@ -6,8 +6,10 @@
 namespace sp {
 
 Scene& Scene::Get() {
-    static Scene scene;
-    return scene;
+    // Never destroyed: nodes torn down during static destruction would reach a half-destroyed scene.
+    // Programs call Reset before they exit.
+    static Scene* scene = new Scene;
+    return *scene;
 }
 
 Node* Scene::CreateRoot(std::string name) { return AdoptRoot(std::make_unique<Node>(std::move(name))); }
@@ -64,6 +66,9 @@ void Scene::Update() {
         }
         c->Update();
     }
+    // Routines resume after every Update of the frame, in the same order.
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]) c->TickRoutines();
     FlushDestroyed();
 }
 

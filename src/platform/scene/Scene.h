@@ -30,7 +30,8 @@ public:
     }
 
     // One frame: Start where due, then Update, for every active and enabled component in the
-    // order they were added; then removes what was destroyed.
+    // order they were added; then their routines; then removes what was destroyed. Routines wait on
+    // Time, so the host loop calls this inside FrameLoop::Step.
     void Update();
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);

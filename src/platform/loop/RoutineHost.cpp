@@ -1,0 +1,111 @@
+#include "platform/loop/RoutineHost.h"
+
+#include "platform/log/Log.h"
+#include "platform/loop/Time.h"
+
+#include <algorithm>
+
+namespace sp {
+
+RoutineHost::~RoutineHost() {
+    // The frames die with their host; waiters elsewhere see the routines as ended.
+    std::vector<State> doomed = std::move(routines_);
+    routines_.clear();
+    for (const State& state : doomed) {
+        state->finished = true;
+        state->finishedFrame = Time::FrameCount();
+        state->host = nullptr;
+        state->DestroyFrame();
+    }
+}
+
+RoutineHandle RoutineHost::Start(Routine routine, std::string name) {
+    State state = routine.state_;
+    if (!state) {
+        Log::Warning("Routine {} not started: it is empty", name);
+        return {};
+    }
+    if (state->started) {
+        Log::Error("Routine {} not started: it was started before", name.empty() ? state->name : name);
+        return {};
+    }
+    state->started = true;
+    state->host = this;
+    state->name = std::move(name);
+    routines_.push_back(state);
+    Resume(state);
+    return RoutineHandle(state);
+}
+
+void RoutineHost::Stop(const RoutineHandle& handle) {
+    if (handle.state_) Stop(handle.state_);
+}
+
+void RoutineHost::Stop(const Routine& routine) {
+    if (routine.state_) Stop(routine.state_);
+}
+
+void RoutineHost::Stop(std::string_view name) {
+    if (name.empty()) return;
+    const std::vector<State> snapshot = routines_;
+    for (const State& state : snapshot)
+        if (state->name == name) Stop(state);
+}
+
+void RoutineHost::StopAll() {
+    const std::vector<State> snapshot = routines_;
+    for (const State& state : snapshot) Stop(state);
+}
+
+void RoutineHost::Stop(const State& state) {
+    if (state->host != this || state->finished) return;
+    if (state->running) {
+        state->stopRequested = true;
+        return;
+    }
+    End(state);
+}
+
+void RoutineHost::Tick() {
+    // Routines started during this pass wait for the next frame.
+    const std::vector<State> snapshot = routines_;
+    for (const State& state : snapshot) {
+        if (state->host != this || state->finished || state->running) continue;
+        if (state->ReadyToResume()) Resume(state);
+    }
+}
+
+int RoutineHost::RunningCount() const {
+    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
+                                          [](const State& s) { return !s->finished && !s->stopRequested; }));
+}
+
+void RoutineHost::Resume(const State& state) {
+    const State keep = state;
+    keep->running = true;
+    keep->coroutine.resume();
+    keep->running = false;
+    if (keep->error) {
+        try {
+            std::rethrow_exception(keep->error);
+        } catch (const std::exception& e) {
+            Log::Error("Routine {} failed: {}", keep->name, e.what());
+        } catch (...) {
+            Log::Error("Routine {} failed", keep->name);
+        }
+        keep->error = nullptr;
+    }
+    if (keep->coroutine.done() || keep->stopRequested) End(keep);
+}
+
+void RoutineHost::End(const State& state) {
+    const State keep = state;
+    keep->finished = true;
+    keep->finishedFrame = Time::FrameCount();
+    keep->host = nullptr;
+    keep->waitOn.reset();
+    routines_.erase(std::remove(routines_.begin(), routines_.end(), keep), routines_.end());
+    keep->DestroyFrame();
+}
+
+}  // namespace sp

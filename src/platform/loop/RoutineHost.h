@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/loop/Routine.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sp {
+
+// Owns running routines and resumes them once per frame (Tick), in the order they were started.
+// A routine runs its first part inside Start, up to its first wait. Stopping is safe from anywhere,
+// including from inside a routine: a routine that is executing when it is stopped ends at its next
+// wait. A routine that throws is logged and ends.
+class RoutineHost {
+public:
+    RoutineHost() = default;
+    ~RoutineHost();
+    RoutineHost(const RoutineHost&) = delete;
+    RoutineHost& operator=(const RoutineHost&) = delete;
+
+    // An empty name keeps the routine out of Stop(name). Returns an empty handle for an empty or
+    // already started routine.
+    RoutineHandle Start(Routine routine, std::string name = {});
+    void Stop(const RoutineHandle& handle);
+    void Stop(const Routine& routine);
+    // Stops every routine of this host started under that name.
+    void Stop(std::string_view name);
+    void StopAll();
+
+    // Resumes every routine whose wait is over. Call once per frame, after the frame's Time step.
+    void Tick();
+    // Routines started and not yet ended (a stop requested from inside counts as ended).
+    int RunningCount() const;
+
+private:
+    using State = std::shared_ptr<detail::RoutineState>;
+    void Stop(const State& state);
+    void Resume(const State& state);
+    void End(const State& state);
+
+    std::vector<State> routines_;
+};
+
+}  // namespace sp

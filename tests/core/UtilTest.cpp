@@ -1,0 +1,58 @@
+#include "core/Util.h"
+
+#include "core/TavrelException.h"
+#include "tables/D2TableMgr.h"
+#include "tables/RefDataMgr.h"
+#include "tables/RefLanguage.h"
+
+#include <gtest/gtest.h>
+
+namespace sp {
+namespace {
+
+struct Marker : Component {};
+
+TEST(UtilTest, GetChildControlFollowsThePath) {
+    Node root("Main");
+    Text* filled = root.AddChild("Queue0")->AddChild("Bg")->AddChild("Filled")->AddComponent<Text>();
+    EXPECT_EQ(Util::GetChildControl<Text>(&root, "Queue0/Bg/Filled"), filled);
+    EXPECT_EQ(Util::GetChildControl<Text>(&root, "Queue0/Bg/Missing"), nullptr);
+    EXPECT_EQ(Util::GetChildControl<Marker>(&root, "Queue0/Bg/Filled"), nullptr);
+    EXPECT_EQ(Util::GetChildControl<Text>(nullptr, "Queue0"), nullptr);
+}
+
+TEST(UtilTest, AddMissingComponentAddsOnlyOnce) {
+    Node node("n");
+    Marker* first = Util::AddMissingComponent<Marker>(&node);
+    EXPECT_EQ(Util::AddMissingComponent<Marker>(&node), first);
+    EXPECT_EQ(node.Components().size(), 1u);
+}
+
+TEST(UtilTest, SetTextShowsTheLocalisedText) {
+    RefDataMgr::ClearTables();
+    D2TableMgr::LoadByTable(RefLanguage::cacheMap,
+                            D2TableMgr::LoadTableByText("language", "l\nKey\tCN\nMax\t满级\n", 2, 3));
+    RefLanguage::SetCurLang(RefLanguage::LANG_CHINESE_SIMPLIFIED);
+    Text text;
+    text.SetText("before");
+    Util::SetText(&text, "");
+    EXPECT_EQ(text.GetText(), "before");
+    Util::SetText(&text, "Max");
+    EXPECT_EQ(text.GetText(), "满级");
+    Util::SetText(nullptr, "Max");
+    RefLanguage::SetCurLang(RefLanguage::LANG_ENGLISH);
+    RefDataMgr::ClearTables();
+}
+
+TEST(UtilTest, ToUnixTimestamp) {
+    using namespace std::chrono;
+    EXPECT_EQ(Util::ToUnixTimestamp(system_clock::time_point{} + milliseconds(1'700'000'000'900)), 1'700'000'000);
+    EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{2024, 2, 29, 12, 30, 15, 999, DateTimeKind::Utc}), 1709209815);
+    EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{1970, 1, 1, 0, 0, 1, 0, DateTimeKind::Unspecified}), 1);
+    const CalendarTime local{2024, 2, 29, 20, 30, 15, 0, DateTimeKind::Local};
+    EXPECT_EQ(Util::ToUnixTimestamp(local, hours(8)), 1709209815);
+    EXPECT_THROW(Util::ToUnixTimestamp(local), TavrelException);
+}
+
+}  // namespace
+}  // namespace sp

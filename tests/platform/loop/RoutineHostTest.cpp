@@ -1,0 +1,343 @@
+#include "platform/loop/RoutineHost.h"
+
+#include "platform/log/Log.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace sp {
+namespace {
+
+// Counts how often a routine's frame is torn down.
+struct FrameGuard {
+    int* destroyed;
+    ~FrameGuard() { ++*destroyed; }
+};
+
+using Frames = std::vector<std::uint64_t>;
+
+// Notes the frame of its first part and of every resume after a NextFrame.
+Routine EveryFrame(Frames* seen, int waits, int* destroyed) {
+    FrameGuard guard{destroyed};
+    seen->push_back(Time::FrameCount());
+    for (int i = 0; i < waits; ++i) {
+        co_await NextFrame{};
+        seen->push_back(Time::FrameCount());
+    }
+}
+
+Routine Forever(Frames* seen, int* destroyed) {
+    FrameGuard guard{destroyed};
+    for (;;) {
+        co_await NextFrame{};
+        seen->push_back(Time::FrameCount());
+    }
+}
+
+class RoutineHostTest : public ::testing::Test {
+protected:
+    void SetUp() override { Time::Reset(); }
+    void TearDown() override { Time::Reset(); }
+
+    void Frame() {
+        loop.Step([this] { host.Tick(); });
+    }
+    // Frames until the condition holds; the number of frames it took, or -1 after limit.
+    int FramesUntil(const std::function<bool()>& done, int limit = 500) {
+        for (int i = 1; i <= limit; ++i) {
+            Frame();
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    FrameLoop loop;
+    RoutineHost host;
+    Frames seen;
+    int destroyed = 0;
+};
+
+TEST_F(RoutineHostTest, FirstPartRunsAtStartThenOneResumePerFrame) {
+    host.Start(EveryFrame(&seen, 3, &destroyed));
+    EXPECT_EQ(seen, Frames({0}));
+    EXPECT_EQ(host.RunningCount(), 1);
+
+    for (int i = 0; i < 5; ++i) Frame();
+
+    EXPECT_EQ(seen, Frames({0, 1, 2, 3}));
+    EXPECT_EQ(host.RunningCount(), 0);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(RoutineHostTest, TickingTwiceInOneFrameResumesOnce) {
+    host.Start(EveryFrame(&seen, 3, &destroyed));
+    Frame();
+    host.Tick();
+    EXPECT_EQ(seen, Frames({0, 1}));
+}
+
+struct TimedCase {
+    const char* name;
+    bool real;
+    float seconds;
+    float timeScale;
+    int frames;  // -1: still waiting after the limit
+};
+void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+
+class TimedWaitTest : public RoutineHostTest, public ::testing::WithParamInterface<TimedCase> {};
+
+Routine WaitFor(bool real, float seconds, bool* done) {
+    if (real) {
+        co_await RealSeconds{seconds};
+    } else {
+        co_await Seconds{seconds};
+    }
+    *done = true;
+}
+
+TEST_P(TimedWaitTest, ResumesOnTheFrameTheWaitIsOver) {
+    const TimedCase& c = GetParam();
+    Time::SetTimeScale(c.timeScale);
+    bool done = false;
+    host.Start(WaitFor(c.real, c.seconds, &done));
+    EXPECT_EQ(FramesUntil([&] { return done; }, 200), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, TimedWaitTest,
+                         ::testing::Values(TimedCase{"GameSecond", false, 1.0f, 1.0f, 30},
+                                           TimedCase{"GameSecondAtHalfSpeed", false, 1.0f, 0.5f, 60},
+                                           TimedCase{"GameTimeFrozen", false, 1.0f, 0.0f, -1},
+                                           TimedCase{"OddGameFraction", false, 0.3f, 1.0f, 9},
+                                           TimedCase{"ZeroStillWaitsAFrame", false, 0.0f, 1.0f, 1},
+                                           TimedCase{"RealSecondAtHalfSpeed", true, 1.0f, 0.5f, 30},
+                                           TimedCase{"RealTimeWhileFrozen", true, 0.3f, 0.0f, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+Routine Child(Frames* seen, int waits) {
+    for (int i = 0; i < waits; ++i) co_await NextFrame{};
+    seen->push_back(Time::FrameCount());
+}
+
+Routine Parent(RoutineHost* host, Frames* seen, int childWaits) {
+    co_await host->Start(Child(seen, childWaits));
+    seen->push_back(Time::FrameCount());
+}
+
+TEST_F(RoutineHostTest, WaitingOnARoutineResumesTheFrameAfterItEnded) {
+    // Ticked before its child and after it: both orders give the frame after.
+    host.Start(Parent(&host, &seen, 2));
+    Routine late = Parent(&host, &seen, 2);
+    Frame();
+    host.Start(late);
+    for (int i = 0; i < 5; ++i) Frame();
+
+    EXPECT_EQ(seen, Frames({2, 3, 3, 4}));
+    EXPECT_EQ(host.RunningCount(), 0);
+}
+
+TEST_F(RoutineHostTest, ChildEndingInItsFirstPartStillCostsTheParentAFrame) {
+    host.Start(Parent(&host, &seen, 0));
+    EXPECT_EQ(seen, Frames({0}));
+    Frame();
+    EXPECT_EQ(seen, Frames({0, 1}));
+}
+
+Routine AwaitHandle(RoutineHandle handle, Frames* seen) {
+    co_await handle;
+    seen->push_back(Time::FrameCount());
+}
+
+TEST_F(RoutineHostTest, WaitingOnARoutineThatEndedEarlierGoesOnAtOnce) {
+    const RoutineHandle done = host.Start(Child(&seen, 0));
+    Frame();
+    host.Start(AwaitHandle(done, &seen));
+    host.Start(AwaitHandle(RoutineHandle{}, &seen));
+    EXPECT_EQ(seen, Frames({0, 1, 1}));
+}
+
+struct StopCase {
+    const char* name;
+    std::function<void(RoutineHost&, const Routine&, const RoutineHandle&)> stop;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopTest : public RoutineHostTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTest, StoppedRoutineNeverResumesAndIsDestroyedOnce) {
+    Routine target = Forever(&seen, &destroyed);
+    const RoutineHandle handle = host.Start(target, "spin");
+    int otherDestroyed = 0;
+    Frames other;
+    host.Start(Forever(&other, &otherDestroyed), "other");
+    Frame();
+
+    GetParam().stop(host, target, handle);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(handle.IsDone());
+    EXPECT_TRUE(target.IsDone());
+    Frame();
+    GetParam().stop(host, target, handle);
+
+    EXPECT_EQ(seen, Frames({1}));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(other, Frames({1, 2}));
+    EXPECT_EQ(host.RunningCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StopTest,
+    ::testing::Values(StopCase{"ByHandle", [](RoutineHost& h, const Routine&, const RoutineHandle& x) { h.Stop(x); }},
+                      StopCase{"ByRoutine", [](RoutineHost& h, const Routine& r, const RoutineHandle&) { h.Stop(r); }},
+                      StopCase{"ByName", [](RoutineHost& h, const Routine&, const RoutineHandle&) { h.Stop("spin"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutineHostTest, StopByNameEndsEveryRoutineOfThatName) {
+    host.Start(Forever(&seen, &destroyed), "tap");
+    host.Start(Forever(&seen, &destroyed), "tap");
+    host.Start(Forever(&seen, &destroyed));
+    host.Stop("tap");
+    host.Stop("");
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(host.RunningCount(), 1);
+}
+
+Routine StopsItself(RoutineHost* host, const Routine* self, Frames* seen, int* destroyed) {
+    FrameGuard guard{destroyed};
+    co_await NextFrame{};
+    host->Stop(*self);
+    seen->push_back(Time::FrameCount());  // the rest of this part still runs
+    co_await NextFrame{};
+    seen->push_back(99);
+}
+
+TEST_F(RoutineHostTest, RoutineStoppingItselfEndsAtItsNextWait) {
+    Routine self;
+    self = StopsItself(&host, &self, &seen, &destroyed);
+    host.Start(self);
+    Frame();
+    EXPECT_EQ(seen, Frames({1}));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(host.RunningCount(), 0);
+    Frame();
+    EXPECT_EQ(seen, Frames({1}));
+}
+
+Routine StopsAllFirst(RoutineHost* host, Frames* seen, int* destroyed) {
+    FrameGuard guard{destroyed};
+    co_await NextFrame{};
+    host->StopAll();
+    seen->push_back(Time::FrameCount());
+    co_await NextFrame{};
+    seen->push_back(99);
+}
+
+TEST_F(RoutineHostTest, StopAllFromInsideEndsTheOthersAtOnceAndItselfAtItsWait) {
+    Frames other;
+    host.Start(StopsAllFirst(&host, &seen, &destroyed));
+    host.Start(Forever(&other, &destroyed));
+    Frame();
+    EXPECT_EQ(seen, Frames({1}));
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(host.RunningCount(), 0);
+}
+
+Routine StopsInFirstPart(RoutineHost* host, const Routine* self, int* destroyed) {
+    FrameGuard guard{destroyed};
+    host->Stop(*self);
+    co_await NextFrame{};
+}
+
+TEST_F(RoutineHostTest, StopInTheFirstPartEndsTheRoutineInsideStart) {
+    Routine self;
+    self = StopsInFirstPart(&host, &self, &destroyed);
+    const RoutineHandle handle = host.Start(self);
+    EXPECT_TRUE(handle.IsDone());
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(host.RunningCount(), 0);
+}
+
+Routine Throws(int* destroyed) {
+    FrameGuard guard{destroyed};
+    co_await NextFrame{};
+    throw std::runtime_error("bad tile");
+}
+
+TEST_F(RoutineHostTest, ThrowingRoutineIsLoggedAndEndsForItsWaiters) {
+    LogCapture log;
+    const RoutineHandle failing = host.Start(Throws(&destroyed), "load");
+    host.Start(AwaitHandle(failing, &seen));
+    Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine load failed: bad tile"));
+    EXPECT_EQ(destroyed, 1);
+    Frame();
+    EXPECT_EQ(seen, Frames({2}));
+}
+
+TEST_F(RoutineHostTest, StoppedRoutineReleasesItsWaitersTheFrameAfter) {
+    const RoutineHandle spinning = host.Start(Forever(&seen, &destroyed));
+    host.Start(AwaitHandle(spinning, &seen));
+    Frame();
+    host.Stop(spinning);
+    Frame();
+    EXPECT_EQ(seen, Frames({1, 2}));
+}
+
+Routine Holds(std::shared_ptr<int> token, Frames* seen) {
+    seen->push_back(static_cast<std::uint64_t>(*token));
+    co_await NextFrame{};
+}
+
+TEST_F(RoutineHostTest, RoutineNeverStartedIsDestroyedWithItsLastCopy) {
+    auto token = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = token;
+    {
+        Routine unused = Holds(std::move(token), &seen);
+        Routine copy = unused;
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RoutineHostTest, StartingARoutineTwiceIsRefused) {
+    LogCapture log;
+    Routine once = Forever(&seen, &destroyed);
+    host.Start(once, "spin");
+    RoutineHost other;
+    EXPECT_FALSE(other.Start(once).Valid());
+    EXPECT_FALSE(host.Start(Routine{}).Valid());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine spin not started: it was started before"));
+    EXPECT_EQ(host.RunningCount(), 1);
+    EXPECT_EQ(other.RunningCount(), 0);
+}
+
+TEST_F(RoutineHostTest, StopOnAnotherHostDoesNothing) {
+    const RoutineHandle handle = host.Start(Forever(&seen, &destroyed));
+    RoutineHost other;
+    other.Stop(handle);
+    EXPECT_FALSE(handle.IsDone());
+    EXPECT_EQ(host.RunningCount(), 1);
+}
+
+TEST_F(RoutineHostTest, HostDestructionDestroysItsFramesOnce) {
+    RoutineHandle handle;
+    {
+        RoutineHost local;
+        handle = local.Start(Forever(&seen, &destroyed));
+        local.Start(Forever(&seen, &destroyed));
+    }
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_TRUE(handle.IsDone());
+}
+
+}  // namespace
+}  // namespace sp

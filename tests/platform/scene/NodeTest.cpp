@@ -1,0 +1,147 @@
+#include "platform/scene/Node.h"
+
+#include "platform/PlatformTest.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace sp {
+namespace {
+
+void ExpectNear(const Vec3& actual, const Vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+struct Marker : Component {};
+
+class NodeTest : public PlatformTest {};
+
+TEST_F(NodeTest, ChildWorldTransformFollowsParentPositionRotationAndScale) {
+    Node* parent = Scene::Get().CreateRoot("park");
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    Node* child = parent->AddChild("lift");
+    child->SetLocalPosition(Vec3::Forward());
+
+    ExpectNear(child->Position(), {12, 0, 0});
+    ExpectNear(child->LossyScale(), {2, 2, 2});
+    ExpectNear(child->Forward(), Vec3::Right());
+    ExpectNear(parent->InverseTransformPoint(child->Position()), Vec3::Forward());
+}
+
+TEST_F(NodeTest, SettingWorldPositionUnderARotatedParentRoundTrips) {
+    Node* parent = Scene::Get().CreateRoot("park");
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalEulerAngles({0, 45, 30});
+    Node* child = parent->AddChild("seat");
+    child->SetPosition({5, -1, 4});
+    child->SetEulerAngles({0, 10, 0});
+
+    ExpectNear(child->Position(), {5, -1, 4});
+    ExpectNear(child->EulerAngles(), {0, 10, 0});
+}
+
+TEST_F(NodeTest, ReparentingKeepsWorldTransformOnlyWhenAsked) {
+    Node* a = Scene::Get().CreateRoot("a");
+    Node* b = Scene::Get().CreateRoot("b");
+    b->SetLocalPosition({0, 5, 0});
+    Node* kept = a->AddChild("kept");
+    Node* moved = a->AddChild("moved");
+    kept->SetLocalPosition({1, 0, 0});
+    moved->SetLocalPosition({1, 0, 0});
+
+    kept->SetParent(b, true);
+    moved->SetParent(b, false);
+
+    EXPECT_EQ(kept->Parent(), b);
+    ExpectNear(kept->Position(), {1, 0, 0});
+    ExpectNear(moved->Position(), {1, 5, 0});
+    EXPECT_EQ(a->ChildCount(), 0u);
+    EXPECT_THROW(b->SetParent(kept), std::logic_error);
+}
+
+TEST_F(NodeTest, FindWalksChildNamesAlongThePath) {
+    Node* root = Scene::Get().CreateRoot("Canvas");
+    Node* bar = root->AddChild("TopBar");
+    Node* gold = bar->AddChild("Gold");
+    Node* text = gold->AddChild("Text");
+    bar->AddChild("Gold")->AddChild("Other");  // a later namesake is not reached
+
+    struct Case {
+        const char* path;
+        Node* expected;
+    };
+    const Case cases[] = {
+        {"TopBar/Gold/Text", text}, {"TopBar/Gold", gold}, {"TopBar//Gold/", gold}, {"", root},
+        {"TopBar/Gold/Other", nullptr}, {"TopBar/Silver", nullptr}, {"Text", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(root->Find(c.path), c.expected) << c.path;
+    EXPECT_EQ(Scene::Get().Find("Canvas/TopBar/Gold/Text"), text);
+    EXPECT_EQ(text->Path(), "Canvas/TopBar/Gold/Text");
+}
+
+TEST_F(NodeTest, DestroyedNodeIsNotFoundEvenBeforeItIsRemoved) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Node* first = root->AddChild("item");
+    Node* second = root->AddChild("item");
+    first->Destroy();
+    EXPECT_EQ(root->Find("item"), second);
+    EXPECT_EQ(root->ChildCount(), 2u);
+    Scene::Get().FlushDestroyed();
+    EXPECT_EQ(root->ChildCount(), 1u);
+}
+
+TEST_F(NodeTest, ActiveInHierarchyNeedsEveryAncestorActive) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Node* mid = root->AddChild("mid");
+    Node* leaf = mid->AddChild("leaf");
+
+    struct Case {
+        bool root, mid, leaf, expected;
+    };
+    const Case cases[] = {
+        {true, true, true, true}, {false, true, true, false}, {true, false, true, false}, {true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        root->SetActive(c.root);
+        mid->SetActive(c.mid);
+        leaf->SetActive(c.leaf);
+        EXPECT_EQ(leaf->ActiveInHierarchy(), c.expected) << c.root << c.mid << c.leaf;
+        EXPECT_EQ(leaf->ActiveSelf(), c.leaf);
+    }
+}
+
+TEST_F(NodeTest, ComponentSearchesSkipInactiveBranchesUnlessAsked) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Node* hidden = root->AddChild("hidden");
+    Node* leaf = hidden->AddChild("leaf");
+    Marker* marker = leaf->AddComponent<Marker>();
+    hidden->SetActive(false);
+
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), marker);
+    // Searched from below the inactive node, too.
+    EXPECT_EQ(leaf->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_TRUE(leaf->GetComponentsInChildren<Marker>().empty());
+    EXPECT_EQ(leaf->GetComponentsInChildren<Marker>(true).size(), 1u);
+}
+
+TEST_F(NodeTest, SiblingIndexReordersChildren) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Node* a = root->AddChild("a");
+    Node* b = root->AddChild("b");
+    Node* c = root->AddChild("c");
+    a->SetAsLastSibling();
+    c->SetAsFirstSibling();
+    EXPECT_EQ(root->Child(0), c);
+    EXPECT_EQ(root->Child(1), b);
+    EXPECT_EQ(root->Child(2), a);
+    EXPECT_EQ(a->SiblingIndex(), 2);
+}
+
+}  // namespace
+}  // namespace sp

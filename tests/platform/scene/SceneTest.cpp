@@ -1,0 +1,144 @@
+#include "platform/scene/Scene.h"
+
+#include "platform/PlatformTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sp {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Writes each life event it sees into a shared list.
+struct Probe : Component {
+    Probe(Events* events, std::string name) : events(events), name(std::move(name)) {}
+    void Awake() override { events->push_back(name + ".Awake"); }
+    void Start() override { events->push_back(name + ".Start"); }
+    void Update() override {
+        events->push_back(name + ".Update");
+        if (onUpdate) onUpdate();
+    }
+    void OnApplicationPause(bool paused) override { events->push_back(name + (paused ? ".Pause" : ".Resume")); }
+    void OnDestroy() override { events->push_back(name + ".OnDestroy"); }
+    Events* events;
+    std::string name;
+    std::function<void()> onUpdate;
+};
+
+class SceneTest : public PlatformTest {
+protected:
+    Events events;
+};
+
+TEST_F(SceneTest, StartRunsOnceBeforeTheFirstUpdateInTheOrderAdded) {
+    Node* a = Scene::Get().CreateRoot("a");
+    Node* b = Scene::Get().CreateRoot("b");
+    b->AddComponent<Probe>(&events, "b1");
+    a->AddComponent<Probe>(&events, "a1");
+    RunFrames(2);
+    EXPECT_EQ(events, Events({"b1.Awake", "a1.Awake", "b1.Start", "b1.Update", "a1.Start", "a1.Update", "b1.Update",
+                              "a1.Update"}));
+}
+
+TEST_F(SceneTest, ComponentAddedDuringAFrameStartsOnTheNext) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Probe* spawner = root->AddComponent<Probe>(&events, "spawner");
+    spawner->onUpdate = [&] {
+        root->AddChild("late")->AddComponent<Probe>(&events, "late");
+        spawner->onUpdate = nullptr;
+    };
+    Frame();
+    EXPECT_EQ(events.back(), "late.Awake");
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"spawner.Update", "late.Start", "late.Update"}));
+}
+
+TEST_F(SceneTest, DisabledOrInactiveComponentsAreNotUpdatedNorStarted) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Probe* off = root->AddComponent<Probe>(&events, "off");
+    Node* hidden = root->AddChild("hidden");
+    hidden->AddComponent<Probe>(&events, "hidden");
+    off->SetEnabled(false);
+    hidden->SetActive(false);
+    events.clear();
+    Frame();
+    EXPECT_TRUE(events.empty());
+    off->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(events, Events({"off.Start", "off.Update"}));
+}
+
+TEST_F(SceneTest, NodeDestroyedMidFrameStopsUpdatingAndIsRemovedAtFrameEnd) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Node* victim = root->AddChild("victim");
+    Probe* killer = root->AddComponent<Probe>(&events, "killer");
+    victim->AddComponent<Probe>(&events, "victim");
+    killer->onUpdate = [&] { victim->Destroy(); };
+    events.clear();
+
+    Frame();
+
+    EXPECT_EQ(events, Events({"killer.Start", "killer.Update", "victim.OnDestroy"}));
+    EXPECT_EQ(root->ChildCount(), 0u);
+    EXPECT_EQ(Scene::Get().FindComponent<Probe>(), killer);
+}
+
+TEST_F(SceneTest, OnDestroyRunsOnceHoweverTheComponentGoes) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Probe* both = root->AddChild("both")->AddComponent<Probe>(&events, "both");
+    Probe* alone = root->AddComponent<Probe>(&events, "alone");
+    root->AddChild("kept")->AddComponent<Probe>(&events, "kept");
+    both->Destroy();
+    both->GetNode()->Destroy();
+    alone->Destroy();
+    events.clear();
+
+    Scene::Get().FlushDestroyed();
+    EXPECT_EQ(events, Events({"alone.OnDestroy", "both.OnDestroy"}));
+    EXPECT_EQ(root->GetComponent<Probe>(), nullptr);
+
+    events.clear();
+    Scene::Get().Reset();
+    EXPECT_EQ(events, Events({"kept.OnDestroy"}));
+    EXPECT_TRUE(Scene::Get().Roots().empty());
+}
+
+TEST_F(SceneTest, ApplicationEventsReachActiveEnabledComponents) {
+    Node* root = Scene::Get().CreateRoot("root");
+    root->AddComponent<Probe>(&events, "on");
+    root->AddComponent<Probe>(&events, "off")->SetEnabled(false);
+    events.clear();
+    Scene::Get().SendApplicationPause(true);
+    Scene::Get().SendApplicationPause(false);
+    EXPECT_EQ(events, Events({"on.Pause", "on.Resume"}));
+}
+
+TEST_F(SceneTest, FindStartsAtARootByName) {
+    Scene::Get().CreateRoot("ui")->AddChild("MainWindow");
+    Node* park = Scene::Get().CreateRoot("park");
+    Node* lift = park->AddChild("Lift");
+    EXPECT_EQ(Scene::Get().Find("park/Lift"), lift);
+    EXPECT_EQ(Scene::Get().Find("park"), park);
+    EXPECT_EQ(Scene::Get().Find("ui/Lift"), nullptr);
+    EXPECT_EQ(Scene::Get().Find("nowhere"), nullptr);
+}
+
+TEST_F(SceneTest, ManyDestroyedComponentsDoNotDisturbTheUpdateOrder) {
+    // Enough churn to compact the update list.
+    Node* root = Scene::Get().CreateRoot("root");
+    root->AddComponent<Probe>(&events, "first");
+    for (int i = 0; i < 200; ++i) root->AddChild("tmp")->AddComponent<Component>();
+    root->AddComponent<Probe>(&events, "last");
+    for (std::size_t i = 0; i < root->ChildCount(); ++i) root->Child(i)->Destroy();
+    Frame();
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"first.Update", "last.Update"}));
+}
+
+}  // namespace
+}  // namespace sp
