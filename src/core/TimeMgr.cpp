@@ -39,8 +39,17 @@ void TimeMgr::ClearMsg() {
 }
 
 std::int64_t TimeMgr::GetTimeStamp(bool bflag) {
-    const std::int64_t seconds = Clock::NowUnixSeconds();
-    return bflag ? seconds : seconds * 1000;
+    const std::int64_t millis = Clock::NowUnixMillis();
+    if (!bflag) return millis;
+    // Whole seconds rounded to the nearest, a half to the even neighbour.
+    std::int64_t seconds = millis / 1000;
+    std::int64_t rest = millis % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        seconds -= 1;
+    }
+    if (rest > 500 || (rest == 500 && seconds % 2 != 0)) ++seconds;
+    return seconds;
 }
 
 LocalDateTime TimeMgr::GetDateTime(std::int64_t timeStamp) { return LocalTimeZone::ToLocal(timeStamp); }

@@ -48,8 +48,8 @@ public:
 
     // Ends every manager and the scene; the store stays.
     static void EndManagers() {
-        SingletonRegistry::ResetAll();
         Scene::Get().Reset();
+        SingletonRegistry::ResetAll();
         Time::Reset();
     }
 

@@ -131,8 +131,22 @@ TEST(TimeMgrClockTest, TimeStampsAndTextTimeStamps) {
     EXPECT_EQ(TimeMgr::GetTimeStamp(true), now);
     EXPECT_EQ(TimeMgr::GetTimeStamp(false), now * 1000);
     EXPECT_EQ(TimeMgr::GetDateTime(std::string("60")), TimeMgr::GetDateTime(std::int64_t{60}));
-    // Summer time in Berlin: the local reading is two hours ahead of UTC.
+    // Summer time in Berlin: noon local is 10:00 UTC.
     EXPECT_EQ(TimeMgr::GetDateTime(now).hour, 12);
+    EXPECT_EQ(now % 86400, 10 * 3600);
+}
+
+TEST(TimeMgrClockTest, SecondsRoundHalfToEven) {
+    test::FreshRun run("UTC", Local(1970, 1, 1));
+    struct Case {
+        double at;
+        std::int64_t expected;
+    };
+    for (const Case& c : {Case{1.4, 1}, Case{1.5, 2}, Case{2.5, 2}, Case{2.6, 3}, Case{3.5, 4}}) {
+        Clock::UseManual(0);
+        Clock::AdvanceManual(c.at);
+        EXPECT_EQ(TimeMgr::GetTimeStamp(true), c.expected) << "at " << c.at;
+    }
 }
 
 }  // namespace
