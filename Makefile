@@ -20,7 +20,7 @@ release:
 	$(MAKE) build PRESET=release
 
 bench: release
-	for b in build/release/bench_*; do $$b; done
+	for b in build/release/bench/bench_*; do $$b; done
 
 asan:
 	$(MAKE) test PRESET=asan

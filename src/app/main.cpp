@@ -1,6 +1,37 @@
-#include <cstdio>
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "app/ResourceSetup.h"
+#include "app/SaveCommand.h"
+#include "platform/store/SavePaths.h"
+#include "platform/device/Device.h"
+#include "platform/log/Log.h"
 
-int main() {
-    std::fprintf(stderr, "splashpark: the game cannot run yet\n");
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace sp;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = ParseCommandLine(args, std::cout, std::cerr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    const AppOptions& options = parsed.options;
+
+    // Stdout carries only the program's own output; log lines go to stderr.
+    StreamLogSink stderrSink(stderr, options.verbose ? LogLevel::Info : LogLevel::Warning);
+    Log::AddSink(&stderrSink);
+
+    if (options.saveCommand) {
+        const auto path = options.savePath.value_or(DefaultSavePath());
+        return RunSaveCommand(*options.saveCommand, path, std::cout, std::cerr);
+    }
+    if (options.language)
+        Device::SetSystemLanguage(*options.language == "zh" ? SystemLanguage::ChineseSimplified
+                                                            : SystemLanguage::English);
+    if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
+    if (options.headless) return RunHeadless(options, std::cout, std::cerr);
+
+    std::cerr << "splashpark: the desktop game window is not available yet; run with --headless\n";
     return 2;
 }

@@ -2,6 +2,11 @@
 
 namespace sp {
 
+void CoDelegator::Awake() {
+    if (!CheckDuplicate()) return;
+    Scene::Get().DontDestroyOnLoad(GetNode());
+}
+
 RoutineHandle CoDelegator::Run(Routine routine) { return StartRoutine(std::move(routine)); }
 
 RoutineHandle CoDelegator::Run(Routine routine, std::string name) {

@@ -1,5 +1,7 @@
 #include "core/ToolMgr.h"
 
+#include "core/CoDelegator.h"
+#include "core/ObjectPool.h"
 #include "core/Utility.h"
 #include "tables/RefUnits.h"
 
@@ -10,6 +12,12 @@
 namespace sp {
 
 namespace {
+
+Routine RecycleAfter(Node* obj, float time) {
+    co_await Seconds{time};
+    ObjectPool::Instance().Recycle(obj);
+}
+
 std::string& MoneyStringBuilder() {
     static std::string buffer;
     return buffer;
@@ -87,5 +95,7 @@ Vec2 ToolMgr::ScreenPositonToUiPositon(const Vec2& canvasSize, const Vec2& scree
     return {(screenPos.x - screenSize.x * 0.5f) / screenSize.x * canvasSize.x,
             (screenPos.y - screenSize.y * 0.5f) / screenSize.y * canvasSize.y};
 }
+
+void ToolMgr::RecycleObj(Node* obj, float time) { CoDelegator::Instance().Run(RecycleAfter(obj, time)); }
 
 }  // namespace sp

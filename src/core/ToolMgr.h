@@ -8,6 +8,8 @@
 
 namespace sp {
 
+class Node;
+
 // Number and time display, the power function of the cost formulas and screen-to-canvas
 // conversion.
 class ToolMgr : public Singleton<ToolMgr> {
@@ -31,6 +33,9 @@ public:
     static Color HexToColor(const std::string& hex);
 
     // A screen position to a position inside a canvas of the given size, measured from its centre.
+    // Returns a pooled object to the pool after `time` seconds of game time.
+    static void RecycleObj(Node* obj, float time);
+
     static Vec2 ScreenPositonToUiPositon(const Vec2& canvasSize, const Vec2& screenSize, const Vec2& screenPos);
 };
 

@@ -1,6 +1,6 @@
 #include "core/Util.h"
 
-#include "core/TavrelException.h"
+#include "platform/device/LocalTimeZone.h"
 #include "tables/RefLanguage.h"
 
 #include <ctime>
@@ -17,12 +17,16 @@ std::int64_t Util::ToUnixTimestamp(std::chrono::system_clock::time_point time) {
 }
 
 std::int64_t Util::ToUnixTimestamp(const CalendarTime& time) {
-    if (time.kind == DateTimeKind::Local)
-        throw TavrelException("ToUnixTimestamp: a local time needs its offset from UTC");
-    return ToUnixTimestamp(time, std::chrono::seconds{0});
-}
-
-std::int64_t Util::ToUnixTimestamp(const CalendarTime& time, std::chrono::seconds localUtcOffset) {
+    if (time.kind == DateTimeKind::Local) {
+        LocalDateTime local;
+        local.year = time.year;
+        local.month = time.month;
+        local.day = time.day;
+        local.hour = time.hour;
+        local.minute = time.minute;
+        local.second = time.second;
+        return LocalTimeZone::ToUnix(local);
+    }
     std::tm tm{};
     tm.tm_year = time.year - 1900;
     tm.tm_mon = time.month - 1;
@@ -30,9 +34,7 @@ std::int64_t Util::ToUnixTimestamp(const CalendarTime& time, std::chrono::second
     tm.tm_hour = time.hour;
     tm.tm_min = time.minute;
     tm.tm_sec = time.second;
-    std::int64_t seconds = timegm(&tm);
-    if (time.kind == DateTimeKind::Local) seconds -= localUtcOffset.count();
-    return seconds;
+    return timegm(&tm);
 }
 
 }  // namespace sp

@@ -42,10 +42,8 @@ public:
 
     // Whole seconds since 1970-01-01 00:00 UTC, the fraction of a second dropped.
     static std::int64_t ToUnixTimestamp(std::chrono::system_clock::time_point time);
-    // Unspecified times are taken as UTC. A local time needs the offset of local time from UTC at
-    // that moment; without it a local time raises TavrelException.
+    // Unspecified times are taken as UTC; a local time is converted in the device's time zone.
     static std::int64_t ToUnixTimestamp(const CalendarTime& time);
-    static std::int64_t ToUnixTimestamp(const CalendarTime& time, std::chrono::seconds localUtcOffset);
 };
 
 }  // namespace sp

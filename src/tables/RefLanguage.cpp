@@ -1,10 +1,15 @@
 #include "tables/RefLanguage.h"
 
+#include "core/Send.h"
+
 #include "platform/log/Log.h"
 
 namespace sp {
 
-void RefLanguage::SetCurLang(int lang) { curLang = lang; }
+void RefLanguage::SetCurLang(int lang) {
+    curLang = lang;
+    Send::SendMsg(SendType::LangChange);
+}
 
 bool RefLanguage::IsChinese(int lang) {
     return lang == LANG_CHINESE || lang == LANG_CHINESE_SIMPLIFIED || lang == LANG_CHINESE_TRADITIONAL;

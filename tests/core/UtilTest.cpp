@@ -1,4 +1,5 @@
 #include "core/Util.h"
+#include "platform/device/LocalTimeZone.h"
 
 #include "core/TavrelException.h"
 #include "tables/D2TableMgr.h"
@@ -49,9 +50,11 @@ TEST(UtilTest, ToUnixTimestamp) {
     EXPECT_EQ(Util::ToUnixTimestamp(system_clock::time_point{} + milliseconds(1'700'000'000'900)), 1'700'000'000);
     EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{2024, 2, 29, 12, 30, 15, 999, DateTimeKind::Utc}), 1709209815);
     EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{1970, 1, 1, 0, 0, 1, 0, DateTimeKind::Unspecified}), 1);
-    const CalendarTime local{2024, 2, 29, 20, 30, 15, 0, DateTimeKind::Local};
-    EXPECT_EQ(Util::ToUnixTimestamp(local, hours(8)), 1709209815);
-    EXPECT_THROW(Util::ToUnixTimestamp(local), TavrelException);
+    LocalTimeZone::Set("Asia/Shanghai");
+    EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{2024, 2, 29, 20, 30, 15, 0, DateTimeKind::Local}), 1709209815);
+    LocalTimeZone::Set("Europe/Berlin");
+    EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{2024, 7, 1, 14, 30, 15, 0, DateTimeKind::Local}), 1719837015);
+    LocalTimeZone::Set("");
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ private:
     Vec3 localScale_ = Vec3::One();
     bool active_ = true;
     bool destroyed_ = false;
+    bool survivesLoad_ = false;
 };
 
 }  // namespace sp

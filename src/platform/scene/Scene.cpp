@@ -110,6 +110,24 @@ void Scene::FlushDestroyed() {
     }
 }
 
+void Scene::DontDestroyOnLoad(Node* node) {
+    // Only a root can survive on its own; a child goes with its root, as in the engine.
+    while (node->parent_) node = node->parent_;
+    node->survivesLoad_ = true;
+}
+
+bool Scene::SurvivesLoad(const Node* node) const {
+    while (node->parent_) node = node->parent_;
+    return node->survivesLoad_;
+}
+
+void Scene::Load(std::vector<std::unique_ptr<Node>> newRoots) {
+    // The old roots go at the end of the frame, so code running on them now finishes safely.
+    for (const auto& root : roots_)
+        if (!root->survivesLoad_) root->Destroy();
+    for (auto& root : newRoots) AdoptRoot(std::move(root));
+}
+
 void Scene::Reset() {
     while (!roots_.empty()) {
         std::unique_ptr<Node> last = std::move(roots_.back());

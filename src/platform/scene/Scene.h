@@ -37,6 +37,13 @@ public:
     void SendApplicationFocus(bool focused);
     void FlushDestroyed();
 
+    // Marks a root node to survive Load (the start-up node, the managers).
+    void DontDestroyOnLoad(Node* node);
+    bool SurvivesLoad(const Node* node) const;
+    // Replaces the loaded scene: every root that does not survive loads is destroyed, the new
+    // roots are added.
+    void Load(std::vector<std::unique_ptr<Node>> newRoots);
+
     // Destroys every node (tests start each run on an empty scene).
     void Reset();
 

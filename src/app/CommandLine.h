@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sp {
+
+// What the command line asked of one run of the program.
+struct AppOptions {
+    bool headless = false;
+    double seconds = 60.0;
+    std::optional<std::filesystem::path> savePath;
+    std::optional<std::filesystem::path> resourcesDir;
+    bool verbose = false;
+    // "en" or "zh": overrides the device language for this run.
+    std::optional<std::string> language;
+    // Set when the first word is "save": the editor's own words, with --save taken out.
+    std::optional<std::vector<std::string>> saveCommand;
+};
+
+struct ParseResult {
+    AppOptions options;
+    // Set when the program should stop at once with this status (after --help, or a bad flag).
+    std::optional<int> exitCode;
+};
+
+// Parses the arguments after the program name. Help goes to `out`; a bad flag or value is one
+// line on `err` naming it, with exit status 2.
+ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace sp

@@ -1,0 +1,61 @@
+#include "app/GameHost.h"
+
+#include "app/GameComponents.h"
+#include "core/Launch.h"
+#include "core/LocalSave.h"
+#include "platform/device/Clock.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/Scene.h"
+
+namespace sp {
+
+GameHost::GameHost(KeyValueStore& store_) : store(store_) { LocalSave::SetStore(&store); }
+
+GameHost::~GameHost() {
+    Shutdown();
+    LocalSave::SetStore(nullptr);
+}
+
+void GameHost::Boot() {
+    RegisterGameComponents();
+    Node* node = Scene::Get().CreateRoot("Launch");
+    launch = node->AddComponent<Launch>();
+}
+
+void GameHost::Frame() {
+    // A set clock (tests, headless runs from a given moment) moves on with the simulated time.
+    if (Clock::IsManual()) Clock::AdvanceManual(Time::UnscaledDeltaTime());
+    Scene::Get().Update();
+    store.EndFrame();
+    ++frames;
+}
+
+void GameHost::Step() {
+    loop.Step([this] { Frame(); });
+}
+
+void GameHost::StepFrames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) Step();
+}
+
+int GameHost::AdvanceRealTime(double seconds) {
+    return loop.Advance(seconds, [this] { Frame(); });
+}
+
+void GameHost::SetPaused(bool paused) {
+    Scene::Get().SendApplicationPause(paused);
+    if (paused) store.Flush();
+}
+
+void GameHost::SetFocused(bool focused) {
+    Scene::Get().SendApplicationFocus(focused);
+    if (!focused) store.Flush();
+}
+
+void GameHost::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    store.Flush();
+}
+
+}  // namespace sp

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/loop/FrameLoop.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <cstdint>
+
+namespace sp {
+
+class Launch;
+
+// Hosts one run of the game: creates the start-up component, steps the fixed frame, commits
+// the save store once per frame and feeds the application's pause and focus events to the game.
+class GameHost {
+public:
+    explicit GameHost(KeyValueStore& store);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Places the start-up component in the scene; the first frame starts the game.
+    void Boot();
+
+    // Runs exactly one fixed frame.
+    void Step();
+    void StepFrames(std::int64_t frames);
+    // Runs the frames due after this much real time (bounded catch-up); returns how many ran.
+    int AdvanceRealTime(double seconds);
+
+    // Application life events as a phone application gets them. Being paused, losing focus or
+    // closing writes the whole store to disk.
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+    void Shutdown();
+
+    std::int64_t Frames() const { return frames; }
+    Launch* GetLaunch() const { return launch; }
+    KeyValueStore& Store() const { return store; }
+
+private:
+    void Frame();
+
+    KeyValueStore& store;
+    FrameLoop loop;
+    Launch* launch = nullptr;
+    std::int64_t frames = 0;
+    bool shutDown = false;
+};
+
+}  // namespace sp

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+
+namespace sp {
+
+struct RunStats {
+    double seconds = 0;
+    std::int64_t frames = 0;
+    double wallSeconds = 0;
+};
+
+// The JSON report of a headless run: the run itself, then what the game holds at its end.
+nlohmann::json BuildHeadlessReport(const RunStats& stats);
+
+}  // namespace sp

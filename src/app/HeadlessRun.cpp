@@ -1,0 +1,38 @@
+#include "app/HeadlessRun.h"
+
+#include "app/GameHost.h"
+#include "app/HeadlessReport.h"
+#include "app/SaveLocation.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/scene/Scene.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace sp {
+
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    auto store = OpenSaveStore(options.savePath, err);
+    if (!store) return 1;
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto frames = static_cast<std::int64_t>(std::llround(options.seconds / FrameLoop::STEP_SECONDS));
+    {
+        GameHost host(*store);
+        host.Boot();
+        host.StepFrames(frames);
+        // End the way a phone application is sent to the background and then closed.
+        host.SetPaused(true);
+        host.Shutdown();
+
+        RunStats stats;
+        stats.seconds = options.seconds;
+        stats.frames = host.Frames();
+        stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        out << BuildHeadlessReport(stats).dump(2) << "\n";
+    }
+    Scene::Get().Reset();
+    return 0;
+}
+
+}  // namespace sp

@@ -1,0 +1,28 @@
+#include "app/ResourceSetup.h"
+
+#include "app/BuildInfo.h"
+#include "platform/assets/ResourceLocator.h"
+#include "platform/assets/Resources.h"
+#include "platform/log/Log.h"
+
+#include <string>
+
+namespace sp {
+
+bool SetUpResources(const std::optional<std::filesystem::path>& explicitDir, std::ostream& err) {
+    ResourceCandidates candidates;
+    candidates.explicitDir = explicitDir;
+    candidates.executable = ResourceLocator::CurrentExecutable();
+    candidates.sourceTreeDir = std::string(BuildInfo::SourceResourcesDir());
+    std::string error;
+    const auto location = ResourceLocator::Locate(candidates, error);
+    if (!location) {
+        err << "splashpark: " << error << "\n";
+        return false;
+    }
+    Resources::SetRoot(location->root);
+    Log::Info("resources: {} ({})", location->root.string(), ResourceSourceName(location->source));
+    return true;
+}
+
+}  // namespace sp

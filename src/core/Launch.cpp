@@ -1,0 +1,60 @@
+#include "core/Launch.h"
+
+#include "core/CoDelegator.h"
+#include "core/GameStateMgr.h"
+#include "core/ObjectPool.h"
+#include "core/Send.h"
+#include "platform/device/Device.h"
+#include "platform/log/Log.h"
+#include "tables/RefDataMgr.h"
+#include "tables/RefLanguage.h"
+
+namespace sp {
+
+const std::vector<Launch::StartupStep>& Launch::StartupOrder() {
+    // Later managers read state that earlier ones set up, so the order is fixed. Each manager is
+    // created by its first Instance call here.
+    static const std::vector<StartupStep> order = {
+        {13, "ObjectPool", [] { ObjectPool::Instance().Init(); }},
+    };
+    return order;
+}
+
+void Launch::Awake() {
+    if (!CheckDuplicate()) return;
+    Log::Info(" Launch Awake Begin......");
+    if (!GetNode()->GetComponent<CoDelegator>()) GetNode()->AddComponent<CoDelegator>();
+    Scene::Get().DontDestroyOnLoad(GetNode());
+}
+
+void Launch::Start() { CoDelegator::Instance().Run(InitClient()); }
+
+Routine Launch::InitClient() {
+    RefDataMgr& refData = RefDataMgr::Instance();
+    refData.InitBasic();
+    // The tables are read at once, one after the other, and every manager below reads them.
+    refData.LoadAll();
+    InitLogic();
+    co_return;
+}
+
+void Launch::InitLogic() {
+    const SystemLanguage language = Device::GetSystemLanguage();
+    const bool chinese = language == SystemLanguage::Chinese || language == SystemLanguage::ChineseSimplified ||
+                         language == SystemLanguage::ChineseTraditional;
+    RefLanguage::SetCurLang(chinese ? RefLanguage::LANG_CHINESE_SIMPLIFIED : RefLanguage::LANG_ENGLISH);
+    Device::SetRunInBackground(true);
+    for (const StartupStep& step : StartupOrder()) step.init();
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+    initialised = true;
+}
+
+void Launch::OnApplicationPause(bool paused) {
+    if (paused) Send::SendMsg(SendType::SaveLastTime);
+}
+
+void Launch::OnApplicationFocus(bool focused) {
+    Send::SendMsg(focused ? SendType::CheckOffline : SendType::SaveLastTime);
+}
+
+}  // namespace sp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Payload.h"
+#include "platform/scene/Component.h"
+
+#include <string>
+
+namespace sp {
+
+class Text;
+
+// Localises a fixed text of an interface template, and again whenever the language changes.
+class LangProxy : public Component {
+public:
+    // The language key set in the template; empty means "the text the control shows".
+    std::string key;
+
+    // The text control is found on the first frame, when every component of the template has
+    // been attached.
+    void Start() override;
+    void OnDestroy() override;
+    void OnLangChange(const Payload& payload);
+
+    const std::string& LangKey() const { return langKey; }
+
+private:
+    std::string langKey;
+    Text* txt = nullptr;
+    bool registered = false;
+};
+
+}  // namespace sp
