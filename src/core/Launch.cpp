@@ -4,6 +4,16 @@
 #include "core/GameStateMgr.h"
 #include "core/ObjectPool.h"
 #include "core/Send.h"
+#include "core/SettingsMgr.h"
+#include "core/SoundMgr.h"
+#include "core/TimeMgr.h"
+#include "economy/GuideMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/RateMgr.h"
+#include "economy/RewardMgr.h"
+#include "economy/RoleMgr.h"
+#include "economy/SignMgr.h"
+#include "economy/TurntableMgr.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "tables/RefDataMgr.h"
@@ -15,7 +25,20 @@ const std::vector<Launch::StartupStep>& Launch::StartupOrder() {
     // Later managers read state that earlier ones set up, so the order is fixed. Each manager is
     // created by its first Instance call here.
     static const std::vector<StartupStep> order = {
+        {2, "TimeMgr", [] { TimeMgr::Instance().Init(); }},
+        {6, "SignMgr", [] { SignMgr::Instance().Init(); }},
+        {7, "TurntableMgr", [] { TurntableMgr::Instance().Init(); }},
+        {8, "SoundMgr", [] { SoundMgr::Instance().Init(); }},
+        {9, "SettingsMgr", [] { SettingsMgr::Instance().Init(); }},
         {13, "ObjectPool", [] { ObjectPool::Instance().Init(); }},
+        {16, "OfflineMgr", [] { OfflineMgr::Instance().Init(); }},
+        {17, "RewardMgr", [] { RewardMgr::Instance().Init(); }},
+        {22, "RoleMgr", [] { RoleMgr::Instance().Init(); }},
+        {24, "RateMgr", [] { RateMgr::Instance().Init(); }},
+        {26, "GuideMgr", [] {
+             GuideMgr::Instance().InitData();
+             GuideMgr::Instance().InitMsg();
+         }},
     };
     return order;
 }
@@ -24,6 +47,7 @@ void Launch::Awake() {
     if (!CheckDuplicate()) return;
     Log::Info(" Launch Awake Begin......");
     if (!GetNode()->GetComponent<CoDelegator>()) GetNode()->AddComponent<CoDelegator>();
+    if (!GetNode()->GetComponent<SoundMgr>()) GetNode()->AddComponent<SoundMgr>();
     Scene::Get().DontDestroyOnLoad(GetNode());
 }
 
