@@ -6,6 +6,7 @@
 #include "core/Send.h"
 #include "platform/headless/HeadlessVibration.h"
 #include "platform/log/Log.h"
+#include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,25 @@ TEST_F(RewardMgrTest, TypesThatAreNoBoostAnswerNeutrallyAndLog) {
     EXPECT_EQ(Rewards().GetProgress(RewardType::Coin), 0.0f);
     Rewards().Reward(RewardType::Coin);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "can't get the reward value from Coin"));
+}
+
+TEST(RewardMgrStartUpTest, ABoostGrantedInPlaySurvivesARestartOfTheGame) {
+    GameHarness game;
+    game.Boot();
+    Send::SendMsg(SendType::RewardUp, {RewardType::Speed});
+    Send::SendMsg(SendType::RewardUp, {RewardType::Speed});
+    game.AdvanceSeconds(30);
+    const float left = RewardMgr::Instance().GetRewardInfo(RewardType::Speed)->RewardTime();
+    EXPECT_NEAR(left, 90.0f, 0.05f);
+
+    game.Restart();
+    const RewardInfo& speed = *RewardMgr::Instance().GetRewardInfo(RewardType::Speed);
+    EXPECT_TRUE(speed.IsRewardUp());
+    EXPECT_FLOAT_EQ(speed.RewardTime(), left);
+    EXPECT_EQ(speed.Times(), 2);
+    EXPECT_EQ(RewardMgr::Instance().GetGlobalValue(RewardType::Speed), 2);
+    game.AdvanceSeconds(10);
+    EXPECT_NEAR(speed.RewardTime(), left - 10.0f, 0.05f);
 }
 
 }  // namespace
