@@ -18,7 +18,7 @@ void RoleMgr::Init() {
     openBoxTime = std::max(0.0f, LocalSave::GetFloat(OPEN_TIME, COLD_TIME));
     openTimes = LocalSave::GetInt(OPEN_TIMES, 0);
     returnPending = true;
-    Send::SendMsg(SendType::OpenBoxTimeChange, {openBoxTime});
+    Send::SendMsg(SendType::OpenBoxTimeChange, {OpenBoxTime()});
     roleInfoList.clear();
     unlockedRoleInfoList.clear();
     for (int id = 0; id < roleCount; ++id) {
@@ -45,13 +45,13 @@ void RoleMgr::ClearMsg() {
 
 void RoleMgr::Update() {
     // The timer stops just below 0, where the box waits to be opened.
-    if (openBoxTime >= 0.0f) SetOpenBoxTime(openBoxTime - Time::DeltaTime());
+    if (openBoxTime >= 0.0) SetOpenBoxSeconds(openBoxTime - Time::DeltaTime());
 }
 
-void RoleMgr::SetOpenBoxTime(float value) {
+void RoleMgr::SetOpenBoxSeconds(double value) {
     openBoxTime = value;
-    Send::SendMsg(SendType::OpenBoxTimeChange, {value});
-    LocalSave::SetFloat(OPEN_TIME, value);
+    Send::SendMsg(SendType::OpenBoxTimeChange, {OpenBoxTime()});
+    LocalSave::SetFloat(OPEN_TIME, OpenBoxTime());
 }
 
 void RoleMgr::SetOpenTimes(int value) {
@@ -60,11 +60,11 @@ void RoleMgr::SetOpenTimes(int value) {
 }
 
 RoleInfo* RoleMgr::OpenBox() {
-    if (openBoxTime > 0.0f) {
+    if (openBoxTime > 0.0) {
         Log::Warning("not arrive open time");
         return nullptr;
     }
-    SetOpenBoxTime(COLD_TIME);
+    SetOpenBoxSeconds(COLD_TIME);
     return GetRole();
 }
 
@@ -120,14 +120,14 @@ void RoleMgr::RefreshTime() {
     if (!returnPending) return;
     returnPending = false;
     const std::int64_t away = std::llabs(TimeMgr::GetTimeStamp(true) - OfflineMgr::Instance().LastSaveTime());
-    SetOpenBoxTime(openBoxTime - static_cast<float>(away));
+    SetOpenBoxSeconds(openBoxTime - static_cast<double>(away));
 }
 
-void RoleMgr::Reward() { SetOpenBoxTime(openBoxTime - AD_MINUS_TIME); }
+void RoleMgr::Reward() { SetOpenBoxSeconds(openBoxTime - AD_MINUS_TIME); }
 
 void RoleMgr::OnBackGame(const Payload&) { RefreshTime(); }
 
-void RoleMgr::OnReduceWaitTime(const Payload&) { SetOpenBoxTime(openBoxTime - AD_MINUS_TIME); }
+void RoleMgr::OnReduceWaitTime(const Payload&) { SetOpenBoxSeconds(openBoxTime - AD_MINUS_TIME); }
 
 void RoleMgr::OnSaveLastTime(const Payload&) { returnPending = true; }
 

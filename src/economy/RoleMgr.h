@@ -29,9 +29,9 @@ public:
 
     void Update() override;
 
-    float OpenBoxTime() const { return openBoxTime; }
+    float OpenBoxTime() const { return static_cast<float>(openBoxTime); }
     // Stores it, announces it (OpenBoxTimeChange) and persists it.
-    void SetOpenBoxTime(float value);
+    void SetOpenBoxTime(float value) { SetOpenBoxSeconds(value); }
     int OpenTimes() const { return openTimes; }
     void SetOpenTimes(int value);
     int DiamondCost() const { return diamondCost; }
@@ -59,9 +59,12 @@ public:
     void OnSaveLastTime(const Payload& payload);
 
 private:
+    void SetOpenBoxSeconds(double value);
+
     std::map<int, std::unique_ptr<RoleInfo>> roleInfoList;
     std::vector<RoleInfo*> unlockedRoleInfoList;
-    float openBoxTime = COLD_TIME;
+    // Counted in double: two hours of 1/30 s steps taken off a float would drift by seconds.
+    double openBoxTime = COLD_TIME;
     int openTimes = 0;
     // Start-up and every departure open a return; the first check counts the time away once.
     bool returnPending = true;
