@@ -2,10 +2,13 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "platform/device/Device.h"
 
 namespace sp {
 
 void SettingsMgr::Init() {
+    // The frame rate needs no cap here: the frame loop already steps at 30 frames per second.
+    Device::SetNeverSleep(true);
     openMusic = LocalSave::GetBool(MUSIC_KEY, true);
     openVibration = LocalSave::GetBool(VIRATE_KEY, true);
     InitMsg();

@@ -3,6 +3,7 @@
 #include "core/LocalSave.h"
 #include "core/SingletonRegistry.h"
 #include "platform/device/Clock.h"
+#include "platform/device/Device.h"
 #include "platform/device/Random.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/Time.h"
@@ -20,6 +21,7 @@ public:
     FreshRun(const std::string& zone, const LocalDateTime& start) {
         EndManagers();
         LocalSave::DeleteAll();
+        Device::ResetOverrides();
         Random::Seed(Random::DEFAULT_SEED);
         LocalTimeZone::Set(zone);
         Clock::UseManual(LocalTimeZone::ToUnix(start));

@@ -4,6 +4,7 @@
 #include "core/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "platform/device/Device.h"
 #include "platform/headless/HeadlessVibration.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ TEST_F(SettingsMgrTest, StartUpPostsTheStoredSwitchesVibrationFirst) {
     EXPECT_TRUE(spy.Posts()[1].payload.Get<bool>(0));
     EXPECT_TRUE(SettingsMgr::Instance().OpenMusic());
     EXPECT_FALSE(SettingsMgr::Instance().OpenVibration());
+    EXPECT_TRUE(Device::NeverSleep());
 }
 
 TEST_F(SettingsMgrTest, VibrationFollowsItsSwitchAndTheSwitchIsKept) {
