@@ -26,7 +26,9 @@ void RewardMgr::InitData() {
     rewardInfoList.push_back(std::make_unique<RewardExpInfo>());
 }
 
-void RewardMgr::InitMsg() { Send::RegisterMsg(SendType::RewardUp, BroadcastCallBack::Of(this, &RewardMgr::OnRewardUp)); }
+void RewardMgr::InitMsg() {
+    Send::RegisterMsg(SendType::RewardUp, BroadcastCallBack::Of(this, &RewardMgr::OnRewardUp));
+}
 
 void RewardMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::RewardUp, BroadcastCallBack::Of(this, &RewardMgr::OnRewardUp));

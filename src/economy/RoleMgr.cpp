@@ -101,7 +101,8 @@ RoleInfo* RoleMgr::GetRole(int index) {
 RoleInfo* RoleMgr::GetRandomRoleInfo() const {
     if (unlockedRoleInfoList.empty()) return nullptr;
     if (Random::Value() > GetNewRolePercent()) return nullptr;
-    return unlockedRoleInfoList[static_cast<std::size_t>(Random::Range(0, static_cast<int>(unlockedRoleInfoList.size())))];
+    const int pick = Random::Range(0, static_cast<int>(unlockedRoleInfoList.size()));
+    return unlockedRoleInfoList[static_cast<std::size_t>(pick)];
 }
 
 float RoleMgr::GetNewRolePercent() const { return static_cast<float>(unlockedRoleInfoList.size()) * 0.125f; }

@@ -27,7 +27,9 @@ void SignMgr::InitData() {
     for (const auto& [day, row] : RefSign::cacheMap) signInfoList.push_back(std::make_unique<SignInfo>(row.get()));
 }
 
-void SignMgr::InitMsg() { Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &SignMgr::OnOpenGame)); }
+void SignMgr::InitMsg() {
+    Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &SignMgr::OnOpenGame));
+}
 
 void SignMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &SignMgr::OnOpenGame));

@@ -18,8 +18,10 @@ void TurntableMgr::InitData() {
     // Gold amounts are placeholders until the first re-roll, which start-up makes at once.
     const double diamonds[] = {10, 20, 30, 10};
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        if (slot % 2 == 0) rewardDic.emplace(slot, TurntableItem(slot, TurnbableRewardType::Diamond, diamonds[slot / 2]));
-        else rewardDic.emplace(slot, TurntableItem(slot, TurnbableRewardType::Coin, 500));
+        if (slot % 2 == 0)
+            rewardDic.emplace(slot, TurntableItem(slot, TurnbableRewardType::Diamond, diamonds[slot / 2]));
+        else
+            rewardDic.emplace(slot, TurntableItem(slot, TurnbableRewardType::Coin, 500));
     }
 }
 

@@ -74,7 +74,8 @@ TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {
 TEST_F(ProgramTest, HelpListsEveryFlag) {
     const Outcome run = Run("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* flag : {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "save set"})
+    for (const char* flag :
+         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "save set"})
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 

@@ -1,6 +1,6 @@
 #include "core/SettingsMgr.h"
 
-#include "core/BusSpy.h"
+#include "core/ScopedBusSpy.h"
 #include "core/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(SettingsMgrTest, StartUpPostsTheStoredSwitchesVibrationFirst) {
     LocalSave::SetBool(SettingsMgr::VIRATE_KEY, false);
-    test::BusSpy spy({SendType::MusicStateChange, SendType::VibrationStateChange});
+    test::ScopedBusSpy spy({SendType::MusicStateChange, SendType::VibrationStateChange});
     SettingsMgr::Instance().Init();
     ASSERT_EQ(spy.Types(), (std::vector<SendType>{SendType::VibrationStateChange, SendType::MusicStateChange}));
     EXPECT_FALSE(spy.Posts()[0].payload.Get<bool>(0));

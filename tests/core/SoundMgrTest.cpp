@@ -19,7 +19,8 @@ class SoundMgrTest : public ::testing::Test {
 protected:
     SoundMgrTest() : run("UTC", Local(2026, 1, 1, 12)) {
         AudioBackend::Set(&audio);
-        for (const char* name : {"Click", "Earn", "Theme"}) resources.Write(std::string("Sound/") + name + ".wav", "RIFF");
+        for (const char* name : {"Click", "Earn", "Theme"})
+            resources.Write(std::string("Sound/") + name + ".wav", "RIFF");
         audio.SetClipLength("Click", 0.5f);
     }
     ~SoundMgrTest() override { AudioBackend::Set(nullptr); }

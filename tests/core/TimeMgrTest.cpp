@@ -1,6 +1,6 @@
 #include "core/TimeMgr.h"
 
-#include "core/BusSpy.h"
+#include "core/ScopedBusSpy.h"
 #include "core/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -42,7 +42,7 @@ TEST_P(TimeMgrTest, FirstStartAtTenMarksYesterdaysMidnightAndCountsDayOne) {
     test::FreshRun run(GetParam().zone, FirstDay());
     TimeMgr& time = TimeMgr::Instance();
     time.Init();
-    test::BusSpy spy({SendType::FirstLogin});
+    test::ScopedBusSpy spy({SendType::FirstLogin});
 
     Open();
     Open();
@@ -90,7 +90,7 @@ TEST_P(TimeMgrTest, FirstStartMarkSurvivesARestart) {
     test::FreshRun::EndManagers();
     test::FreshRun::SetClock(DaysAfter(FirstDay(), 2, 8));
     TimeMgr::Instance().Init();
-    test::BusSpy spy({SendType::FirstLogin});
+    test::ScopedBusSpy spy({SendType::FirstLogin});
     Open();
 
     EXPECT_EQ(spy.Count(SendType::FirstLogin), 0);

@@ -1,6 +1,6 @@
 #include "economy/GuideMgr.h"
 
-#include "core/BusSpy.h"
+#include "core/ScopedBusSpy.h"
 #include "core/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -24,7 +24,9 @@ protected:
         GuideMgr::Instance().InitData();
         GuideMgr::Instance().InitMsg();
     }
-    static void Request(GuideId id, bool show = true) { Send::SendMsg(SendType::RequestShowGuide, {show, static_cast<int>(id)}); }
+    static void Request(GuideId id, bool show = true) {
+        Send::SendMsg(SendType::RequestShowGuide, {show, static_cast<int>(id)});
+    }
     static void CompleteShown(GuideId id) { Send::SendMsg(SendType::CompleteGuide, {static_cast<int>(id)}); }
     static GuideMgr& Guides() { return GuideMgr::Instance(); }
 
@@ -33,7 +35,7 @@ protected:
 
 TEST_F(GuideMgrTest, StepsShowOnlyInOrderAndOneAtATime) {
     Start();
-    test::BusSpy spy({SendType::StartShowGuide});
+    test::ScopedBusSpy spy({SendType::StartShowGuide});
 
     Request(GuideId::SlideUpgradeBtn);
     EXPECT_EQ(spy.Count(SendType::StartShowGuide), 0);
@@ -62,7 +64,7 @@ TEST_F(GuideMgrTest, StepsShowOnlyInOrderAndOneAtATime) {
 TEST_F(GuideMgrTest, AStepCompletedThisSecondLetsTheNextOneShowOnceTheSecondHasPassed) {
     Start();
     for (int id = 0; id <= 4; ++id) Guides().GetGuideInfo(id)->SetIsComplete(true);
-    test::BusSpy spy({SendType::StartShowGuide});
+    test::ScopedBusSpy spy({SendType::StartShowGuide});
 
     Request(GuideId::MoneyBonus);
     EXPECT_EQ(spy.Count(SendType::StartShowGuide), 0);
@@ -115,7 +117,7 @@ TEST_F(GuideMgrTest, TheFirstTargetOfAStepIsKeptAndHidingAlwaysAnnounces) {
     Send::SendMsg(SendType::RequestShowGuide, {false, 3, second});
     EXPECT_EQ(Guides().TryGetImg(3), first);
 
-    test::BusSpy spy({SendType::StartShowGuide});
+    test::ScopedBusSpy spy({SendType::StartShowGuide});
     Request(GuideId::Lift, false);
     ASSERT_EQ(spy.Count(SendType::StartShowGuide), 1);
     EXPECT_FALSE(spy.Posts()[0].payload.Get<bool>(0));

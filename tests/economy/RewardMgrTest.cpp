@@ -1,6 +1,6 @@
 #include "economy/RewardMgr.h"
 
-#include "core/BusSpy.h"
+#include "core/ScopedBusSpy.h"
 #include "core/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -65,7 +65,7 @@ TEST_F(RewardMgrTest, EarnGrantedTwiceRunsTwoMinutesAndMeasuresProgressAgainstTh
 }
 
 TEST_F(RewardMgrTest, AGrantAnnouncesTimeThenMultiplierAndTheEndAnnouncesOverThenMultiplierOne) {
-    test::BusSpy spy({SendType::RewardTimeChange, SendType::RewardOver, SendType::GlobalValueChange});
+    test::ScopedBusSpy spy({SendType::RewardTimeChange, SendType::RewardOver, SendType::GlobalValueChange});
     Rewards().Reward(RewardType::Exp);
     ASSERT_EQ(spy.Types(), (std::vector<SendType>{SendType::RewardTimeChange, SendType::GlobalValueChange}));
     EXPECT_EQ(spy.Posts()[1].payload.Get<RewardType>(0), RewardType::Exp);

@@ -1,6 +1,6 @@
 #include "economy/SignMgr.h"
 
-#include "core/BusSpy.h"
+#include "core/ScopedBusSpy.h"
 #include "core/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -96,7 +96,7 @@ TEST_P(SignMgrTest, AfterDaySevenALaterDayStartsANewSeries) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100.0 + 300 + 500 + 700);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 30.0 + 200 + 400 + 600);
 
-    test::BusSpy spy({SendType::SignDayChange});
+    test::ScopedBusSpy spy({SendType::SignDayChange});
     ReturnAt(Local(2026, 4, 3, 22));
     EXPECT_EQ(Sign().SignDay(), 7);
     EXPECT_FALSE(Sign().HasCanSign());

@@ -5,7 +5,15 @@
 namespace sp {
 
 // The haptic feedback kinds a phone offers, in the order games usually number them.
-enum class HapticType { Selection = 0, Success = 1, Warning = 2, Failure = 3, LightImpact = 4, MediumImpact = 5, HeavyImpact = 6 };
+enum class HapticType {
+    Selection = 0,
+    Success = 1,
+    Warning = 2,
+    Failure = 3,
+    LightImpact = 4,
+    MediumImpact = 5,
+    HeavyImpact = 6,
+};
 
 std::string_view HapticTypeName(HapticType type);
 
