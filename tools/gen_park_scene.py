@@ -228,7 +228,7 @@ def slide_path(model):
     phi = math.radians(25.0 - 12.0 * (design % 5))
     r1 = (POOL_A[0] + 0.8 - centre[0]) / math.cos(phi) + 2.0 * lane
     extra_turn = design >= 5
-    sweep = theta0 - phi + 2.0 * math.pi * extra_turn + math.radians(25.0 * (design % 5))
+    sweep = theta0 - phi + 2.0 * math.pi * extra_turn
     steps = 12 + 2 * design
     pts = []
     for i in range(steps + 1):
