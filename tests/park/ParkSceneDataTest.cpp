@@ -7,6 +7,10 @@
 #include "platform/assets/NodeTemplate.h"
 #include "platform/assets/Resources.h"
 #include "platform/log/Log.h"
+#include "platform/look/Camera.h"
+#include "platform/look/LookComponents.h"
+#include "platform/look/Raycast.h"
+#include "platform/motion/PathRegistry.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Node.h"
 
@@ -414,6 +418,11 @@ TEST_F(ParkSceneDataTest, EveryPathExistsWithTheWayPointsItsRolesNeed) {
     needs.push_back({"Ring", 18});
     for (const auto& need : needs) EXPECT_GE(PathOf(need.name).size(), need.minimum) << need.name;
     EXPECT_EQ(paths.size(), needs.size()) << "no path beyond those the game rides";
+
+    PathRegistry::Get().Clear();
+    EXPECT_TRUE(PathRegistry::Get().LoadResource("scene/ParkPaths.json"));
+    EXPECT_EQ(PathRegistry::Get().Count(), needs.size());
+    PathRegistry::Get().Clear();
 }
 
 TEST_F(ParkSceneDataTest, QueuesRunFromTheSpawnPointToTheirOwnWindow) {
@@ -502,6 +511,31 @@ TEST_F(ParkSceneDataTest, TheParkCameraFramesTheParkAndNotTheSpawn) {
                              static_cast<const Node*>(effectMgr)})
         if (root) CollectNodes(root, nodes);
     for (const Node* node : nodes) EXPECT_TRUE(view.OnScreen(node->Position())) << node->Path();
+}
+
+TEST_F(ParkSceneDataTest, ATapOnEachAreaHitsThatArea) {
+    ComponentRegistry look;
+    RegisterLookComponents(look);
+    for (const auto& type : COMPONENT_TYPES)
+        if (!look.Contains(type))
+            look.Register(type, [type](Node& node, const nlohmann::json& fields) -> Component* {
+                return node.AddComponent<RecordedComponent>(type, fields);
+            });
+    const auto parkTemplate = NodeTemplate::Load("scene/Parks");
+    const auto cameraTemplate = NodeTemplate::Load("scene/ParkCamera");
+    ASSERT_TRUE(parkTemplate && cameraTemplate);
+    built.push_back(parkTemplate->Instantiate(look));
+    const Node* park = built.back()->Child(0);
+    built.push_back(cameraTemplate->Instantiate(look));
+    auto* cam = built.back()->GetComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    cam->SetPixelSize(1080, 1920);
+    for (const char* area : {"ClickArea", "QueueArea", "SlideArea"}) {
+        const Node* node = FindDescendant(park, area);
+        ASSERT_NE(node, nullptr) << area;
+        const Vec3 screen = cam->WorldToScreenPoint(node->Position());
+        EXPECT_EQ(Raycast::HitName(*cam, {screen.x, screen.y, 0}), area) << "screen " << screen.x << ", " << screen.y;
+    }
 }
 
 }  // namespace
