@@ -78,7 +78,9 @@ TEST_P(PaymentTest, OneSplashPaysTicketPriceTimesWorldAndBoostFactors) {
     EXPECT_DOUBLE_EQ(earned, c.gold);
     ASSERT_EQ(park.game.Bus().Count(SendType::AddExp), 1);
     for (const auto& message : park.game.Bus().Messages())
-        if (message.type == SendType::AddExp) EXPECT_DOUBLE_EQ(message.payload.Get<double>(0), c.exp);
+        if (message.type == SendType::AddExp) {
+            EXPECT_DOUBLE_EQ(message.payload.Get<double>(0), c.exp);
+        }
     EXPECT_EQ(park.Visitors().VisitorsPaid(c.world), 1);
 }
 
