@@ -3,6 +3,7 @@
 #include "app/GameComponents.h"
 #include "core/Launch.h"
 #include "core/LocalSave.h"
+#include "park/ParkScene.h"
 #include "platform/device/Clock.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
@@ -18,6 +19,8 @@ GameHost::~GameHost() {
 
 void GameHost::Boot() {
     RegisterGameComponents();
+    // The park content is in the scene before any manager looks it up.
+    ParkScene::Load();
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
 }
