@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/motion/MotionComponents.h"
 #include "park/ParkComponents.h"
 #include "platform/look/LookComponents.h"
 #include "platform/ui/Text.h"
@@ -11,6 +12,7 @@ namespace sp {
 void RegisterGameComponents() {
     ComponentRegistry& registry = ComponentRegistry::Global();
     RegisterLookComponents(registry);
+    RegisterMotionComponents(registry);
     RegisterParkComponents(registry);
     if (registry.Contains("LangProxy")) return;
 
