@@ -6,6 +6,7 @@
 #include "platform/device/Clock.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "ui/UIRootTwoD.h"
 
 namespace sp {
 
@@ -18,6 +19,8 @@ GameHost::~GameHost() {
 
 void GameHost::Boot() {
     RegisterGameComponents();
+    // The start scene holds the interface root and the start-up component.
+    Scene::Get().CreateRoot("UIRoot2D")->AddComponent<UIRootTwoD>();
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
 }

@@ -14,6 +14,8 @@ namespace {
 struct DeviceState {
     std::optional<SystemLanguage> language;
     bool runInBackground = false;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 };
 
 DeviceState& State() {
@@ -77,6 +79,16 @@ void Device::SetSystemLanguage(SystemLanguage language) { State().language = lan
 void Device::SetRunInBackground(bool run) { State().runInBackground = run; }
 
 bool Device::RunInBackground() { return State().runInBackground; }
+
+int Device::ScreenWidth() { return State().screenWidth; }
+
+int Device::ScreenHeight() { return State().screenHeight; }
+
+void Device::SetScreenSize(int width, int height) {
+    // A zero or negative side would divide the interface's scale by zero.
+    State().screenWidth = std::max(width, 1);
+    State().screenHeight = std::max(height, 1);
+}
 
 void Device::ResetOverrides() { State() = DeviceState{}; }
 
