@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/look/LookComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "tables/LangProxy.h"
 #include "ui/AnimText.h"
@@ -66,6 +67,7 @@ Component* MakeWindowInfo(Node& node, const json& fields) {
 
 void RegisterGameComponents() {
     ComponentRegistry& registry = ComponentRegistry::Global();
+    RegisterLookComponents(registry);
     if (registry.Contains("LangProxy")) return;
 
     RegisterUiComponents(registry);

@@ -26,6 +26,10 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
 
+    // Puts the three park data items of every world back to level 0 (a support aid; nothing in
+    // the game calls it).
+    void ResetLevel();
+
     // Whether InitLogic has run to its end (start-up finished).
     bool Initialised() const { return initialised; }
 

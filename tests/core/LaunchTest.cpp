@@ -1,4 +1,5 @@
 #include "core/GameStateMgr.h"
+#include "economy/DataMgr.h"
 #include "core/Launch.h"
 #include "platform/device/Device.h"
 #include "support/GameHarness.h"
@@ -58,7 +59,8 @@ TEST(LaunchTest, PauseAndFocusPostTheReturnMessages) {
     game.Bus().Clear();
     game.Focus(false);
     game.Focus(true);
-    EXPECT_EQ(game.Bus().Sequence(), (std::vector<SendType>{SendType::SaveLastTime, SendType::CheckOffline}));
+    const std::vector<SendType> returns{SendType::SaveLastTime, SendType::CheckOffline};
+    EXPECT_EQ(game.Bus().Sequence(returns), returns);
 }
 
 TEST(LaunchTest, ASecondLaunchRemovesItselfAndTheFirstKeepsWorking) {
@@ -81,6 +83,22 @@ TEST(LaunchTest, RestartKeepsTheStoreAndStartsFresh) {
     EXPECT_EQ(GameStateMgr::Instance().CurState(), GameState::Main);
     EXPECT_EQ(GameStateMgr::Instance().PreState(), GameState::None);
     EXPECT_EQ(std::get<std::int32_t>(*game.Store().Get("Probe")), 7);
+}
+
+TEST(LaunchTest, ResetLevelPutsEveryParkItemOfEveryWorldBackToZero) {
+    GameHarness::Options options;
+    options.savedValues = {{"Price_Level0", 12}, {"Speed_Level3", 7}, {"Seat_Data_Level6", 9}};
+    GameHarness game(options);
+    game.Boot();
+    Launch::Instance().ResetLevel();
+    for (const Datas& datas : DataMgr::Instance().GetDatasList()) {
+        EXPECT_EQ(datas.liftData->Level(), 0);
+        EXPECT_EQ(datas.ticketData->Level(), 0);
+        EXPECT_EQ(datas.customersData->Level(), 0);
+    }
+    EXPECT_EQ(std::get<std::int32_t>(*game.Store().Get("Price_Level0")), 0);
+    EXPECT_EQ(std::get<std::int32_t>(*game.Store().Get("Speed_Level3")), 0);
+    EXPECT_EQ(std::get<std::int32_t>(*game.Store().Get("Seat_Data_Level6")), 0);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ public:
     // The game asks to keep running while the application is in the background.
     static void SetRunInBackground(bool run);
     static bool RunInBackground();
+    // The game asks that the screen never dims or sleeps while it runs.
+    static void SetNeverSleep(bool neverSleep);
+    static bool NeverSleep();
 
     // The screen in pixels (a portrait phone, 1080 x 1920, unless the front end says otherwise).
     static int ScreenWidth();

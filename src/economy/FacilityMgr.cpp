@@ -1,0 +1,232 @@
+#include "economy/FacilityMgr.h"
+
+#include "core/CoDelegator.h"
+#include "core/Send.h"
+#include "economy/BaseData.h"
+#include "economy/DataMgr.h"
+#include "economy/MapMgr.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "tables/RefLanguage.h"
+
+#include <fmt/format.h>
+
+namespace sp {
+
+namespace {
+
+struct FacilityRule {
+    const char* key;
+    UpgradeType type;
+    const char* name;
+    const char* des;
+    int maxLevel;
+    double baseCost;
+    int unlockLevel;
+    int levelInternal;
+    float levelMul;
+};
+
+// In the order the facility window lists them.
+constexpr FacilityRule FACILITIES[] = {
+    {FacilityMgr::TICKET_STATION, UpgradeType::TicketStation, "Ticket Station", "Ticket Station Capacity +", 10,
+     25000.0, 3, 2, 1.0f},
+    {FacilityMgr::TICKET_OFFICE, UpgradeType::TicketOffice, "Ticket Office", "Ticket Office +", 2, 220000.0, 8, 8,
+     0.3f},
+    {FacilityMgr::QUEUE, UpgradeType::Queue, "Queue", "Queue +", 5, 50000.0, 3, 4, 1.8f},
+};
+constexpr int EARN = 1;
+// Rings of this world do not drop at the slides' spray points.
+constexpr int WORLD_WITHOUT_SPRAY = 1;
+constexpr const char* SKIN = "skin";
+constexpr const char* SPRAY = "spray_waterintopool";
+
+Node* ParkNode(const std::string& path) {
+    Node* parks = Scene::Get().Find("Parks");
+    if (!parks) return nullptr;
+    Node* node = parks->Find(path);
+    if (!node) Log::Warning("can not find park node 'Parks/{}'", path);
+    return node;
+}
+
+Node* FindDescendant(const Node& node, const std::string& name) {
+    for (const auto& child : node.Children()) {
+        if (child->Name() == name) return child.get();
+        if (Node* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+void ShowOnlySkin(Node& model, int skin) {
+    Node* skins = model.Find(SKIN);
+    if (!skins) return;
+    for (int k = 0; k < static_cast<int>(skins->ChildCount()); ++k) skins->Child(k)->SetActive(k == skin);
+}
+
+}  // namespace
+
+void FacilityMgr::Init() {
+    InitData();
+    InitMsg();
+    for (int world = 0; world < static_cast<int>(upgradeList.size()); ++world) {
+        if (const BaseData* seats = DataMgr::Instance().GetDatasFromScene(world).customersData)
+            Refresh(*seats);
+        RefreshTicketDoor(world);
+    }
+}
+
+void FacilityMgr::Clear() { ClearMsg(); }
+
+void FacilityMgr::InitMsg() {
+    Send::RegisterMsg(SendType::UpgradeDataChange, BroadcastCallBack::Of(this, &FacilityMgr::OnUpgradeDataChange));
+    Send::RegisterMsg(SendType::DataInfoChange, BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoChange));
+    Send::RegisterMsg(SendType::DataInfoAttributeChange,
+                      BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoAttributeChange));
+}
+
+void FacilityMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::UpgradeDataChange, BroadcastCallBack::Of(this, &FacilityMgr::OnUpgradeDataChange));
+    Send::UnregisterMsg(SendType::DataInfoChange, BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoChange));
+    Send::UnregisterMsg(SendType::DataInfoAttributeChange,
+                        BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoAttributeChange));
+}
+
+void FacilityMgr::InitData() {
+    upgradeList.clear();
+    slideList.clear();
+    waterList.clear();
+    ticketDoorList.clear();
+    stationList.clear();
+    const int count = MapMgr::Instance().GetMapCount();
+    for (int world = 0; world < count; ++world) {
+        UpgradeList& items = upgradeList.emplace_back();
+        for (const FacilityRule& rule : FACILITIES)
+            items.emplace_back(rule.key, std::make_unique<UpgradeData>(
+                                             world, rule.maxLevel, rule.type, rule.name, rule.baseCost, EARN,
+                                             RefLanguage::GetValue(rule.des), "", rule.name, rule.unlockLevel,
+                                             rule.levelInternal, rule.levelMul));
+
+        const int park = world + 1;
+        std::vector<Node*>& slides = slideList.emplace_back();
+        std::vector<Node*>& sprays = waterList.emplace_back();
+        if (Node* slideRoot = ParkNode(fmt::format("Park{}/Slide", park))) {
+            for (const auto& model : slideRoot->Children()) {
+                slides.push_back(model.get());
+                if (world != WORLD_WITHOUT_SPRAY) sprays.push_back(FindDescendant(*model, SPRAY));
+            }
+        }
+        const std::string building = fmt::format("Park{0}/park{0}/park/", park);
+        ticketDoorList.push_back({nullptr, ParkNode(building + "pCube77"), ParkNode(building + "pCube76")});
+        stationList.push_back(ParkNode(fmt::format("Park{0}/park{0}/slidestation{0}", park)));
+    }
+}
+
+UpgradeData* FacilityMgr::GetFacilityDataByName(int mapId, const std::string& name) const {
+    if (mapId < 0 || mapId >= MapMgr::Instance().GetMapCount() || !ValidWorld(mapId)) {
+        Log::Error("can not find this mapId '{}'", mapId);
+        return nullptr;
+    }
+    for (const auto& [key, item] : upgradeList[mapId])
+        if (key == name) return item.get();
+    Log::Error("can not find this upgrade '{}'", name);
+    return nullptr;
+}
+
+const UpgradeList& FacilityMgr::GetUpgradeData(int mapId) const {
+    static const UpgradeList none;
+    if (!ValidWorld(mapId)) {
+        Log::Error("can not find this mapId '{}'", mapId);
+        return none;
+    }
+    return upgradeList[mapId];
+}
+
+int FacilityMgr::GetUpgradeCount(int mapId) const { return static_cast<int>(GetUpgradeData(mapId).size()); }
+
+bool FacilityMgr::HasSomeUpgrade(int mapId) const {
+    for (const auto& entry : GetUpgradeData(mapId))
+        if (entry.second->CanUpgrade()) return true;
+    return false;
+}
+
+bool FacilityMgr::IsAllUnlock(int mapId) const {
+    const UpgradeList& items = GetUpgradeData(mapId);
+    if (items.empty()) return false;
+    for (const auto& entry : items)
+        if (!entry.second->IsMaxLevel()) return false;
+    return true;
+}
+
+int FacilityMgr::GetSlideLevel(int mapId) const {
+    const BaseData* seats = DataMgr::Instance().GetDatasFromScene(mapId).customersData;
+    return seats ? seats->BigLevel() : 0;
+}
+
+Node* FacilityMgr::GetWaterTrans(int mapId, int index) const {
+    if (!ValidWorld(mapId) || index < 0 || index >= static_cast<int>(waterList[mapId].size())) return nullptr;
+    return waterList[mapId][index];
+}
+
+void FacilityMgr::RefreshTicketDoor(int mapId) {
+    const UpgradeData* office = GetFacilityDataByName(mapId, TICKET_OFFICE);
+    if (!office) return;
+    const int open = office->GetLevelEarn();
+    const auto& covers = ticketDoorList[mapId];
+    for (int i = 0; i < static_cast<int>(covers.size()); ++i)
+        if (covers[i]) covers[i]->SetActive(open < i);
+}
+
+void FacilityMgr::Refresh(const BaseData& data) {
+    const int world = data.SceneId();
+    if (!ValidWorld(world)) return;
+    const int big = data.BigLevel();
+    const int skin = data.Level() % BaseData::PROMOTE;
+    const auto& models = slideList[world];
+    const int count = static_cast<int>(models.size());
+    if (big % 2 == 0) {
+        // An even big level shows its model alone.
+        for (int j = 0; j < count; ++j) {
+            models[j]->SetActive(j == big);
+            ShowOnlySkin(*models[j], skin);
+        }
+        return;
+    }
+    // An odd big level shows the new model beside the previous one in its last skin.
+    for (int j = 0; j < count; ++j) {
+        if (j == big) continue;
+        models[j]->SetActive(j == big - 1);
+    }
+    if (big < count) {
+        models[big]->SetActive(true);
+        ShowOnlySkin(*models[big], skin);
+    }
+    if (big - 1 >= 0 && big - 1 < count) ShowOnlySkin(*models[big - 1], BaseData::PROMOTE - 1);
+}
+
+void FacilityMgr::OnUpgradeDataChange(const Payload& payload) {
+    const UpgradeData* item = payload.Get<UpgradeData*>(0);
+    if (item->Type() == UpgradeType::TicketOffice) RefreshTicketDoor(MapMgr::Instance().CurrentMapId());
+}
+
+void FacilityMgr::OnDataInfoChange(const Payload& payload) {
+    const BaseData* item = payload.Get<BaseData*>(0);
+    if (item->GetDataType() != DataType::Seats) return;
+    Refresh(*item);
+}
+
+void FacilityMgr::OnDataInfoAttributeChange(const Payload& payload) {
+    const BaseData* item = payload.Get<BaseData*>(0);
+    if (item->GetDataType() != DataType::Seats) return;
+    const int world = item->SceneId();
+    if (!ValidWorld(world) || !stationList[world]) return;
+    stationList[world]->SetActive(true);
+    CoDelegator::Instance().Run(CloseAnimator(world));
+}
+
+Routine FacilityMgr::CloseAnimator(int world) {
+    co_await Seconds{STATION_SHOW_SECONDS};
+    if (stationList[world]) stationList[world]->SetActive(false);
+}
+
+}  // namespace sp

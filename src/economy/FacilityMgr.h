@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/Singleton.h"
+#include "economy/UpgradeData.h"
+#include "platform/loop/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace sp {
+
+class BaseData;
+class Node;
+class Payload;
+
+// The three facilities of every world (ticket station, ticket office, queue), and the park
+// visuals that follow them and the seats item: open ticket windows, slide models and skins, and
+// the slide station shown for a moment when the seats reach a new big level.
+class FacilityMgr : public Singleton<FacilityMgr> {
+public:
+    static constexpr const char* TICKET_STATION = "TicketStation";
+    static constexpr const char* TICKET_OFFICE = "TicketOffice";
+    static constexpr const char* QUEUE = "Queue";
+    static constexpr int TICKET_WINDOW_COUNT = 3;
+    // How long the slide station stays shown after the seats reach a new big level.
+    static constexpr float STATION_SHOW_SECONDS = 0.5f;
+
+    void Init();
+    void Clear();
+    void InitData();
+
+    // The facility of a key; a bad world or key logs an error and gives nullptr.
+    UpgradeData* GetFacilityDataByName(int mapId, const std::string& name) const;
+    const UpgradeList& GetUpgradeData(int mapId) const;
+    int GetUpgradeCount(int mapId) const;
+    bool HasSomeUpgrade(int mapId) const;
+    bool IsAllUnlock(int mapId) const;
+    // The big level of the world's seats item.
+    int GetSlideLevel(int mapId) const;
+    // The point where rings of slide model `index` drop into the pool, or nullptr.
+    Node* GetWaterTrans(int mapId, int index) const;
+    // A ticket window's cover stays shown until the ticket office has opened that window.
+    void RefreshTicketDoor(int mapId);
+    // Shows the slide model and skin of the seats item's level.
+    void Refresh(const BaseData& data);
+
+private:
+    void InitMsg();
+    void ClearMsg();
+    void OnUpgradeDataChange(const Payload& payload);
+    void OnDataInfoChange(const Payload& payload);
+    void OnDataInfoAttributeChange(const Payload& payload);
+    Routine CloseAnimator(int world);
+    bool ValidWorld(int mapId) const { return mapId >= 0 && mapId < static_cast<int>(upgradeList.size()); }
+
+    std::vector<UpgradeList> upgradeList;
+    std::vector<std::vector<Node*>> slideList;
+    std::vector<std::vector<Node*>> waterList;
+    // Per world, the cover of each ticket window; the first window is always open and has none.
+    std::vector<std::vector<Node*>> ticketDoorList;
+    std::vector<Node*> stationList;
+};
+
+}  // namespace sp

@@ -1,0 +1,95 @@
+#include "economy/GradeMgr.h"
+
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "core/ToolMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/DifficultyMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/RateMgr.h"
+#include "economy/RewardMgr.h"
+#include "platform/log/Log.h"
+
+#include <cmath>
+
+namespace sp {
+
+void GradeMgr::Init() {
+    // The first start writes level 1 through the property so that everyone hears of it.
+    if (!LocalSave::HasKey(GRADE)) SetCurGrade(1);
+    m_curGrade = LocalSave::GetInt(GRADE, 1);
+    m_curExp = LocalSave::GetDouble(CUR_EXP, 0.0);
+    if (!std::isfinite(m_curExp)) {
+        Log::Error("stored amount of {} is not a finite number, using 0", CUR_EXP);
+        m_curExp = 0.0;
+    }
+    GetMaxExp(m_curGrade);
+    InitMsg();
+}
+
+void GradeMgr::Clear() { ClearMsg(); }
+
+void GradeMgr::InitMsg() {
+    Send::RegisterMsg(SendType::AddExp, BroadcastCallBack::Of(this, &GradeMgr::OnAddExp));
+    Send::RegisterMsg(SendType::GradeUpClick, BroadcastCallBack::Of(this, &GradeMgr::OnGradeUpClick));
+    Send::RegisterMsg(SendType::CollectLevelUp, BroadcastCallBack::Of(this, &GradeMgr::OnCollectLevelUp));
+}
+
+void GradeMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::AddExp, BroadcastCallBack::Of(this, &GradeMgr::OnAddExp));
+    Send::UnregisterMsg(SendType::GradeUpClick, BroadcastCallBack::Of(this, &GradeMgr::OnGradeUpClick));
+    Send::UnregisterMsg(SendType::CollectLevelUp, BroadcastCallBack::Of(this, &GradeMgr::OnCollectLevelUp));
+}
+
+void GradeMgr::SetCurGrade(int value) {
+    const int old = m_curGrade;
+    m_curGrade = value;
+    LocalSave::SetInt(GRADE, value);
+    GetMaxExp(value);
+    Send::SendMsg(SendType::GradeChange, {value - old, value});
+    RateMgr::Instance().ShowRate(value);
+}
+
+void GradeMgr::SetCurExp(double value) {
+    if (!std::isfinite(value)) {
+        Log::Error("experience refused an amount that is not finite: {}", value);
+        return;
+    }
+    const double old = m_curExp;
+    m_curExp = value;
+    LocalSave::SetDouble(CUR_EXP, value);
+    if (m_maxExp <= value) Send::SendMsg(SendType::CanGradeUp);
+    Send::SendMsg(SendType::ExpChange, {value - old, static_cast<float>(value / m_maxExp)});
+}
+
+double GradeMgr::GetMaxExp(int curLv) {
+    const int period = curLv / WORLD_MUL;
+    int position = curLv % WORLD_MUL;
+    if (position == 0) position = 1;
+    const float d = static_cast<float>(position);
+    const float poly = c + (d * (d * a) + d * b);
+    m_maxExp = ToolMgr::Pow(1000000.0, period) * poly * DifficultyMgr::Instance().GetDifficulty(period);
+    return m_maxExp;
+}
+
+float GradeMgr::GradeProgress() const { return static_cast<float>(m_curExp / m_maxExp); }
+
+void GradeMgr::TryGradeUp() {
+    if (!CanGradeUp()) return;
+    SetCurExp(0.0);
+    SetCurGrade(m_curGrade + 1);
+}
+
+double GradeMgr::GetColletGold() const { return OfflineMgr::Instance().GetEarn() / 3.0; }
+
+void GradeMgr::OnAddExp(const Payload& payload) {
+    SetCurExp(m_curExp + payload.Get<double>(0) * RewardMgr::Instance().GetGlobalValue(RewardType::Exp));
+}
+
+void GradeMgr::OnCollectLevelUp(const Payload& payload) {
+    CurrencyMgr::Instance().AddGold(GetColletGold() * payload.Get<int>(0));
+}
+
+void GradeMgr::OnGradeUpClick(const Payload&) { TryGradeUp(); }
+
+}  // namespace sp

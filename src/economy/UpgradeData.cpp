@@ -1,0 +1,85 @@
+#include "economy/UpgradeData.h"
+
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "core/ToolMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/DifficultyMgr.h"
+#include "economy/GradeMgr.h"
+#include "economy/MapMgr.h"
+
+#include <fmt/format.h>
+
+namespace sp {
+
+UpgradeData::UpgradeData(int mapId_, int maxLevel_, UpgradeType type_, std::string name_, double baseCost_,
+                         int earn_, std::string des_, std::string unit_, std::string imgName_, int unlockLevel,
+                         int levelInternal, float levelMul_)
+    : mapId(mapId_),
+      _maxLevel(maxLevel_),
+      type(type_),
+      _name(std::move(name_)),
+      imgName(std::move(imgName_)),
+      des(std::move(des_)),
+      unit(std::move(unit_)),
+      baseCost(baseCost_),
+      earn(earn_),
+      levelMul(levelMul_),
+      key(FISH_LEVEL + _name + std::to_string(mapId)) {
+    _level = LocalSave::GetInt(key, 0);
+    if (_level > _maxLevel) SetLevel(_maxLevel);
+    // A negative level would index before the unlock gates; the lowest real level is 0.
+    if (_level < 0) SetLevel(0);
+    baseUnlockLevel = unlockLevel + mapId * 24;
+    unlockLevels.resize(_maxLevel);
+    for (int i = 0; i < _maxLevel; ++i) unlockLevels[i] = baseUnlockLevel + i * levelInternal;
+}
+
+void UpgradeData::SetLevel(int value) {
+    _level = value;
+    LocalSave::SetInt(key, value);
+}
+
+bool UpgradeData::IsUnLocked() const {
+    if (IsMaxLevel()) return true;
+    return GradeMgr::Instance().CurGrade() >= unlockLevels[_level];
+}
+
+int UpgradeData::GetUnlockLevel() const { return IsMaxLevel() ? unlockLevels.back() : unlockLevels[_level]; }
+
+bool UpgradeData::IsBaseUnlock() const { return GradeMgr::Instance().CurGrade() >= baseUnlockLevel; }
+
+bool UpgradeData::CanUpgrade() const {
+    return _level < _maxLevel && MapMgr::Instance().IsMapUnLocked(mapId) && IsUnLocked() &&
+           CurrencyMgr::Instance().IsCanMinusGold(GetCost());
+}
+
+double UpgradeData::GetCost() const {
+    const float next = static_cast<float>(_level + 1);
+    const float smallFactor = next * SMALL_LEVEL_MUL + 1.0f;
+    const float levelFactor = levelMul * next + 1.0f;
+    return baseCost * smallFactor * ToolMgr::Pow(1000000.0, mapId) * levelFactor *
+           DifficultyMgr::Instance().GetDifficulty(mapId);
+}
+
+float UpgradeData::GetEarn() const {
+    return static_cast<float>(earn) / 100.0f * static_cast<float>(_level) + 1.0f;
+}
+
+std::string UpgradeData::GetDes() const { return fmt::format("{}{}{}", des, _level * earn, unit); }
+
+std::string UpgradeData::GetLevelDes() const { return fmt::format("{}/{}", _level, _maxLevel); }
+
+void UpgradeData::LevelUp() { SetLevel(_level + 1); }
+
+void UpgradeData::TryUpgrade() {
+    if (!CanUpgrade()) return;
+    const double cost = GetCost();
+    // The level rises before the gold is taken; CanUpgrade made sure the gold is there.
+    LevelUp();
+    CurrencyMgr::Instance().MinusGold(cost);
+    Send::SendMsg(SendType::UpgradeDataChange, {this});
+    MapMgr::Instance().CheckAllUpgradeUnlock(MapMgr::Instance().CurrentMapId());
+}
+
+}  // namespace sp
