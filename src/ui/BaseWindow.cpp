@@ -3,7 +3,7 @@
 #include "core/LocalAssetMgr.h"
 #include "core/TypeName.h"
 #include "platform/log/Log.h"
-#include "platform/loop/Time.h"
+#include "platform/motion/TweenManager.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -14,14 +14,6 @@
 #include <algorithm>
 
 namespace sp {
-
-namespace {
-// The closing animations and the fade of a scale-and-fade opening use the tween library's
-// default curve, an ease-out.
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
-
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
-}  // namespace
 
 std::string BaseWindow::WindowName() const { return ShortTypeName(typeid(*this)); }
 
@@ -106,104 +98,98 @@ void BaseWindow::ResetWindow() {
 void BaseWindow::PlayOpenAnim() {
     StopAnimations();
     WindowInfo& info = *windowInfo();
-    auto finished = [this] {
-        InitBtn();
-        OnOpen();
+    Node* node = GetNode();
+    auto fade = [this](float to, float time) {
+        return Tween::Fade([this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, to, time);
     };
     switch (info.animType) {
         case OpenAnimType::None:
             OnOpen();
             InitBtn();
+            return;
+        case OpenAnimType::Position:
+            SetLocalPos(info.defaultPos);
+            tweener = Tween::To([this] { return LocalPos(); }, [this](const Vec3& p) { SetLocalPos(p); },
+                                info.openPos, info.animTime);
             break;
-        case OpenAnimType::Position: {
-            const Vec3 from = info.defaultPos, to = info.openPos;
-            SetLocalPos(from);
-            Animate(info.animTime, true, [this, from, to](float t) { SetLocalPos(Lerp(from, to, t)); }, finished);
-            break;
-        }
         case OpenAnimType::Scale:
             SetScale(0);
-            Animate(info.animTime, true, [this](float t) { SetScale(t); }, finished);
+            tweener = Tween::Scale(node, 1.0f, info.animTime);
             break;
         case OpenAnimType::Alpha:
             SetAlpha(0);
-            Animate(info.animTime, true, [this](float t) { SetAlpha(t); }, finished);
+            tweener = fade(1, info.animTime);
             break;
         case OpenAnimType::ScaleAndAlpha:
             SetScale(0);
             SetAlpha(0);
-            Animate(info.animTime, true, [this](float t) { SetScale(t); }, finished);
-            Animate(info.animTime, false, [this](float t) { SetAlpha(t); });
+            tweener = Tween::Scale(node, 1.0f, info.animTime);
+            // The fade keeps the library's default curve.
+            Unscaled(fade(1, info.animTime));
             break;
         case OpenAnimType::Custom:
             OnOpen();
             Log::Error("未实现");
-            break;
+            return;
     }
+    tweener->SetEase(Ease::Linear);
+    Unscaled(tweener)->OnComplete([this] {
+        InitBtn();
+        OnOpen();
+    });
 }
 
 void BaseWindow::PlayCloseAnim() {
     StopAnimations();
     WindowInfo& info = *windowInfo();
-    auto finished = [this] { OnClose(); };
+    Node* node = GetNode();
+    auto fade = [this](float to, float time) {
+        return Tween::Fade([this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, to, time);
+    };
     switch (info.closeAnimType) {
         case OpenAnimType::None:
             OnClose();
+            return;
+        case OpenAnimType::Position:
+            SetLocalPos(info.openPos);
+            tweener = Tween::To([this] { return LocalPos(); }, [this](const Vec3& p) { SetLocalPos(p); },
+                                info.defaultPos, info.animTime);
             break;
-        case OpenAnimType::Position: {
-            const Vec3 from = info.openPos, to = info.defaultPos;
-            SetLocalPos(from);
-            Animate(info.animTime, false, [this, from, to](float t) { SetLocalPos(Lerp(from, to, t)); }, finished);
+        case OpenAnimType::Scale:
+            tweener = Tween::Scale(node, 0.0f, info.animTime);
             break;
-        }
-        case OpenAnimType::Scale: {
-            const float from = GetNode()->LocalScale().x;
-            Animate(info.animTime, false, [this, from](float t) { SetScale(from * (1 - t)); }, finished);
+        case OpenAnimType::Alpha:
+            tweener = fade(0, info.animTime);
             break;
-        }
-        case OpenAnimType::Alpha: {
-            const float from = Alpha();
-            Animate(info.animTime, false, [this, from](float t) { SetAlpha(from * (1 - t)); }, finished);
+        case OpenAnimType::ScaleAndAlpha:
+            tweener = Tween::Scale(node, 0.0f, info.animTime);
+            Unscaled(fade(0, info.animTime));
             break;
-        }
-        case OpenAnimType::ScaleAndAlpha: {
-            const float fromScale = GetNode()->LocalScale().x, fromAlpha = Alpha();
-            Animate(info.animTime, false, [this, fromScale](float t) { SetScale(fromScale * (1 - t)); }, finished);
-            Animate(info.animTime, false, [this, fromAlpha](float t) { SetAlpha(fromAlpha * (1 - t)); });
-            break;
-        }
         case OpenAnimType::Custom:
             OnClose();
             Log::Error("未实现");
-            break;
+            return;
     }
+    Unscaled(tweener)->OnComplete([this] { OnClose(); });
 }
 
-void BaseWindow::Animate(float duration, bool linear, std::function<void(float)> apply,
-                         std::function<void()> onComplete) {
-    animations.push_back({duration, linear, std::move(apply), std::move(onComplete)});
+Tween::Ptr BaseWindow::Unscaled(Tween::Ptr tween) {
+    tween->SetUnscaled().SetLink(GetNode());
+    return tween;
 }
 
-void BaseWindow::StopAnimations() { animations.clear(); }
+void BaseWindow::StopAnimations() {
+    TweenManager::Get().KillTweensOf(GetNode());
+    if (tweener) tweener->Kill();
+    tweener.reset();
+}
 
-void BaseWindow::Update() {
-    if (animations.empty()) return;
-    const float dt = Time::UnscaledDeltaTime();
-    // Completion hooks may start new animations (a reopening), so the finished ones are taken out
-    // before any hook runs.
-    std::vector<std::function<void()>> completed;
-    for (auto it = animations.begin(); it != animations.end();) {
-        it->elapsed += dt;
-        const float t = it->duration > 0 ? std::min(it->elapsed / it->duration, 1.0f) : 1.0f;
-        it->apply(it->linear ? t : EaseOut(t));
-        if (t >= 1) {
-            if (it->onComplete) completed.push_back(std::move(it->onComplete));
-            it = animations.erase(it);
-        } else {
-            ++it;
-        }
+Vec3 BaseWindow::LocalPos() const {
+    if (const auto* rt = GetNode()->GetComponent<RectTransform>()) {
+        const Vec2 p = rt->AnchoredPosition();
+        return {p.x, p.y, GetNode()->LocalPosition().z};
     }
-    for (auto& done : completed) done();
+    return GetNode()->LocalPosition();
 }
 
 void BaseWindow::SetLocalPos(const Vec3& position) {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/math/Vec3.h"
+#include "platform/motion/Tween.h"
 #include "platform/scene/Component.h"
 #include "ui/OpenAnimType.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace sp {
 
@@ -39,7 +38,7 @@ public:
     WindowInfo* windowInfo();
     bool HasOpen() const { return hasOpen; }
     // Whether an opening or closing animation is still running.
-    bool IsAnimating() const { return !animations.empty(); }
+    bool IsAnimating() const { return tweener && tweener->IsActive(); }
     Node* EmptyClose() const { return emptyClose; }
     Node* Mask() const { return mask; }
     CanvasGroup* GetCanvasGroup() const { return canvasGroup; }
@@ -48,9 +47,6 @@ public:
     void Create();
     void DoOpen();
     void DoClose(bool anim);
-
-    // Steps the running animation on real time.
-    void Update() override;
 
 protected:
     void ResetWindow();
@@ -64,25 +60,19 @@ protected:
     Node* mask = nullptr;
     WindowInfo* m_windowInfo = nullptr;
     bool hasOpen = false;
+    // The running opening or closing animation; its end completes the opening or the closing.
+    Tween::Ptr tweener;
     CanvasGroup* canvasGroup = nullptr;
 
 private:
-    // One value animated from 0 to 1 over a duration; the one marked as the tweener ends the
-    // opening or closing when it completes.
-    struct Animation {
-        float duration;
-        bool linear;
-        std::function<void(float)> apply;
-        std::function<void()> onComplete;
-        float elapsed = 0;
-    };
-    void Animate(float duration, bool linear, std::function<void(float)> apply, std::function<void()> onComplete = {});
+    // Animations run on real time, untouched by the game's speed.
+    Tween::Ptr Unscaled(Tween::Ptr tween);
+    Vec3 LocalPos() const;
     void SetLocalPos(const Vec3& position);
     void SetScale(float scale);
     void SetAlpha(float alpha);
     float Alpha() const;
 
-    std::vector<Animation> animations;
 };
 
 }  // namespace sp

@@ -13,11 +13,6 @@ public:
 
     // Shows the node and starts every child's pop-in.
     void Show();
-    void Update() override;
-
-private:
-    float elapsed = 0;
-    bool popping = false;
 };
 
 }  // namespace sp

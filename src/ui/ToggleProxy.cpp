@@ -1,19 +1,11 @@
 #include "ui/ToggleProxy.h"
 
-#include "platform/loop/Time.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 
-#include <algorithm>
-
 namespace sp {
-
-namespace {
-// The tween library's default curve, an ease-out.
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
-}  // namespace
 
 void ToggleProxy::Start() {
     Node* finger = GetNode()->Find("Finger");
@@ -26,35 +18,46 @@ void ToggleProxy::Start() {
 }
 
 void ToggleProxy::OnDestroy() {
+    StopSliding();
     if (toggle && listener) toggle->onValueChanged.RemoveListener(listener);
     listener = 0;
 }
 
+void ToggleProxy::StopSliding() {
+    if (knobTween) knobTween->Kill();
+    if (colorTween) colorTween->Kill();
+    knobTween.reset();
+    colorTween.reset();
+}
+
 void ToggleProxy::Snap(bool on) {
-    sliding = false;
+    StopSliding();
     if (rtFinger) rtFinger->SetAnchoredPosition(on ? rightPos : leftPos);
     if (imgBg) imgBg->SetColor(on ? onColor : offColor);
 }
 
 void ToggleProxy::OnValueChanged(bool on) {
-    fromPos = rtFinger ? rtFinger->AnchoredPosition() : Vec2{};
-    fromColor = imgBg ? imgBg->GetColor() : Color{};
-    toPos = on ? rightPos : leftPos;
-    toColor = on ? onColor : offColor;
-    elapsed = 0;
-    sliding = true;
-}
-
-void ToggleProxy::Update() {
-    if (!sliding) return;
-    elapsed += Time::DeltaTime();
-    const float t = duration > 0 ? std::min(elapsed / duration, 1.0f) : 1.0f;
-    const float e = EaseOut(t);
-    if (rtFinger) rtFinger->SetAnchoredPosition(fromPos + (toPos - fromPos) * e);
-    if (imgBg)
-        imgBg->SetColor({fromColor.r + (toColor.r - fromColor.r) * e, fromColor.g + (toColor.g - fromColor.g) * e,
-                         fromColor.b + (toColor.b - fromColor.b) * e, fromColor.a + (toColor.a - fromColor.a) * e});
-    if (t >= 1) sliding = false;
+    StopSliding();
+    if (rtFinger) {
+        RectTransform* knob = rtFinger;
+        const Vec2 to = on ? rightPos : leftPos;
+        knobTween = Tween::To(
+            [knob] {
+                const Vec2 p = knob->AnchoredPosition();
+                return Vec3{p.x, p.y, 0};
+            },
+            [knob](const Vec3& p) { knob->SetAnchoredPosition({p.x, p.y}); }, {to.x, to.y, 0}, duration);
+        knobTween->SetLink(rtFinger->GetNode());
+    }
+    if (imgBg) {
+        Image* bg = imgBg;
+        const Color from = bg->GetColor(), to = on ? onColor : offColor;
+        colorTween = Tween::Value(0.0f, 1.0f, duration, [bg, from, to](float t) {
+            bg->SetColor({from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                          from.a + (to.a - from.a) * t});
+        });
+        colorTween->SetLink(GetNode());
+    }
 }
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
+#include "platform/motion/Tween.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/UiEvent.h"
 
@@ -26,7 +27,6 @@ public:
 
     // The parts are looked up on the first frame, once the whole template is attached.
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
     void OnValueChanged(bool on);
@@ -34,11 +34,11 @@ public:
     void Snap(bool on);
 
 private:
+    void StopSliding();
+
     UiEvent<bool>::ListenerId listener = 0;
-    Vec2 fromPos, toPos;
-    Color fromColor, toColor;
-    float elapsed = 0;
-    bool sliding = false;
+    Tween::Ptr knobTween;
+    Tween::Ptr colorTween;
 };
 
 }  // namespace sp
