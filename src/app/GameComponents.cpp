@@ -6,15 +6,18 @@
 #include "tables/LangProxy.h"
 #include "ui/AnimText.h"
 #include "ui/BattleWindow.h"
+#include "ui/CameraFitProxy.h"
 #include "ui/EffectWindow.h"
 #include "ui/GameOverWindow.h"
 #include "ui/GuideWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/PositionProxy.h"
+#include "ui/RandomAnimProxy.h"
 #include "ui/RotateSelfProxy.h"
 #include "ui/ScaleProxy.h"
 #include "ui/ToggleProxy.h"
+#include "ui/smoothFollow_video.h"
 #include "ui/WindowInfo.h"
 
 #include <array>
@@ -95,6 +98,9 @@ void RegisterGameComponents() {
         proxy->Speed = fields.value("Speed", proxy->Speed);
         return proxy;
     });
+    registry.RegisterType<RandomAnimProxy>("RandomAnimProxy");
+    registry.RegisterType<CameraFitProxy>("CameraFitProxy");
+    registry.RegisterType<smoothFollow_video>("smoothFollow_video");
     registry.RegisterType<LoadingWindow>("LoadingWindow");
     registry.RegisterType<GameOverWindow>("GameOverWindow");
     registry.RegisterType<BattleWindow>("BattleWindow");

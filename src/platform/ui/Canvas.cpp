@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/device/Device.h"
+#include "platform/look/Camera.h"
 
 #include <algorithm>
 
@@ -34,6 +35,11 @@ Vec2 Canvas::Size() {
 Vec2 Canvas::ScreenToCanvas(const Vec2& screen) { return screen * (1.0f / ScaleFactor()); }
 
 Vec2 Canvas::CanvasToScreen(const Vec2& canvas) { return canvas * ScaleFactor(); }
+
+Vec2 Canvas::WorldToCanvas(const Camera& camera, const Vec3& world) {
+    const Vec3 screen = camera.WorldToScreenPoint(world);
+    return ScreenToCanvas({screen.x, screen.y});
+}
 
 std::vector<Canvas*> Canvas::FrontToBack() {
     std::vector<Canvas*> live;

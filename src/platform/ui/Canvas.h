@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
 #include <vector>
 
 namespace sp {
+
+class Camera;
 
 // The root of a layer of the interface. Every canvas covers the whole screen; canvases with a
 // higher sort order are drawn over, and take presses before, those with a lower one.
@@ -31,6 +34,9 @@ public:
     // Pixels from the lower-left corner of the screen to canvas coordinates, and back.
     static Vec2 ScreenToCanvas(const Vec2& screen);
     static Vec2 CanvasToScreen(const Vec2& canvas);
+    // Where a point of the world shows on the canvas through a camera (a coin flying up from the
+    // park); the camera's pixel area is taken as the screen.
+    static Vec2 WorldToCanvas(const Camera& camera, const Vec3& world);
 
     // Every live canvas, front first (highest sort order; among equals, the newest).
     static std::vector<Canvas*> FrontToBack();
