@@ -1,3 +1,4 @@
+#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -5,6 +6,8 @@
 #include "economy/GuideId.h"
 #include "economy/GuideMgr.h"
 #include "economy/MapMgr.h"
+#include "economy/RewardMgr.h"
+#include "platform/ui/Text.h"
 #include "platform/device/Device.h"
 #include "platform/look/Animator.h"
 #include "platform/look/ParticleEffect.h"
@@ -196,6 +199,45 @@ TEST(MainWindowTest, PassingABigLevelRestartsTheFillAndCelebratesOnThatButton) {
     EXPECT_EQ(game.UiNode(MAIN, "BtnLiftSpeed/Bigupgrade")->GetComponent<Animator>()->CurrentTrigger(), "");
     game.AdvanceSeconds(1);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.08f);
+}
+
+TEST(MainWindowTest, TheExperienceGainShowsOnlyDuringTheExperienceBoost) {
+    GameHarness game(WithSaved(TutorialDoneUpTo(1)));
+    game.Boot();
+    Text* label = game.UiNode(MAIN, "top/TxtAddExp")->GetComponent<Text>();
+    Send::SendMsg(SendType::ExpChange, {5.0, 0.1f});
+    EXPECT_FALSE(label->Enabled());
+
+    RewardMgr::Instance().Reward(RewardType::Exp);
+    Send::SendMsg(SendType::ExpChange, {5.0, 0.2f});
+    EXPECT_TRUE(label->Enabled());
+    EXPECT_EQ(label->GetText(), ToolMgr::GetCoinString("+", 5.0));
+    game.AdvanceSeconds(0.5);
+    EXPECT_GT(label->GetNode()->LocalScale().x, 0);
+    // A second gain within the label's run starts it over from nothing.
+    Send::SendMsg(SendType::ExpChange, {7.0, 0.3f});
+    EXPECT_EQ(label->GetNode()->LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(label->GetColor().a, 1);
+    game.AdvanceSeconds(1.2);
+    EXPECT_FLOAT_EQ(label->GetColor().a, 0);
+    EXPECT_FLOAT_EQ(game.UiNode(MAIN, "top/exp/expFill")->GetComponent<Image>()->FillAmount(), 0.3f);
+}
+
+TEST(MainWindowTest, TheNewWorldTipIsOfferedOnceEvenAcrossRestarts) {
+    auto saved = TutorialDoneUpTo(1);
+    saved.emplace_back("UnLockStationId1", static_cast<int>(MapState::CanUnlock));
+    saved.emplace_back("Gold", std::string("200000000"));
+    GameHarness game(WithSaved(saved));
+    game.Boot();
+    ASSERT_TRUE(MapMgr::Instance().HasSomeUnlock());
+    EXPECT_TRUE(MainWindow::Instance()->AppearUnlockNewWorldTip());
+    EXPECT_EQ(LocalSave::GetInt(MainWindow::unlockNewWorldKey, 0), 1);
+    const int attempts = game.Logs().Count(LogLevel::Error, "open window fail window is null UnlockNewWorldWindow");
+    EXPECT_EQ(attempts, 1);
+
+    CurrencyMgr::Instance().AddGold(10);
+    game.Restart();
+    EXPECT_EQ(game.Logs().Count(LogLevel::Error, "open window fail window is null UnlockNewWorldWindow"), attempts);
 }
 
 }  // namespace
