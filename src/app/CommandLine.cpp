@@ -72,6 +72,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     std::string language;
     app.add_option("--lang", language, "Language of this run instead of the device's: en or zh")
         ->check(CLI::IsMember({"en", "zh"}));
+    std::int64_t now = 0;
+    auto* nowOption = app.add_option("--now", now, "Start the run's clock at this Unix time (seconds)");
+    std::string timeZone;
+    app.add_option("--tz", timeZone, "Time zone of this run, an IANA name such as Europe/Berlin");
     app.add_flag("--verbose", options.verbose, "Log every level to stderr, not only warnings and errors");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -89,6 +93,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!savePath.empty()) options.savePath = savePath;
     if (!resourcesDir.empty()) options.resourcesDir = resourcesDir;
     if (!language.empty()) options.language = language;
+    if (nowOption->count() > 0) options.now = now;
+    if (!timeZone.empty()) options.timeZone = timeZone;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -17,6 +18,10 @@ struct AppOptions {
     bool verbose = false;
     // "en" or "zh": overrides the device language for this run.
     std::optional<std::string> language;
+    // The run's clock starts at this Unix time and then moves with game time.
+    std::optional<std::int64_t> now;
+    // IANA zone name ("Europe/Berlin") whose calendar the day rules follow in this run.
+    std::optional<std::string> timeZone;
     // Set when the first word is "save": the editor's own words, with --save taken out.
     std::optional<std::vector<std::string>> saveCommand;
 };

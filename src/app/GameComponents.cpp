@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/look/LookComponents.h"
 #include "platform/ui/Text.h"
 #include "tables/LangProxy.h"
 
@@ -8,6 +9,7 @@ namespace sp {
 
 void RegisterGameComponents() {
     ComponentRegistry& registry = ComponentRegistry::Global();
+    RegisterLookComponents(registry);
     if (registry.Contains("LangProxy")) return;
 
     registry.Register("Text", [](Node& node, const nlohmann::json& fields) -> Component* {

@@ -3,16 +3,46 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
 #include "economy/GradeMgr.h"
+#include "economy/GuideMgr.h"
 #include "economy/MapMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/RewardMgr.h"
+#include "economy/RoleMgr.h"
+#include "economy/SignMgr.h"
+
+#include <algorithm>
+#include <string>
 
 namespace sp {
+
+namespace {
+
+// Only managers that the run created are read; a run of 0 seconds never started the game.
+void AddEconomy(nlohmann::json& report) {
+    report["offline_offer"] = OfflineMgr::Exists() ? OfflineMgr::Instance().TotalMoney() : 0.0;
+    nlohmann::json boosts = nlohmann::json::object();
+    if (RewardMgr::Exists())
+        for (const auto& info : RewardMgr::Instance().RewardInfos())
+            boosts[ToString(info->GetRewardType())] = std::max(0.0f, info->RewardTime());
+    report["boosts"] = boosts;
+    report["box_seconds"] = RoleMgr::Exists() ? RoleMgr::Instance().OpenBoxTime() : RoleMgr::COLD_TIME;
+    report["sign_day"] = SignMgr::Exists() ? SignMgr::Instance().SignDay() : 0;
+    nlohmann::json characters = nlohmann::json::object();
+    if (RoleMgr::Exists())
+        for (int id = 0; id < RoleMgr::roleCount; ++id)
+            if (const RoleInfo* role = RoleMgr::Instance().GetRoleInfo(id))
+                characters[std::to_string(id)] = {{"level", role->Level()}, {"copies", role->CurExp()}};
+    report["characters"] = characters;
+    report["guides_completed"] = GuideMgr::Exists() ? GuideMgr::Instance().CompletedCount() : 0;
+}
+
+}  // namespace
 
 nlohmann::json BuildHeadlessReport(const RunStats& stats) {
     nlohmann::json report;
     report["seconds"] = stats.seconds;
     report["frames"] = stats.frames;
     report["wall_seconds"] = stats.wallSeconds;
-
     const CurrencyMgr& wallet = CurrencyMgr::Instance();
     report["gold"] = wallet.Gold();
     report["diamond"] = wallet.Diamond();
@@ -32,6 +62,7 @@ nlohmann::json BuildHeadlessReport(const RunStats& stats) {
                           {"seats_level", datas.customersData->Level()}});
     }
     report["worlds"] = worlds;
+    AddEconomy(report);
     return report;
 }
 

@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "app/HeadlessReport.h"
 #include "app/SaveLocation.h"
+#include "core/Launch.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/scene/Scene.h"
 
@@ -20,7 +21,11 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     {
         GameHost host(*store);
         host.Boot();
-        host.StepFrames(frames);
+        std::int64_t ran = 0;
+        for (; ran < frames && !host.GetLaunch()->Initialised(); ++ran) host.Step();
+        // A phone application gains focus once it has started: that return offers the offline gold.
+        if (host.GetLaunch()->Initialised()) host.SetFocused(true);
+        host.StepFrames(frames - ran);
         // End the way a phone application is sent to the background and then closed.
         host.SetPaused(true);
         host.Shutdown();

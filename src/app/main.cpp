@@ -3,7 +3,9 @@
 #include "app/ResourceSetup.h"
 #include "app/SaveCommand.h"
 #include "platform/store/SavePaths.h"
+#include "platform/device/Clock.h"
 #include "platform/device/Device.h"
+#include "platform/device/LocalTimeZone.h"
 #include "platform/log/Log.h"
 
 #include <cstdio>
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     if (options.language)
         Device::SetSystemLanguage(*options.language == "zh" ? SystemLanguage::ChineseSimplified
                                                             : SystemLanguage::English);
+    if (options.timeZone) LocalTimeZone::Set(*options.timeZone);
+    if (options.now) Clock::UseManual(*options.now);
     if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
     if (options.headless) return RunHeadless(options, std::cout, std::cerr);
 

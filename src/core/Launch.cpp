@@ -4,13 +4,23 @@
 #include "core/GameStateMgr.h"
 #include "core/ObjectPool.h"
 #include "core/Send.h"
+#include "core/SettingsMgr.h"
+#include "core/SoundMgr.h"
+#include "core/TimeMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
 #include "economy/DifficultyMgr.h"
 #include "economy/FacilityMgr.h"
 #include "economy/GradeMgr.h"
+#include "economy/GuideMgr.h"
 #include "economy/MapMgr.h"
+#include "economy/OfflineMgr.h"
 #include "economy/OrnamentsMgr.h"
+#include "economy/RateMgr.h"
+#include "economy/RewardMgr.h"
+#include "economy/RoleMgr.h"
+#include "economy/SignMgr.h"
+#include "economy/TurntableMgr.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "tables/RefDataMgr.h"
@@ -23,13 +33,26 @@ const std::vector<Launch::StartupStep>& Launch::StartupOrder() {
     // created by its first Instance call here.
     static const std::vector<StartupStep> order = {
         {1, "DifficultyMgr", [] { DifficultyMgr::Instance().Init(); }},
+        {2, "TimeMgr", [] { TimeMgr::Instance().Init(); }},
         {4, "GradeMgr", [] { GradeMgr::Instance().Init(); }},
         {5, "CurrencyMgr", [] { CurrencyMgr::Instance().Init(); }},
+        {6, "SignMgr", [] { SignMgr::Instance().Init(); }},
+        {7, "TurntableMgr", [] { TurntableMgr::Instance().Init(); }},
+        {8, "SoundMgr", [] { SoundMgr::Instance().Init(); }},
+        {9, "SettingsMgr", [] { SettingsMgr::Instance().Init(); }},
         {13, "ObjectPool", [] { ObjectPool::Instance().Init(); }},
         {14, "MapMgr", [] { MapMgr::Instance().Init(); }},
         {15, "DataMgr", [] { DataMgr::Instance().Init(); }},
+        {16, "OfflineMgr", [] { OfflineMgr::Instance().Init(); }},
+        {17, "RewardMgr", [] { RewardMgr::Instance().Init(); }},
         {18, "OrnamentsMgr", [] { OrnamentsMgr::Instance().Init(); }},
         {19, "FacilityMgr", [] { FacilityMgr::Instance().Init(); }},
+        {22, "RoleMgr", [] { RoleMgr::Instance().Init(); }},
+        {24, "RateMgr", [] { RateMgr::Instance().Init(); }},
+        {26, "GuideMgr", [] {
+             GuideMgr::Instance().InitData();
+             GuideMgr::Instance().InitMsg();
+         }},
     };
     return order;
 }
@@ -38,6 +61,7 @@ void Launch::Awake() {
     if (!CheckDuplicate()) return;
     Log::Info(" Launch Awake Begin......");
     if (!GetNode()->GetComponent<CoDelegator>()) GetNode()->AddComponent<CoDelegator>();
+    if (!GetNode()->GetComponent<SoundMgr>()) GetNode()->AddComponent<SoundMgr>();
     Scene::Get().DontDestroyOnLoad(GetNode());
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,8 @@ TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {
 TEST_F(ProgramTest, HelpListsEveryFlag) {
     const Outcome run = Run("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* flag : {"--headless", "--seconds", "--save", "--resources", "--verbose", "save set"})
+    for (const char* flag :
+         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "save set"})
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
@@ -105,6 +107,48 @@ TEST_F(ProgramTest, ADamagedSaveIsKeptAsideAndTheGameStillStarts) {
         }
     EXPECT_EQ(keptAside, 1);
     EXPECT_NE(run.err.find("[error]"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ThreeHoursBetweenTwoRunsAreOfferedAsOfflineGold) {
+    const std::string save = " --save '" + SavePath() + "'";
+    const std::int64_t start = 1772445600;
+    const Outcome first = Run("--headless --seconds 60 --tz Europe/Berlin --now " + std::to_string(start) + save);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto before = nlohmann::json::parse(first.out);
+    EXPECT_EQ(before.at("offline_offer").get<double>(), 0.0);
+    EXPECT_NEAR(before.at("box_seconds").get<double>(), 7200.0 - 60.0, 0.1);
+    EXPECT_EQ(before.at("sign_day").get<int>(), 0);
+    EXPECT_EQ(before.at("guides_completed").get<int>(), 0);
+    EXPECT_EQ(before.at("characters").size(), 8u);
+    EXPECT_EQ(before.at("characters").at("0").at("level").get<int>(), 0);
+    for (const char* boost : {"Resident", "Speed", "Earn", "Exp"}) EXPECT_EQ(before.at("boosts").at(boost), 0.0);
+
+    // The first run's clock ended 60 s after its start; the second starts three hours later.
+    const Outcome second = Run("--headless --seconds 1 --tz Europe/Berlin --now " +
+                               std::to_string(start + 60 + 3 * 3600) + save);
+    ASSERT_EQ(second.status, 0) << second.err;
+    const auto after = nlohmann::json::parse(second.out);
+    // Level 1 earns 11,000 an hour; a bucket pays a quarter of it times the shipped multipliers
+    // of the first three hours, 4, 4 and 3.
+    EXPECT_DOUBLE_EQ(after.at("offline_offer").get<double>(), 11000.0 * 0.25 * (4 + 4 + 3));
+    // The box timer ran through the absence and waits, open, just below 0.
+    EXPECT_NEAR(after.at("box_seconds").get<double>(), 7140.0 - 3 * 3600.0, 0.1);
+}
+
+TEST_F(ProgramTest, TheZoneFlagPicksTheCalendarOfTheRun) {
+    struct Case {
+        const char* zone;
+        std::int64_t yesterdayMidnight;
+    };
+    // 2026-03-02 10:00 UTC: 19:00 in Tokyo, 11:00 in Berlin; the first-start mark is the local
+    // midnight that began the day before.
+    for (const Case& c : {Case{"Asia/Tokyo", 1772290800}, Case{"Europe/Berlin", 1772319600}}) {
+        std::filesystem::remove(SavePath());
+        const std::string save = " --save '" + SavePath() + "'";
+        ASSERT_EQ(Run(std::string("--headless --seconds 1 --now 1772445600 --tz ") + c.zone + save).status, 0);
+        EXPECT_EQ(Run("save get Open_Time_Key" + save).out, std::to_string(c.yesterdayMidnight) + "\n") << c.zone;
+    }
+    EXPECT_EQ(Run("--headless --now soon").status, 2);
 }
 
 TEST_F(ProgramTest, WithoutAnyFlagItSaysTheWindowIsNotThereYet) {

@@ -59,7 +59,8 @@ TEST(LaunchTest, PauseAndFocusPostTheReturnMessages) {
     game.Bus().Clear();
     game.Focus(false);
     game.Focus(true);
-    EXPECT_EQ(game.Bus().Sequence(), (std::vector<SendType>{SendType::SaveLastTime, SendType::CheckOffline}));
+    const std::vector<SendType> returns{SendType::SaveLastTime, SendType::CheckOffline};
+    EXPECT_EQ(game.Bus().Sequence(returns), returns);
 }
 
 TEST(LaunchTest, ASecondLaunchRemovesItselfAndTheFirstKeepsWorking) {

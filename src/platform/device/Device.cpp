@@ -14,6 +14,7 @@ namespace {
 struct DeviceState {
     std::optional<SystemLanguage> language;
     bool runInBackground = false;
+    bool neverSleep = false;
 };
 
 DeviceState& State() {
@@ -77,6 +78,10 @@ void Device::SetSystemLanguage(SystemLanguage language) { State().language = lan
 void Device::SetRunInBackground(bool run) { State().runInBackground = run; }
 
 bool Device::RunInBackground() { return State().runInBackground; }
+
+void Device::SetNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
+
+bool Device::NeverSleep() { return State().neverSleep; }
 
 void Device::ResetOverrides() { State() = DeviceState{}; }
 

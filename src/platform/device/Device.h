@@ -39,6 +39,9 @@ public:
     // The game asks to keep running while the application is in the background.
     static void SetRunInBackground(bool run);
     static bool RunInBackground();
+    // The game asks that the screen never dims or sleeps while it runs.
+    static void SetNeverSleep(bool neverSleep);
+    static bool NeverSleep();
 
     // Drops every override and wish (tests start each run here).
     static void ResetOverrides();

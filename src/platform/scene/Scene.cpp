@@ -1,5 +1,7 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/motion/TweenManager.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -69,6 +71,7 @@ void Scene::Update() {
     // Routines resume after every Update of the frame, in the same order.
     for (std::size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]) c->TickRoutines();
+    TweenManager::Get().Update();
     FlushDestroyed();
 }
 
@@ -129,6 +132,7 @@ void Scene::Load(std::vector<std::unique_ptr<Node>> newRoots) {
 }
 
 void Scene::Reset() {
+    TweenManager::Get().Clear();
     while (!roots_.empty()) {
         std::unique_ptr<Node> last = std::move(roots_.back());
         roots_.pop_back();

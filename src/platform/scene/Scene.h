@@ -30,7 +30,7 @@ public:
     }
 
     // One frame: Start where due, then Update, for every active and enabled component in the
-    // order they were added; then their routines; then removes what was destroyed. Routines wait on
+    // order they were added; then their routines; then the tweens; then removes what was destroyed. Routines wait on
     // Time, so the host loop calls this inside FrameLoop::Step.
     void Update();
     void SendApplicationPause(bool paused);
@@ -44,7 +44,7 @@ public:
     // roots are added.
     void Load(std::vector<std::unique_ptr<Node>> newRoots);
 
-    // Destroys every node (tests start each run on an empty scene).
+    // Destroys every node and drops every tween (tests start each run on an empty scene).
     void Reset();
 
 private:

@@ -1,0 +1,124 @@
+#include "economy/OfflineMgr.h"
+
+#include "core/Calendar.h"
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "core/TimeMgr.h"
+#include "core/ToolMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/GradeMgr.h"
+#include "tables/RefOffLine.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace sp {
+
+void OfflineMgr::Init() {
+    m_lastSaveTime = LocalSave::GetLong(LAST_SAVE_TIME, TimeMgr::GetTimeStamp(true));
+    getSecondDayReward = LocalSave::GetBool(getSecondDayRewardKey, false);
+    returnPending = true;
+    lastAwaySeconds = 0.0;
+    InitOfflineMoney();
+    InitMsg();
+}
+
+void OfflineMgr::Clear() { ClearMsg(); }
+
+void OfflineMgr::InitMsg() {
+    Send::RegisterMsg(SendType::SaveLastTime, BroadcastCallBack::Of(this, &OfflineMgr::OnSaveLastTime));
+    Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &OfflineMgr::OnCheckOffline));
+    Send::RegisterMsg(SendType::CollectOffline, BroadcastCallBack::Of(this, &OfflineMgr::OnCollectOfflineMoney));
+}
+
+void OfflineMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::SaveLastTime, BroadcastCallBack::Of(this, &OfflineMgr::OnSaveLastTime));
+    Send::UnregisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &OfflineMgr::OnCheckOffline));
+    Send::UnregisterMsg(SendType::CollectOffline,
+                        BroadcastCallBack::Of(this, &OfflineMgr::OnCollectOfflineMoney));
+}
+
+void OfflineMgr::SetLastSaveTime(std::int64_t value) {
+    m_lastSaveTime = value;
+    LocalSave::SetLong(LAST_SAVE_TIME, value);
+}
+
+void OfflineMgr::SetGetSecondDayReward(bool value) {
+    getSecondDayReward = value;
+    LocalSave::SetBool(getSecondDayRewardKey, value);
+}
+
+double OfflineMgr::GetEarn() const {
+    const int level = GradeMgr::Instance().CurGrade();
+    int period = level / 25;
+    int position = level % 25;
+    if (position == 0) {
+        period = period - 1 < 0 ? 0 : period - 1;
+        position = 25;
+    }
+    const float f = static_cast<float>(position);
+    const float poly = c + (a * f * f + b * f);
+    return ToolMgr::Pow(1000000.0, period) * static_cast<double>(poly);
+}
+
+void OfflineMgr::InitOfflineMoney() {
+    offlineDic.clear();
+    const double earn = GetEarn();
+    const int rows = static_cast<int>(RefOffLine::cacheMap.size());
+    for (int k = 0; k < rows; ++k) {
+        if (const RefOffLine* row = RefOffLine::GetRef(k)) offlineDic[k] = earn * 0.25 * row->Multiple;
+    }
+}
+
+double OfflineMgr::GetOfflineMoney(int key, double times) const {
+    auto it = offlineDic.find(key);
+    return it != offlineDic.end() ? it->second * times : 0.0;
+}
+
+void OfflineMgr::CheckOffMoeny() {
+    if (!returnPending) return;
+    returnPending = false;
+    // A clock set backwards counts as time away too.
+    const std::int64_t away = std::llabs(TimeMgr::GetTimeStamp(true) - m_lastSaveTime);
+    const float hours = static_cast<float>(away) / static_cast<float>(TO_HOUR);
+    if (hours <= 1.0f / 6.0f) {
+        lastAwaySeconds = 0.0;
+        return;
+    }
+    lastAwaySeconds = static_cast<double>(away);
+    const float last = static_cast<float>(LAST_BUCKET);
+    if (hours > last) totalMoney += GetOfflineMoney(LAST_BUCKET, hours - last);
+    const float within = std::min(hours, last);
+    const int whole = static_cast<int>(std::floor(within));
+    for (int k = 0; k < whole; ++k) totalMoney += GetOfflineMoney(k, 1.0);
+    totalMoney += GetOfflineMoney(whole, within - static_cast<float>(whole));
+}
+
+void OfflineMgr::SaveTime() { SetLastSaveTime(TimeMgr::GetTimeStamp(true)); }
+
+bool OfflineMgr::CanGetSecondDayReward() const {
+    if (getSecondDayReward) return false;
+    return Calendar::DaysBetween(TimeMgr::Instance().FirstLoginTime(), TimeMgr::GetTimeStamp(true)) > 0;
+}
+
+void OfflineMgr::SecondDayReward() { SetGetSecondDayReward(true); }
+
+void OfflineMgr::OnSaveLastTime(const Payload&) {
+    SaveTime();
+    returnPending = true;
+}
+
+void OfflineMgr::OnCheckOffline(const Payload&) {
+    InitOfflineMoney();
+    CheckOffMoeny();
+}
+
+void OfflineMgr::OnCollectOfflineMoney(const Payload& payload) {
+    const int multiplier = payload.Get<int>(0);
+    const double amount = totalMoney * multiplier;
+    totalMoney = 0.0;
+    if (amount > 0.0) CurrencyMgr::Instance().AddGold(amount);
+    SaveTime();
+}
+
+}  // namespace sp

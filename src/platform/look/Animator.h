@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sp {
+
+// Character animation driven by named triggers. It keeps the state for the front end to draw: the
+// clip a trigger started (named after the trigger) and how far into it the animator is.
+class Animator : public Component {
+public:
+    // Starts the clip of that trigger from its beginning.
+    void SetTrigger(std::string_view trigger);
+    // Back to the default state: no clip, nothing triggered.
+    void Rebind();
+
+    // The last trigger fired since the last Rebind ("" when none).
+    const std::string& CurrentTrigger() const { return current_; }
+    // Triggers fired since the last Rebind.
+    std::uint64_t TriggerCount() const { return count_; }
+    // Seconds into the current clip, at the animator's speed.
+    float StateTime() const { return stateTime_; }
+
+    float Speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed; }
+
+    void Advance(float deltaTime) { stateTime_ += deltaTime * speed_; }
+    void Update() override;
+
+private:
+    std::string current_;
+    std::uint64_t count_ = 0;
+    float stateTime_ = 0;
+    float speed_ = 1;
+};
+
+}  // namespace sp

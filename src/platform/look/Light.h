@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/scene/Component.h"
+
+namespace sp {
+
+// A light the front end draws with: its brightness and colour.
+class Light : public Component {
+public:
+    float Intensity() const { return intensity_; }
+    void SetIntensity(float intensity) { intensity_ = intensity; }
+    const sp::Color& Color() const { return color_; }
+    void SetColor(const sp::Color& color) { color_ = color; }
+
+private:
+    float intensity_ = 1;
+    sp::Color color_ = sp::Color::White();
+};
+
+}  // namespace sp

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+#include <string>
+#include <utility>
+
+namespace sp {
+
+// Draws its node with a material, known by its resource name ("Material/people1").
+class Renderer : public Component {
+public:
+    const std::string& Material() const { return material_; }
+    void SetMaterial(std::string material) { material_ = std::move(material); }
+
+private:
+    std::string material_;
+};
+
+// A renderer of a mesh, known by its name.
+class MeshRenderer : public Renderer {
+public:
+    const std::string& Mesh() const { return mesh_; }
+    void SetMesh(std::string mesh) { mesh_ = std::move(mesh); }
+
+private:
+    std::string mesh_;
+};
+
+}  // namespace sp

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+#include <string>
+#include <vector>
+
+namespace sp {
+
+// One point of a path in world space; the rotation is what a mover takes there when it follows
+// the way points' own rotations.
+struct WayPoint {
+    Vec3 position;
+    Quat rotation;
+};
+
+// A named, immutable polyline of way points.
+class Path {
+public:
+    Path(std::string name, std::vector<WayPoint> points);
+
+    const std::string& Name() const { return name_; }
+    int Count() const { return static_cast<int>(points_.size()); }
+    const WayPoint& At(int index) const { return points_.at(static_cast<std::size_t>(index)); }
+    const std::vector<WayPoint>& Points() const { return points_; }
+    // Length of the polyline from the first to the last way point.
+    float Length() const { return length_; }
+
+private:
+    std::string name_;
+    std::vector<WayPoint> points_;
+    float length_ = 0;
+};
+
+}  // namespace sp

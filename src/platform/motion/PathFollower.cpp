@@ -1,0 +1,258 @@
+#include "platform/motion/PathFollower.h"
+
+#include "platform/log/Log.h"
+#include "platform/loop/Time.h"
+#include "platform/motion/PathRegistry.h"
+#include "platform/scene/Node.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sp {
+
+namespace {
+// Distances this close count as the same place, so float sums never skip a way point.
+constexpr float EPSILON = 1e-5f;
+}  // namespace
+
+void PathFollower::ChangeSpeed(float unitsPerSecond) {
+    speed_ = unitsPerSecond;
+    if (active_) moveSpeed_ = unitsPerSecond;
+}
+
+void PathFollower::SetPath(std::shared_ptr<const Path> path) {
+    Stop();
+    path_ = std::move(path);
+    StartMove();
+}
+
+bool PathFollower::SetPath(std::string_view name) {
+    auto path = PathRegistry::Get().Find(name);
+    if (!path) {
+        Stop();
+        return false;
+    }
+    SetPath(std::move(path));
+    return true;
+}
+
+void PathFollower::StartMove() {
+    Node* node = GetNode();
+    if (!path_ || path_->Count() == 0 || !node) {
+        Log::Error("PathFollower on {} has no path to follow", node ? node->Path() : std::string("(no node)"));
+        Stop();
+        return;
+    }
+    const int from = std::clamp(startPoint_, 0, path_->Count() - 1);
+    const bool approach = moveToPath_ && Vec3::Distance(node->Position(), path_->At(from).position) > EPSILON;
+    BuildRoute(from, approach, 0);
+    moveSpeed_ = speed_;
+    active_ = true;
+    paused_ = false;
+    ++generation_;
+    Place();
+}
+
+void PathFollower::Stop() {
+    active_ = false;
+    paused_ = false;
+    ++generation_;
+}
+
+void PathFollower::Pause() {
+    if (active_) paused_ = true;
+}
+
+void PathFollower::Resume() { paused_ = false; }
+
+void PathFollower::GoToWaypoint(int wayPoint) {
+    if (!path_ || wayPoint < 0 || wayPoint >= path_->Count() || !GetNode()) {
+        Log::Error("PathFollower cannot go to way point {} of {}", wayPoint, path_ ? path_->Name() : "no path");
+        return;
+    }
+    BuildRoute(wayPoint, false, 1);
+    currentPoint_ = wayPoint;
+    moveSpeed_ = speed_;
+    active_ = true;
+    ++generation_;
+    Place();
+}
+
+float PathFollower::Elapsed() const { return moveSpeed_ > 0 ? travelled_ / moveSpeed_ : 0.0f; }
+
+float PathFollower::Duration() const {
+    if (route_.empty()) return 0;
+    return moveSpeed_ > 0 ? RouteLength() / moveSpeed_ : std::numeric_limits<float>::infinity();
+}
+
+void PathFollower::SetElapsed(float seconds) {
+    if (!active_ || route_.empty()) return;
+    travelled_ = std::clamp(seconds * moveSpeed_, 0.0f, RouteLength());
+    if (travelled_ <= EPSILON) {
+        travelled_ = 0;
+        next_ = routeFirstUnreported_;
+    } else {
+        next_ = 0;
+        while (next_ < route_.size() && cum_[next_] < travelled_ - EPSILON) ++next_;
+        // The way point behind the new place counts as the current one.
+        if (next_ > 0 && route_[next_ - 1].wayPoint >= 0) currentPoint_ = route_[next_ - 1].wayPoint;
+    }
+    ++generation_;
+    Place();
+}
+
+PathFollower::ListenerId PathFollower::OnArrive(Listener listener) { return OnArriveAt(-1, std::move(listener)); }
+
+PathFollower::ListenerId PathFollower::OnArriveAt(int wayPoint, Listener listener) {
+    const ListenerId id = nextId_++;
+    listeners_.push_back({id, wayPoint, std::move(listener), false});
+    return id;
+}
+
+void PathFollower::RemoveListener(ListenerId id) {
+    for (auto& e : listeners_)
+        if (e.id == id) e.removed = true;
+    needsCompact_ = true;
+    Compact();
+}
+
+void PathFollower::ClearEvents() {
+    for (auto& e : listeners_) e.removed = true;
+    needsCompact_ = true;
+    Compact();
+}
+
+void PathFollower::Compact() {
+    // Entries stay in place while listeners run, so a running listener is never moved or freed.
+    if (firing_ > 0 || !needsCompact_) return;
+    needsCompact_ = false;
+    std::erase_if(listeners_, [](const Entry& e) { return e.removed; });
+}
+
+void PathFollower::Fire(int wayPoint) {
+    ++firing_;
+    const std::size_t count = listeners_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = listeners_[i];
+        if (!e.removed && (e.wayPoint < 0 || e.wayPoint == wayPoint)) e.listener(wayPoint);
+    }
+    --firing_;
+    Compact();
+}
+
+void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreported) {
+    facingLeg_ = NO_LEG;
+    route_.clear();
+    cum_.clear();
+    if (approach) {
+        Node* node = GetNode();
+        route_.push_back({node->Position(), node->Rotation(), -1});
+    }
+    for (int i = from; i < path_->Count(); ++i) route_.push_back({path_->At(i).position, path_->At(i).rotation, i});
+    if (loop_ == PathLoop::Loop && closeLoop_ && path_->Count() > 1)
+        route_.push_back({path_->At(0).position, path_->At(0).rotation, 0});
+    cum_.reserve(route_.size());
+    float total = 0;
+    for (std::size_t i = 0; i < route_.size(); ++i) {
+        if (i > 0) total += Vec3::Distance(route_[i - 1].position, route_[i].position);
+        cum_.push_back(total);
+    }
+    routeFirstUnreported_ = std::min(firstUnreported, route_.size());
+    next_ = routeFirstUnreported_;
+    travelled_ = 0;
+}
+
+void PathFollower::StartLap() {
+    // A closed loop has just reported way point 0 as the end of the last lap.
+    BuildRoute(0, false, closeLoop_ && path_->Count() > 1 ? 1 : 0);
+    Place();
+}
+
+void PathFollower::Update() { Advance(Time::DeltaTime()); }
+
+void PathFollower::Advance(float deltaTime) {
+    if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
+    const unsigned generation = generation_;
+    float remaining = deltaTime;
+    int emptyLaps = 0;
+    while (true) {
+        while (next_ < route_.size() && cum_[next_] <= travelled_ + EPSILON) {
+            const std::size_t reached = next_++;
+            const int wayPoint = route_[reached].wayPoint;
+            if (wayPoint < 0) continue;
+            travelled_ = std::max(travelled_, cum_[reached]);
+            Place();
+            currentPoint_ = wayPoint;
+            Fire(wayPoint);
+            if (generation_ != generation || paused_ || !active_) return;
+        }
+        if (next_ >= route_.size()) {
+            if (loop_ != PathLoop::Loop) {
+                active_ = false;
+                Place();
+                return;
+            }
+            // A lap of no length would otherwise go round for ever within one step.
+            if (RouteLength() <= EPSILON && ++emptyLaps > 1) break;
+            StartLap();
+            continue;
+        }
+        if (remaining <= 0 || moveSpeed_ <= 0) break;
+        const float toNext = (cum_[next_] - travelled_) / moveSpeed_;
+        if (remaining >= toNext) {
+            travelled_ = cum_[next_];
+            remaining -= toNext;
+        } else {
+            travelled_ += remaining * moveSpeed_;
+            remaining = 0;
+        }
+    }
+    Place();
+}
+
+void PathFollower::Place() {
+    Node* node = GetNode();
+    if (!node || route_.empty()) return;
+    // The leg the node is on: from route_[leg - 1] to route_[leg].
+    const std::size_t leg = std::clamp<std::size_t>(next_, 1, std::max<std::size_t>(route_.size() - 1, 1));
+    if (route_.size() == 1) {
+        node->SetPosition(route_[0].position);
+        if (orientation_ == PathOrientation::WayPointRotation) node->SetRotation(Locked(route_[0].rotation));
+        return;
+    }
+    const RoutePoint& a = route_[leg - 1];
+    const RoutePoint& b = route_[leg];
+    const float length = cum_[leg] - cum_[leg - 1];
+    const float t = length > EPSILON ? std::clamp((travelled_ - cum_[leg - 1]) / length, 0.0f, 1.0f) : 1.0f;
+    node->SetPosition(Vec3::Lerp(a.position, b.position, t));
+
+    switch (orientation_) {
+        case PathOrientation::None:
+            break;
+        case PathOrientation::FaceAlongPath: {
+            if (facingLeg_ != leg) {
+                const Vec3 direction = b.position - a.position;
+                if (direction.SqrLength() <= EPSILON * EPSILON) break;
+                facingLeg_ = leg;
+                facing_ = Locked(Quat::LookRotation(direction));
+            }
+            node->SetRotation(facing_);
+            break;
+        }
+        case PathOrientation::WayPointRotation:
+            node->SetRotation(Locked(a.rotation == b.rotation ? a.rotation : Quat::Slerp(a.rotation, b.rotation, t)));
+            break;
+    }
+}
+
+Quat PathFollower::Locked(const Quat& target) const {
+    if (lockedAxes_ == LOCK_NONE) return target;
+    Vec3 euler = target.EulerAngles();
+    const Vec3 current = GetNode()->EulerAngles();
+    if (lockedAxes_ & LOCK_X) euler.x = current.x;
+    if (lockedAxes_ & LOCK_Y) euler.y = current.y;
+    if (lockedAxes_ & LOCK_Z) euler.z = current.z;
+    return Quat::Euler(euler);
+}
+
+}  // namespace sp

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/motion/Path.h"
+#include "platform/scene/Component.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace sp {
+
+// How a follower turns its node while it moves.
+enum class PathOrientation {
+    None,              // the rotation is left alone
+    FaceAlongPath,     // forward (+z) along the leg being walked
+    WayPointRotation,  // blends the rotations of the two way points of the leg
+};
+
+enum class PathLoop {
+    None,  // the movement ends at the last way point
+    Loop,  // after the last way point it goes on from way point 0, lap after lap
+};
+
+// Axes whose Euler angle a follower keeps as it is when it turns the node (may be combined).
+inline constexpr int LOCK_NONE = 0;
+inline constexpr int LOCK_X = 1;
+inline constexpr int LOCK_Y = 2;
+inline constexpr int LOCK_Z = 4;
+
+// Moves its node along a path at a speed in units per second, reporting every way point it reaches.
+//
+// A movement runs from the start point to the last way point (or, looping, to the end of the lap).
+// Arrivals are reported for every way point reached, the start point included; the start point's
+// arrival comes on the first step after the start, so a listener may restart the follower from
+// inside an arrival without recursion. A listener that pauses, stops, restarts or moves the
+// follower ends that step's movement at once, with the node on the way point just reported.
+class PathFollower : public Component {
+public:
+    using ListenerId = int;
+    using Listener = std::function<void(int wayPoint)>;
+
+    // Settings ----------------------------------------------------------------------------------
+    float Speed() const { return speed_; }
+    // The speed the next movement starts with; a movement in progress keeps its own.
+    void SetSpeed(float unitsPerSecond) { speed_ = unitsPerSecond; }
+    // Also rescales the movement in progress: the node stays where it is, and the elapsed time and
+    // total duration become those of the new speed.
+    void ChangeSpeed(float unitsPerSecond);
+
+    int StartPoint() const { return startPoint_; }
+    void SetStartPoint(int wayPoint) { startPoint_ = wayPoint; }
+    // The last way point reported (or the value set here until the next arrival).
+    int CurrentPoint() const { return currentPoint_; }
+    void SetCurrentPoint(int wayPoint) { currentPoint_ = wayPoint; }
+
+    // Whether a start first walks from where the node stands to the start point (the approach
+    // walk) instead of putting the node there at once.
+    bool MoveToPath() const { return moveToPath_; }
+    void SetMoveToPath(bool approach) { moveToPath_ = approach; }
+
+    PathLoop Loop() const { return loop_; }
+    void SetLoop(PathLoop loop) { loop_ = loop; }
+    // Looping with a closed loop walks the leg from the last way point back to way point 0; without,
+    // the node jumps from the last way point to way point 0.
+    bool CloseLoop() const { return closeLoop_; }
+    void SetCloseLoop(bool close) { closeLoop_ = close; }
+
+    PathOrientation Orientation() const { return orientation_; }
+    int LockedAxes() const { return lockedAxes_; }
+    void SetOrientation(PathOrientation orientation, int lockedAxes = LOCK_NONE) {
+        orientation_ = orientation;
+        lockedAxes_ = lockedAxes;
+        facingLeg_ = NO_LEG;
+    }
+
+    // Path --------------------------------------------------------------------------------------
+    // Follows the path from the start point (starts moving).
+    void SetPath(std::shared_ptr<const Path> path);
+    // The same with a path of the registry; false, the follower stopped, when there is none.
+    bool SetPath(std::string_view name);
+    const std::shared_ptr<const Path>& GetPath() const { return path_; }
+    int WayPointCount() const { return path_ ? path_->Count() : 0; }
+
+    // Movement ----------------------------------------------------------------------------------
+    // Starts a movement from the start point at the nominal speed, not paused.
+    void StartMove();
+    // Ends the movement; the node stays where it is.
+    void Stop();
+    void Pause();
+    void Resume();
+    // Puts the node on a way point and moves on from there at the nominal speed, without reporting
+    // that way point. A paused follower stays paused.
+    void GoToWaypoint(int wayPoint);
+
+    // A movement is in progress and not paused.
+    bool IsMoving() const { return active_ && !paused_; }
+    bool IsPaused() const { return active_ && paused_; }
+    bool HasMovement() const { return active_; }
+
+    // Seconds of the current movement gone by, and its total at the current speed.
+    float Elapsed() const;
+    float Duration() const;
+    // Moves the node to that time of the current movement without reporting the way points passed
+    // over; way points at or ahead of the new place are reported as they are reached.
+    void SetElapsed(float seconds);
+
+    // Events ------------------------------------------------------------------------------------
+    // A listener for every way point.
+    ListenerId OnArrive(Listener listener);
+    // A listener for one way point.
+    ListenerId OnArriveAt(int wayPoint, Listener listener);
+    void RemoveListener(ListenerId id);
+    void ClearEvents();
+
+    // Moves by that much time; Update passes the scaled frame time.
+    void Advance(float deltaTime);
+    void Update() override;
+
+private:
+    struct RoutePoint {
+        Vec3 position;
+        Quat rotation;
+        int wayPoint;  // -1 for where an approach walk starts
+    };
+    struct Entry {
+        ListenerId id;
+        int wayPoint;  // -1: every way point
+        Listener listener;
+        bool removed;
+    };
+
+    void BuildRoute(int from, bool approach, std::size_t firstUnreported);
+    void StartLap();
+    void Place();
+    // The target rotation with the locked axes kept as the node has them.
+    Quat Locked(const Quat& target) const;
+    void Fire(int wayPoint);
+    void Compact();
+    float RouteLength() const { return cum_.empty() ? 0.0f : cum_.back(); }
+
+    std::shared_ptr<const Path> path_;
+    float speed_ = 1;
+    float moveSpeed_ = 1;
+    int startPoint_ = 0;
+    int currentPoint_ = 0;
+    bool moveToPath_ = false;
+    PathLoop loop_ = PathLoop::None;
+    bool closeLoop_ = false;
+    PathOrientation orientation_ = PathOrientation::None;
+    int lockedAxes_ = LOCK_NONE;
+
+    static constexpr std::size_t NO_LEG = static_cast<std::size_t>(-1);
+    // Facing along a leg only changes with the leg: worked out once per leg.
+    std::size_t facingLeg_ = NO_LEG;
+    Quat facing_;
+
+    std::vector<RoutePoint> route_;
+    std::vector<float> cum_;
+    std::size_t next_ = 0;
+    std::size_t routeFirstUnreported_ = 0;
+    float travelled_ = 0;
+    bool active_ = false;
+    bool paused_ = false;
+    unsigned generation_ = 0;
+
+    std::deque<Entry> listeners_;
+    ListenerId nextId_ = 1;
+    int firing_ = 0;
+    bool needsCompact_ = false;
+};
+
+}  // namespace sp

@@ -1,0 +1,51 @@
+#include "core/SettingsMgr.h"
+
+#include "core/ScopedBusSpy.h"
+#include "core/FreshRun.h"
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "platform/device/Device.h"
+#include "platform/headless/HeadlessVibration.h"
+
+#include <gtest/gtest.h>
+
+namespace sp {
+namespace {
+
+using test::Local;
+
+class SettingsMgrTest : public ::testing::Test {
+protected:
+    SettingsMgrTest() : run("UTC", Local(2026, 1, 1, 12)) { VibrationDevice::Set(&vibration); }
+    ~SettingsMgrTest() override { VibrationDevice::Set(nullptr); }
+    test::FreshRun run;
+    HeadlessVibration vibration;
+};
+
+TEST_F(SettingsMgrTest, StartUpPostsTheStoredSwitchesVibrationFirst) {
+    LocalSave::SetBool(SettingsMgr::VIRATE_KEY, false);
+    test::ScopedBusSpy spy({SendType::MusicStateChange, SendType::VibrationStateChange});
+    SettingsMgr::Instance().Init();
+    ASSERT_EQ(spy.Types(), (std::vector<SendType>{SendType::VibrationStateChange, SendType::MusicStateChange}));
+    EXPECT_FALSE(spy.Posts()[0].payload.Get<bool>(0));
+    EXPECT_TRUE(spy.Posts()[1].payload.Get<bool>(0));
+    EXPECT_TRUE(SettingsMgr::Instance().OpenMusic());
+    EXPECT_FALSE(SettingsMgr::Instance().OpenVibration());
+    EXPECT_TRUE(Device::NeverSleep());
+}
+
+TEST_F(SettingsMgrTest, VibrationFollowsItsSwitchAndTheSwitchIsKept) {
+    SettingsMgr& settings = SettingsMgr::Instance();
+    settings.Init();
+    settings.PlayVibrate(HapticType::HeavyImpact);
+    Send::SendMsg(SendType::VibrationStateChange, {false});
+    settings.PlayVibrate(HapticType::Success);
+    EXPECT_EQ(vibration.Requests(), std::vector<HapticType>{HapticType::HeavyImpact});
+
+    test::FreshRun::EndManagers();
+    SettingsMgr::Instance().Init();
+    EXPECT_FALSE(SettingsMgr::Instance().OpenVibration());
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,59 @@
+#include "platform/look/LookComponents.h"
+
+#include "platform/PlatformTest.h"
+#include "platform/assets/NodeTemplate.h"
+#include "platform/log/Log.h"
+#include "platform/look/BoxCollider.h"
+#include "platform/look/Camera.h"
+#include "platform/look/Light.h"
+#include "platform/look/ParticleEffect.h"
+#include "platform/look/Renderer.h"
+
+#include <gtest/gtest.h>
+
+namespace sp {
+namespace {
+
+class LookComponentsTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        RegisterLookComponents(registry);
+    }
+    std::unique_ptr<Node> Build(const char* json) {
+        std::string error;
+        const auto tmpl = NodeTemplate::Parse(json, "test", error);
+        EXPECT_TRUE(tmpl) << error;
+        return tmpl ? tmpl->Instantiate(registry) : nullptr;
+    }
+    ComponentRegistry registry;
+};
+
+TEST_F(LookComponentsTest, TemplatesConfigureTheLookComponents) {
+    const auto node = Build(R"({"name": "Area", "components": [
+        {"type": "BoxCollider", "center": [0, 1, 0], "size": [4, 2, 6]},
+        {"type": "MeshRenderer", "material": "Material/people2", "mesh": "body"},
+        {"type": "Light", "intensity": 0.1, "color": [1, 0.5, 0]},
+        {"type": "ParticleEffect", "playing": true},
+        {"type": "Camera", "fieldOfView": 47, "main": true}]})");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetComponent<BoxCollider>()->Size(), (Vec3{4, 2, 6}));
+    EXPECT_EQ(node->GetComponent<BoxCollider>()->Center(), (Vec3{0, 1, 0}));
+    EXPECT_EQ(node->GetComponent<MeshRenderer>()->Material(), "Material/people2");
+    EXPECT_FLOAT_EQ(node->GetComponent<Light>()->Intensity(), 0.1f);
+    EXPECT_EQ(node->GetComponent<Light>()->Color(), (Color{1, 0.5f, 0, 1}));
+    EXPECT_TRUE(node->GetComponent<ParticleEffect>()->IsPlaying());
+    EXPECT_FLOAT_EQ(node->GetComponent<Camera>()->FieldOfView(), 47);
+    EXPECT_TRUE(node->GetComponent<Camera>()->IsMain());
+}
+
+TEST_F(LookComponentsTest, ABadFieldLeavesTheComponentOut) {
+    LogCapture log;
+    const auto node = Build(R"({"name": "Area", "components": [{"type": "BoxCollider", "size": [4, 2]}]})");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"size\" must be [x, y, z]"));
+}
+
+}  // namespace
+}  // namespace sp

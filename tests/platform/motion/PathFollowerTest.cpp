@@ -1,0 +1,297 @@
+#include "platform/motion/PathFollower.h"
+
+#include "platform/PlatformTest.h"
+#include "platform/log/Log.h"
+#include "platform/motion/PathRegistry.h"
+#include "platform/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace sp {
+namespace {
+
+// A straight path along +x with legs of 10 units: at speed 10 every leg takes one second.
+std::vector<WayPoint> Line(int count, float y = 0) {
+    std::vector<WayPoint> points;
+    for (int i = 0; i < count; ++i) points.push_back({Vec3{10.0f * i, y, 0}, Quat::Identity()});
+    return points;
+}
+
+class PathFollowerTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        PathRegistry::Get().Clear();
+        line = PathRegistry::Get().Register("Line", Line(4));
+        node = Scene::Get().CreateRoot("Mover");
+        move = node->AddComponent<PathFollower>();
+        move->SetSpeed(10);
+        move->OnArrive([this](int wayPoint) { arrivals.push_back(wayPoint); });
+    }
+    void TearDown() override {
+        PathRegistry::Get().Clear();
+        PlatformTest::TearDown();
+    }
+
+    float X() const { return node->Position().x; }
+
+    std::shared_ptr<const Path> line;
+    Node* node = nullptr;
+    PathFollower* move = nullptr;
+    std::vector<int> arrivals;
+};
+
+TEST_F(PathFollowerTest, ReportsEveryWayPointFromTheStartPointOnAndEnds) {
+    move->SetPath(line);
+    EXPECT_TRUE(arrivals.empty()) << "the start point is reported on the first step, not inside SetPath";
+    EXPECT_FLOAT_EQ(X(), 0);
+
+    move->Advance(0);
+    EXPECT_EQ(arrivals, (std::vector<int>{0}));
+    EXPECT_EQ(move->CurrentPoint(), 0);
+
+    move->Advance(1.5f);
+    EXPECT_EQ(arrivals, (std::vector<int>{0, 1}));
+    EXPECT_FLOAT_EQ(X(), 15);
+    EXPECT_TRUE(move->IsMoving());
+
+    move->Advance(5);
+    EXPECT_EQ(arrivals, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FLOAT_EQ(X(), 30);
+    EXPECT_FALSE(move->HasMovement());
+    EXPECT_FLOAT_EQ(move->Elapsed(), move->Duration());
+}
+
+TEST_F(PathFollowerTest, StartsAtTheStartPointAndKeepsTheCurrentPointUntilTheFirstArrival) {
+    move->SetStartPoint(2);
+    move->SetCurrentPoint(-1);
+    move->SetPath(line);
+    EXPECT_FLOAT_EQ(X(), 20);
+    EXPECT_EQ(move->CurrentPoint(), -1);
+
+    move->Advance(2);
+    EXPECT_EQ(arrivals, (std::vector<int>{2, 3}));
+}
+
+TEST_F(PathFollowerTest, AListenerMayRestartTheFollowerFromInsideAnArrival) {
+    bool restarted = false;
+    move->OnArriveAt(0, [&](int) {
+        if (restarted) return;
+        restarted = true;
+        move->Stop();
+        move->ChangeSpeed(20);
+        move->StartMove();
+    });
+    move->SetPath(line);
+
+    move->Advance(0.5f);
+    // The restart ends that step; its own start arrives on the next.
+    EXPECT_EQ(arrivals, (std::vector<int>{0}));
+    EXPECT_FLOAT_EQ(X(), 0);
+    move->Advance(0.5f);
+    EXPECT_EQ(arrivals, (std::vector<int>{0, 0, 1}));
+    EXPECT_FLOAT_EQ(X(), 10);
+}
+
+TEST_F(PathFollowerTest, ChangeSpeedKeepsThePlaceAndRescalesTheMovementInProgress) {
+    move->SetPath(line);
+    move->Advance(1.5f);
+    ASSERT_FLOAT_EQ(X(), 15);
+    ASSERT_FLOAT_EQ(move->Elapsed(), 1.5f);
+    ASSERT_FLOAT_EQ(move->Duration(), 3);
+
+    move->ChangeSpeed(5);
+    EXPECT_FLOAT_EQ(X(), 15);
+    EXPECT_FLOAT_EQ(move->Elapsed(), 3);
+    EXPECT_FLOAT_EQ(move->Duration(), 6);
+
+    move->Advance(1);
+    EXPECT_FLOAT_EQ(X(), 20);
+    EXPECT_EQ(arrivals.back(), 2);
+}
+
+TEST_F(PathFollowerTest, SetSpeedOnlyChangesTheNextMovement) {
+    move->SetPath(line);
+    move->Advance(1);
+    move->SetSpeed(5);
+    move->Advance(1);
+    EXPECT_FLOAT_EQ(X(), 20);
+    EXPECT_FLOAT_EQ(move->Duration(), 3);
+
+    move->StartMove();
+    EXPECT_FLOAT_EQ(move->Duration(), 6);
+}
+
+TEST_F(PathFollowerTest, ASpeedChangeInsideAnArrivalAppliesToTheRestOfThatStep) {
+    move->OnArriveAt(1, [&](int) { move->ChangeSpeed(20); });
+    move->SetPath(line);
+    move->Advance(1.25f);
+    // One second to way point 1 at 10, then a quarter second at 20.
+    EXPECT_FLOAT_EQ(X(), 15);
+}
+
+TEST_F(PathFollowerTest, ElapsedTimeCarriesAMoverToAnotherPathAtTheSameFraction) {
+    const auto longer = PathRegistry::Get().Register("Longer", Line(7, 5));
+    move->SetPath(line);
+    move->Advance(1.2f);
+    const float fraction = move->Elapsed() / move->Duration();
+    ASSERT_FLOAT_EQ(fraction, 0.4f);
+    arrivals.clear();
+
+    move->Stop();
+    move->SetPath(longer);
+    move->SetElapsed(0);
+    move->SetElapsed(fraction * move->Duration());
+    EXPECT_FLOAT_EQ(X(), 24);
+    EXPECT_FLOAT_EQ(node->Position().y, 5);
+    EXPECT_EQ(move->CurrentPoint(), 2);
+
+    // Nothing behind the new place is reported, not even the start point.
+    move->Advance(0.5f);
+    EXPECT_TRUE(arrivals.empty());
+    move->Advance(0.2f);
+    EXPECT_EQ(arrivals, (std::vector<int>{3}));
+}
+
+TEST_F(PathFollowerTest, AWayPointRightAtTheNewPlaceIsReportedOnTheNextStep) {
+    for (const float seconds : {0.0f, 2.0f}) {
+        arrivals.clear();
+        move->SetPath(line);
+        move->SetElapsed(seconds);
+        EXPECT_TRUE(arrivals.empty());
+        move->Advance(0);
+        EXPECT_EQ(arrivals, (std::vector<int>{static_cast<int>(seconds)})) << seconds;
+    }
+}
+
+struct LoopCase {
+    bool closeLoop;
+    float seconds;
+    std::vector<int> arrivals;
+    float x;
+};
+
+class PathFollowerLoopTest : public PathFollowerTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(PathFollowerLoopTest, GoesRoundLapAfterLap) {
+    const LoopCase& c = GetParam();
+    move->SetLoop(PathLoop::Loop);
+    move->SetCloseLoop(c.closeLoop);
+    move->SetStartPoint(2);
+    move->SetPath(line);
+    move->Advance(c.seconds);
+    EXPECT_EQ(arrivals, c.arrivals);
+    EXPECT_NEAR(X(), c.x, 1e-4f);
+    EXPECT_TRUE(move->IsMoving());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Laps, PathFollowerLoopTest,
+    ::testing::Values(
+        // Open: the last way point jumps to way point 0.
+        LoopCase{false, 4.5f, {2, 3, 0, 1, 2, 3, 0}, 5},
+        // Closed: the leg 3 -> 0 is walked (3 seconds back along the line).
+        LoopCase{true, 5.5f, {2, 3, 0, 1}, 15}),
+    [](const auto& info) { return info.param.closeLoop ? "Closed" : "Open"; });
+
+TEST_F(PathFollowerTest, PausingInAnArrivalHoldsTheMoverOnThatWayPointUntilResumed) {
+    move->OnArriveAt(1, [&](int) { move->Pause(); });
+    move->SetPath(line);
+    move->Advance(1.7f);
+    EXPECT_FLOAT_EQ(X(), 10);
+    EXPECT_TRUE(move->IsPaused());
+    move->Advance(3);
+    EXPECT_FLOAT_EQ(X(), 10);
+
+    move->Resume();
+    move->Advance(0.5f);
+    EXPECT_FLOAT_EQ(X(), 15);
+    EXPECT_EQ(arrivals, (std::vector<int>{0, 1}));
+}
+
+TEST_F(PathFollowerTest, GoToWaypointJumpsWithoutReportingItAndKeepsAPause) {
+    move->SetPath(line);
+    move->Advance(0.5f);
+    move->Pause();
+    move->GoToWaypoint(2);
+    EXPECT_FLOAT_EQ(X(), 20);
+    EXPECT_EQ(move->CurrentPoint(), 2);
+    move->Advance(1);
+    EXPECT_FLOAT_EQ(X(), 20);
+
+    move->Resume();
+    move->Advance(1);
+    EXPECT_EQ(arrivals, (std::vector<int>{0, 3}));
+}
+
+TEST_F(PathFollowerTest, TheApproachWalkLeadsToTheStartPointFirst) {
+    node->SetPosition({0, 0, -10});
+    move->SetMoveToPath(true);
+    move->SetPath(line);
+    EXPECT_FLOAT_EQ(move->Duration(), 4);
+    move->Advance(0.5f);
+    EXPECT_TRUE(arrivals.empty());
+    EXPECT_FLOAT_EQ(node->Position().z, -5);
+    move->Advance(0.5f);
+    EXPECT_EQ(arrivals, (std::vector<int>{0}));
+}
+
+TEST_F(PathFollowerTest, RemovedListenersAreNotCalledAndClearedEventsStaySilent) {
+    int count = 0;
+    const auto id = move->OnArrive([&](int) { ++count; });
+    move->RemoveListener(id);
+    move->SetPath(line);
+    move->Advance(1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(arrivals.size(), 2u);
+
+    move->ClearEvents();
+    move->Advance(1);
+    EXPECT_EQ(arrivals.size(), 2u);
+}
+
+TEST_F(PathFollowerTest, FacesAlongThePathUprightWhenPitchIsLocked) {
+    PathRegistry::Get().Register("Ramp", {{Vec3{0, 0, 0}, {}}, {Vec3{0, 10, 10}, {}}});
+    move->SetOrientation(PathOrientation::FaceAlongPath, LOCK_X);
+    ASSERT_TRUE(move->SetPath("Ramp"));
+    move->Advance(0.1f);
+    EXPECT_NEAR(node->Forward().x, 0, 1e-4f);
+    EXPECT_NEAR(node->Forward().y, 0, 1e-4f) << "pitch locked: no climbing posture";
+    EXPECT_NEAR(node->Forward().z, 1, 1e-4f);
+
+    move->SetOrientation(PathOrientation::FaceAlongPath);
+    move->StartMove();
+    move->Advance(0.1f);
+    EXPECT_NEAR(node->Forward().y, 0.7071f, 1e-3f);
+}
+
+TEST_F(PathFollowerTest, TakesTheWayPointRotationsBlendedAlongALeg) {
+    PathRegistry::Get().Register("Turn", {{Vec3{0, 0, 0}, Quat::Euler(0, 0, 0)}, {Vec3{10, 0, 0}, Quat::Euler(0, 90, 0)}});
+    move->SetOrientation(PathOrientation::WayPointRotation);
+    move->SetPath("Turn");
+    move->Advance(0.5f);
+    EXPECT_NEAR(node->EulerAngles().y, 45, 1e-2f);
+}
+
+TEST_F(PathFollowerTest, AnUnknownPathIsLoggedAndStopsTheFollower) {
+    move->SetPath(line);
+    LogCapture log;
+    EXPECT_FALSE(move->SetPath("Nowhere"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Path not found: Nowhere"));
+    EXPECT_FALSE(move->HasMovement());
+}
+
+TEST_F(PathFollowerTest, TheFrameUpdateMovesOnScaledTime) {
+    move->SetPath(line);
+    Time::SetTimeScale(2);
+    RunFrames(15);  // half a second of frames, one second of game time
+    EXPECT_NEAR(X(), 10, 1e-3f);
+    Time::SetTimeScale(0);
+    RunFrames(15);
+    EXPECT_NEAR(X(), 10, 1e-3f);
+}
+
+}  // namespace
+}  // namespace sp
