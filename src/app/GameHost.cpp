@@ -4,6 +4,7 @@
 #include "core/Launch.h"
 #include "core/LocalSave.h"
 #include "platform/device/Clock.h"
+#include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
 
@@ -17,6 +18,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Boot() {
+    Input::Reset();
     RegisterGameComponents();
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
@@ -25,6 +27,7 @@ void GameHost::Boot() {
 void GameHost::Frame() {
     // A set clock (tests, headless runs from a given moment) moves on with the simulated time.
     if (Clock::IsManual()) Clock::AdvanceManual(Time::UnscaledDeltaTime());
+    Input::BeginFrame();
     Scene::Get().Update();
     store.EndFrame();
     ++frames;
