@@ -30,6 +30,8 @@ constexpr int LAYER_GROUND = 0;
 constexpr int LAYER_SHADOW = 1;
 constexpr int LAYER_MODEL = 2;
 constexpr int LAYER_LABEL = 3;
+// Visitors are drawn larger than life about their feet, so they read well from the park camera.
+constexpr float FIGURE_SCALE = 1.7f;
 
 Rgba WithAlpha(Rgba c, std::uint8_t a) { return {c.r, c.g, c.b, a}; }
 
@@ -196,10 +198,11 @@ void ParkRenderer::AddFigure(const Node* body, Rgba color) {
     const Node* root = AnimatedRoot(body);
     const Animator* anim = PoseOf(body);
     const std::string pose = anim ? anim->CurrentTrigger() : std::string{};
-    const Vec3 pelvis = body->Position();
+    const Vec3 feet = root->Position();
+    const Vec3 pelvis = feet + (body->Position() - feet) * FIGURE_SCALE;
     const Projected hip = Project(pelvis);
     if (!hip.visible) return;
-    const float u = PixelsPerUnit(pelvis);
+    const float u = PixelsPerUnit(pelvis) * FIGURE_SCALE;
     // Which way the figure faces on screen, for leaning and legs.
     const Projected ahead = Project(pelvis + root->Forward());
     const float dir = ahead.p.x >= hip.p.x ? 1.0f : -1.0f;
@@ -255,9 +258,11 @@ void ParkRenderer::AddFigure(const Node* body, Rgba color) {
 }
 
 void ParkRenderer::AddCap(const Node* node, Rgba color) {
-    const Projected c = Project(node->Position());
+    const Vec3 feet = AnimatedRoot(node)->Position();
+    const Vec3 at = feet + (node->Position() - feet) * FIGURE_SCALE;
+    const Projected c = Project(at);
     if (!c.visible) return;
-    const float u = PixelsPerUnit(node->Position());
+    const float u = PixelsPerUnit(at) * FIGURE_SCALE;
     list_.Begin(LAYER_MODEL, c.depth - 0.2f);
     // A cap: a crown and its brim, sitting on the head below the node.
     list_.Circle({c.p.x, c.p.y + 0.05f * u}, 0.3f * u, 0.1f * u, Dim(MaterialLook::Shade(color, 0.8f)), 10);
