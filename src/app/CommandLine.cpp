@@ -79,6 +79,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     auto* nowOption = app.add_option("--now", now, "Start the run's clock at this Unix time (seconds)");
     std::string timeZone;
     app.add_option("--tz", timeZone, "Time zone of this run, an IANA name such as Europe/Berlin");
+    std::string preset;
+    app.add_option("--preset", preset, "Start from a prepared player instead of the save: maxed (every world and item at its top)")
+        ->check(CLI::IsMember({"maxed"}));
+    int world = -1;
+    auto* worldOption = app.add_option("--world", world, "Make this world current, if it is unlocked (0 to 6)")
+        ->check(CLI::Range(0, 6));
     app.add_flag("--verbose", options.verbose, "Log every level to stderr, not only warnings and errors");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -99,6 +105,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!language.empty()) options.language = language;
     if (nowOption->count() > 0) options.now = now;
     if (!timeZone.empty()) options.timeZone = timeZone;
+    if (!preset.empty()) options.preset = preset;
+    if (worldOption->count() > 0) options.world = world;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "park/ParkComponents.h"
 #include "platform/look/LookComponents.h"
 #include "platform/ui/Text.h"
 #include "tables/LangProxy.h"
@@ -10,6 +11,7 @@ namespace sp {
 void RegisterGameComponents() {
     ComponentRegistry& registry = ComponentRegistry::Global();
     RegisterLookComponents(registry);
+    RegisterParkComponents(registry);
     if (registry.Contains("LangProxy")) return;
 
     registry.Register("Text", [](Node& node, const nlohmann::json& fields) -> Component* {

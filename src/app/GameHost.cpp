@@ -3,6 +3,7 @@
 #include "app/GameComponents.h"
 #include "core/Launch.h"
 #include "core/LocalSave.h"
+#include "park/ParkScene.h"
 #include "platform/device/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Time.h"
@@ -20,6 +21,8 @@ GameHost::~GameHost() {
 void GameHost::Boot() {
     Input::Reset();
     RegisterGameComponents();
+    // The park content is in the scene before any manager looks it up.
+    ParkScene::Load();
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
 }

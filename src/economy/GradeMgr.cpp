@@ -3,7 +3,11 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
+#include "economy/CurrencyMgr.h"
 #include "economy/DifficultyMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/RateMgr.h"
+#include "economy/RewardMgr.h"
 #include "platform/log/Log.h"
 
 #include <cmath>
@@ -28,11 +32,13 @@ void GradeMgr::Clear() { ClearMsg(); }
 void GradeMgr::InitMsg() {
     Send::RegisterMsg(SendType::AddExp, BroadcastCallBack::Of(this, &GradeMgr::OnAddExp));
     Send::RegisterMsg(SendType::GradeUpClick, BroadcastCallBack::Of(this, &GradeMgr::OnGradeUpClick));
+    Send::RegisterMsg(SendType::CollectLevelUp, BroadcastCallBack::Of(this, &GradeMgr::OnCollectLevelUp));
 }
 
 void GradeMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::AddExp, BroadcastCallBack::Of(this, &GradeMgr::OnAddExp));
     Send::UnregisterMsg(SendType::GradeUpClick, BroadcastCallBack::Of(this, &GradeMgr::OnGradeUpClick));
+    Send::UnregisterMsg(SendType::CollectLevelUp, BroadcastCallBack::Of(this, &GradeMgr::OnCollectLevelUp));
 }
 
 void GradeMgr::SetCurGrade(int value) {
@@ -41,6 +47,7 @@ void GradeMgr::SetCurGrade(int value) {
     LocalSave::SetInt(GRADE, value);
     GetMaxExp(value);
     Send::SendMsg(SendType::GradeChange, {value - old, value});
+    RateMgr::Instance().ShowRate(value);
 }
 
 void GradeMgr::SetCurExp(double value) {
@@ -73,7 +80,15 @@ void GradeMgr::TryGradeUp() {
     SetCurGrade(m_curGrade + 1);
 }
 
-void GradeMgr::OnAddExp(const Payload& payload) { SetCurExp(m_curExp + payload.Get<double>(0)); }
+double GradeMgr::GetColletGold() const { return OfflineMgr::Instance().GetEarn() / 3.0; }
+
+void GradeMgr::OnAddExp(const Payload& payload) {
+    SetCurExp(m_curExp + payload.Get<double>(0) * RewardMgr::Instance().GetGlobalValue(RewardType::Exp));
+}
+
+void GradeMgr::OnCollectLevelUp(const Payload& payload) {
+    CurrencyMgr::Instance().AddGold(GetColletGold() * payload.Get<int>(0));
+}
 
 void GradeMgr::OnGradeUpClick(const Payload&) { TryGradeUp(); }
 

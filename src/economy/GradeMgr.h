@@ -26,6 +26,8 @@ public:
 
     // Experience needed for a level; also becomes the current requirement.
     double GetMaxExp(int curLv);
+    // The gold bonus of a level-up: a third of the park's earning rate.
+    double GetColletGold() const;
     float GradeProgress() const;
     bool CanGradeUp() const { return m_maxExp <= m_curExp; }
     // Raises the level by one when the requirement is met; surplus experience is dropped.
@@ -36,6 +38,7 @@ private:
     void ClearMsg();
     void OnAddExp(const Payload& payload);
     void OnGradeUpClick(const Payload& payload);
+    void OnCollectLevelUp(const Payload& payload);
 
     // The experience curve repeats every WORLD_MUL levels, a millionfold higher each time.
     float a = 41000.0f;

@@ -5,6 +5,7 @@
 #include "core/Send.h"
 #include "economy/MapMgr.h"
 #include "platform/log/Log.h"
+#include "platform/look/ParticleEffect.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "tables/RefLanguage.h"
@@ -180,6 +181,7 @@ void OrnamentsMgr::PlayAppearEffect(const Node& decoration) {
     Node* effect = ObjectPool::Instance().Get(EFFECT_GROUP, APPEAR_EFFECT, false);
     if (!effect) return;
     effect->SetPosition(decoration.Position());
+    if (auto* particles = effect->GetComponent<ParticleEffect>()) particles->Play();
     CoDelegator::Instance().Run(RecycleAfter(effect, APPEAR_EFFECT_SECONDS));
 }
 

@@ -1,4 +1,10 @@
 #include "economy/GradeMgr.h"
+#include "core/Send.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/RateMgr.h"
+#include "economy/RewardMgr.h"
+#include "support/GameHarness.h"
 
 #include "EconomyFixture.h"
 #include "platform/log/Log.h"
@@ -116,6 +122,44 @@ TEST_F(GradeMgrTest, DamagedStoredExperienceReadsAsZero) {
     Grade().Init();
     EXPECT_DOUBLE_EQ(Grade().CurExp(), 0.0);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Cur_Exp"));
+}
+
+}  // namespace
+}  // namespace sp
+
+namespace sp {
+namespace {
+
+// The player level as the running game drives it: boosts, the level-up bonus and the rating prompt.
+TEST(GradeMgrInGameTest, TheExperienceBoostDoublesWhatVisitorsBring) {
+    GameHarness game;
+    game.Boot();
+    Send::SendMsg(SendType::AddExp, {40.0});
+    EXPECT_DOUBLE_EQ(GradeMgr::Instance().CurExp(), 40.0);
+    RewardMgr::Instance().Reward(RewardType::Exp);
+    Send::SendMsg(SendType::AddExp, {40.0});
+    EXPECT_DOUBLE_EQ(GradeMgr::Instance().CurExp(), 120.0);
+}
+
+TEST(GradeMgrInGameTest, CollectingTheLevelUpBonusPaysItsMultiple) {
+    GameHarness game;
+    game.Boot();
+    const double bonus = GradeMgr::Instance().GetColletGold();
+    ASSERT_GT(bonus, 0.0);
+    EXPECT_DOUBLE_EQ(bonus, OfflineMgr::Instance().GetEarn() / 3.0);
+    const double before = CurrencyMgr::Instance().Gold();
+    Send::SendMsg(SendType::CollectLevelUp, {3});
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold(), before + 3 * bonus);
+}
+
+TEST(GradeMgrInGameTest, ReachingLevelThreeAsksForARatingOnceTheQuietStartIsOver) {
+    GameHarness game;
+    game.Boot();
+    GradeMgr::Instance().SetCurGrade(3);
+    EXPECT_EQ(RateMgr::Instance().RateCount(), 0);
+    game.AdvanceSeconds(121);
+    GradeMgr::Instance().SetCurGrade(4);
+    EXPECT_EQ(RateMgr::Instance().RateCount(), 1);
 }
 
 }  // namespace
