@@ -57,7 +57,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         "  splashpark save set (--int|--float|--text) KEY VALUE [--save PATH]\n"
         "  splashpark save delete-all [--save PATH]");
     app.add_flag("--headless", options.headless, "Run the game without a window and print a JSON report");
-    app.add_option("--seconds", options.seconds, "Game seconds a headless run lasts")
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot,
+                   "Run --seconds of game time without a window, then write one picture of the game to this PNG file");
+    app.add_option("--seconds", options.seconds, "Game seconds a headless run or a screenshot run lasts")
         ->check(CLI::Validator(
             [](std::string& text) {
                 double value = 0;
@@ -97,6 +100,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         return result;
     }
     if (!savePath.empty()) options.savePath = savePath;
+    if (!screenshot.empty()) options.screenshot = screenshot;
     if (!resourcesDir.empty()) options.resourcesDir = resourcesDir;
     if (!language.empty()) options.language = language;
     if (nowOption->count() > 0) options.now = now;

@@ -16,6 +16,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> savePath;
     std::optional<std::filesystem::path> resourcesDir;
     bool verbose = false;
+    // Set: run `seconds` of game time, draw one picture offscreen and write it here as PNG.
+    std::optional<std::filesystem::path> screenshot;
     // "en" or "zh": overrides the device language for this run.
     std::optional<std::string> language;
     // The run's clock starts at this Unix time and then moves with game time.

@@ -5,6 +5,7 @@
 #include "core/LocalSave.h"
 #include "park/ParkScene.h"
 #include "platform/device/Clock.h"
+#include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
 #include "ui/UIRootTwoD.h"
@@ -19,6 +20,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Boot() {
+    Input::Reset();
     RegisterGameComponents();
     // The start scene: the park content (before any manager looks it up), the interface root
     // and the start-up component.
@@ -31,6 +33,7 @@ void GameHost::Boot() {
 void GameHost::Frame() {
     // A set clock (tests, headless runs from a given moment) moves on with the simulated time.
     if (Clock::IsManual()) Clock::AdvanceManual(Time::UnscaledDeltaTime());
+    Input::BeginFrame();
     Scene::Get().Update();
     store.EndFrame();
     ++frames;
