@@ -465,7 +465,7 @@ def parks(paths, lift_points):
 def bar(name, pos):
     """A world-space progress bar: a background with a fill and its speed-up look, hidden until used."""
     return node(name, pos, children=[node("Bg", active=False, comps=[{"type": "Image", "sprite": "UI/bar_bg"}], children=[
-        node("Filled", comps=[{"type": "Image", "sprite": "UI/bar_fill", "fillMethod": "Horizontal", "fillAmount": 0}]),
+        node("Filled", comps=[{"type": "Image", "sprite": "UI/bar_fill", "imageType": "filled", "fillMethod": "horizontal", "fillAmount": 0}]),
         node("Bg (2)", comps=[{"type": "Image", "sprite": "UI/bar_speedup"}], active=False),
     ])])
 

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "ui/UIRootTwoD.h"
 
 namespace sp {
 
@@ -23,8 +24,10 @@ GameHost::~GameHost() {
 void GameHost::Boot() {
     Input::Reset();
     RegisterGameComponents();
-    // The park content is in the scene before any manager looks it up.
+    // The start scene: the park content (before any manager looks it up), the interface root
+    // and the start-up component.
     ParkScene::Load();
+    Scene::Get().CreateRoot("UIRoot2D")->AddComponent<UIRootTwoD>();
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
 }

@@ -1,6 +1,13 @@
 #include "core/GameStateMgr.h"
 
 #include "platform/log/Log.h"
+#include "ui/BattleWindow.h"
+#include "ui/EffectWindow.h"
+#include "ui/GameOverWindow.h"
+#include "ui/GuideWindow.h"
+#include "ui/LoadingWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/WindowMgr.h"
 
 namespace sp {
 
@@ -9,8 +16,29 @@ void GameStateMgr::SwitchState(GameState state) {
     if (state == curState) Log::Error("The Same State, Please Check Code");
     preState = curState;
     curState = state;
-    const int value = static_cast<int>(state);
-    if (value < 0 || value >= GAME_STATE_COUNT) Log::Error("Undefined:" + std::to_string(value));
+    WindowMgr& windows = WindowMgr::Instance();
+    for (int group = 0; group < GAME_STATE_COUNT; ++group) windows.CloseGroupWindow(group);
+    switch (state) {
+        case GameState::None:
+            break;
+        case GameState::Loading:
+            windows.OpenWindow<LoadingWindow>();
+            break;
+        case GameState::Main:
+            windows.OpenWindow<EffectWindow>();
+            windows.OpenWindow<GuideWindow>();
+            windows.OpenWindow<MainWindow>();
+            break;
+        case GameState::Battle:
+            windows.OpenWindow<BattleWindow>();
+            break;
+        case GameState::GameOver:
+            windows.OpenWindow<GameOverWindow>();
+            break;
+        default:
+            Log::Error("Undefined:" + std::to_string(static_cast<int>(state)));
+            break;
+    }
 }
 
 }  // namespace sp

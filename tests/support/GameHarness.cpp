@@ -10,7 +10,13 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tables/RefDataMgr.h"
+#include "ui/BaseWindow.h"
+#include "ui/WindowMgr.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -87,5 +93,34 @@ void GameHarness::AdvanceSeconds(double seconds) {
 void GameHarness::Pause(bool paused) { host->SetPaused(paused); }
 
 void GameHarness::Focus(bool focused) { host->SetFocused(focused); }
+
+Node* GameHarness::UiNode(const std::string& window, const std::string& path) {
+    if (!WindowMgr::Instance().IsOpen(window)) return nullptr;
+    BaseWindow* win = WindowMgr::Instance().GetWindow(window);
+    return win ? win->GetNode()->Find(path) : nullptr;
+}
+
+bool GameHarness::Press(const std::string& window, const std::string& path) {
+    Node* node = UiNode(window, path);
+    if (!node || !node->ActiveInHierarchy()) return false;
+    const UiMatrix toCanvas = RectTransform::LocalToCanvas(node);
+    const UiRect local = RectTransform::LocalRect(node);
+    const Vec2 screen = Canvas::CanvasToScreen(toCanvas.Apply(local.Center()));
+    Node* hit = EventSystem::Raycast(screen);
+    const bool reached = hit && (hit == node || hit->IsDescendantOf(node));
+    EventSystem::Press(screen);
+    return reached;
+}
+
+std::string GameHarness::TextOf(const std::string& window, const std::string& path) {
+    Node* node = UiNode(window, path);
+    const Text* text = node ? node->GetComponent<Text>() : nullptr;
+    return text ? text->GetText() : std::string{};
+}
+
+bool GameHarness::IsShown(const std::string& window, const std::string& path) {
+    Node* node = UiNode(window, path);
+    return node && node->ActiveInHierarchy();
+}
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 
 #include "app/GameHost.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Node.h"
 #include "platform/store/MemoryStore.h"
 #include "support/BusSpy.h"
 
@@ -42,6 +43,18 @@ public:
     void AdvanceSeconds(double seconds);
     void Pause(bool paused);
     void Focus(bool focused);
+
+    // Interface: a control by its path under a window's root ("BtnTicket", "top/TxtLevel").
+    // Taps the middle of the control on the screen, as a player does; true when the tap reached
+    // that control (nothing in front of it caught it). False too when the window is not open or
+    // the path does not exist.
+    bool Press(const std::string& window, const std::string& path);
+    // What the text control at the path shows ("" when there is none).
+    std::string TextOf(const std::string& window, const std::string& path);
+    // Whether the node is shown: it exists and it and every node above it are active.
+    bool IsShown(const std::string& window, const std::string& path);
+    // The node at the path under an open window, or nullptr.
+    Node* UiNode(const std::string& window, const std::string& path);
 
     MemoryStore& Store() { return *store; }
     LogCapture& Logs() { return logs; }

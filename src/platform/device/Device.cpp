@@ -15,6 +15,8 @@ struct DeviceState {
     std::optional<SystemLanguage> language;
     bool runInBackground = false;
     bool neverSleep = false;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 };
 
 DeviceState& State() {
@@ -82,6 +84,16 @@ bool Device::RunInBackground() { return State().runInBackground; }
 void Device::SetNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
 
 bool Device::NeverSleep() { return State().neverSleep; }
+
+int Device::ScreenWidth() { return State().screenWidth; }
+
+int Device::ScreenHeight() { return State().screenHeight; }
+
+void Device::SetScreenSize(int width, int height) {
+    // A zero or negative side would divide the interface's scale by zero.
+    State().screenWidth = std::max(width, 1);
+    State().screenHeight = std::max(height, 1);
+}
 
 void Device::ResetOverrides() { State() = DeviceState{}; }
 

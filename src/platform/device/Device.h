@@ -43,6 +43,11 @@ public:
     static void SetNeverSleep(bool neverSleep);
     static bool NeverSleep();
 
+    // The screen in pixels (a portrait phone, 1080 x 1920, unless the front end says otherwise).
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static void SetScreenSize(int width, int height);
+
     // Drops every override and wish (tests start each run here).
     static void ResetOverrides();
 };

@@ -1,0 +1,82 @@
+#include "ui/WindowMgr.h"
+
+#include "core/LocalAssetMgr.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Node.h"
+#include "ui/BaseWindow.h"
+#include "ui/UIRootTwoD.h"
+#include "ui/WindowInfo.h"
+
+#include <algorithm>
+
+namespace sp {
+
+BaseWindow* WindowMgr::GetWindow(const std::string& name) {
+    if (const auto it = allList.find(name); it != allList.end()) return it->second;
+    BaseWindow* window = InstantiateWin(name);
+    allList[name] = window;
+    return window;
+}
+
+BaseWindow* WindowMgr::InstantiateWin(const std::string& winName) {
+    auto asset = LocalAssetMgr::Instance().Load_UI(winName);
+    if (!asset) {
+        Log::Error("无法获得窗口{}资源！", winName);
+        return nullptr;
+    }
+    // Made under the interface root, then moved to the canvas of its layer.
+    Node* node = UIRootTwoD::Instance().GetNode()->AdoptChild(asset->Instantiate());
+    node->SetName("Win_" + winName);
+    node->SetActive(false);
+    auto* window = node->GetComponent<BaseWindow>();
+    if (!window) {
+        Log::Error("预制上没有挂对应的脚本:" + winName);
+        node->Destroy();
+        return nullptr;
+    }
+    WinSetParent(*window);
+    window->Create();
+    return window;
+}
+
+void WindowMgr::WinSetParent(BaseWindow& window) {
+    UIRootTwoD::Instance().SortWindow(window.GetNode(), window.windowInfo()->windowType);
+}
+
+void WindowMgr::OpenWindow(const std::string& winName) {
+    BaseWindow* window = GetWindow(winName);
+    if (!window) {
+        Log::Error("open window fail window is null " + winName);
+        return;
+    }
+    if (window->HasOpen()) return;
+    if (const int group = window->windowInfo()->group; group != 0) CloseGroupWindow(group);
+    openList.push_back(winName);
+    window->GetNode()->SetAsLastSibling();
+    window->DoOpen();
+}
+
+void WindowMgr::CloseWindow(const std::string& winName) {
+    BaseWindow* window = GetWindow(winName);
+    if (!window) {
+        Log::Error("open window fail window is null " + winName);
+        return;
+    }
+    if (!window->HasOpen()) return;
+    if (const auto it = std::find(openList.begin(), openList.end(), winName); it != openList.end()) openList.erase(it);
+    window->DoClose(true);
+}
+
+void WindowMgr::CloseGroupWindow(int group) {
+    const std::vector<std::string> open = openList;
+    for (const std::string& name : open) {
+        BaseWindow* window = GetWindow(name);
+        if (window && window->windowInfo()->group == group) window->CloseWindow();
+    }
+}
+
+bool WindowMgr::IsOpen(const std::string& name) const {
+    return std::find(openList.begin(), openList.end(), name) != openList.end();
+}
+
+}  // namespace sp
