@@ -36,7 +36,7 @@ protected:
     TempDir dir{"desktop-run"};
 };
 
-TEST_F(DesktopRunTest, ScreenshotAfterTwentySecondsShowsTheParkWithVisitors) {
+TEST_F(DesktopRunTest, ScreenshotAfterTwentySecondsShowsTheParkWithVisitorsAndTheTopBar) {
     const auto png = dir.Path() / "park.png";
     std::string err;
     ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
@@ -63,7 +63,15 @@ TEST_F(DesktopRunTest, ScreenshotAfterTwentySecondsShowsTheParkWithVisitors) {
             skin += std::abs(p[0] - 246) <= 4 && std::abs(p[1] - 205) <= 4 && std::abs(p[2] - 170) <= 4;
         }
     }
+    // The top bar over the park: light texts (gold, diamonds, level) on its dark band.
+    int lightInTopBar = 0;
+    for (int y = 0; y < image->h / 8; ++y)
+        for (int x = 0; x < image->w; ++x) {
+            const std::uint8_t* p = pixels + y * image->pitch + x * 4;
+            lightInTopBar += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
     SDL_FreeSurface(image);
+    EXPECT_GE(lightInTopBar, 150) << "no top bar texts drawn";
     EXPECT_GE(colours.size(), 12u);
     EXPECT_GE(skin, 10) << "no visitor drawn";
 }
