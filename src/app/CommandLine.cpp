@@ -57,7 +57,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         "  splashpark save set (--int|--float|--text) KEY VALUE [--save PATH]\n"
         "  splashpark save delete-all [--save PATH]");
     app.add_flag("--headless", options.headless, "Run the game without a window and print a JSON report");
-    app.add_option("--seconds", options.seconds, "Game seconds a headless run lasts")
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot,
+                   "Run --seconds of game time without a window, then write one picture of the game to this PNG file");
+    app.add_option("--seconds", options.seconds, "Game seconds a headless run or a screenshot run lasts")
         ->check(CLI::Validator(
             [](std::string& text) {
                 double value = 0;
@@ -76,6 +79,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     auto* nowOption = app.add_option("--now", now, "Start the run's clock at this Unix time (seconds)");
     std::string timeZone;
     app.add_option("--tz", timeZone, "Time zone of this run, an IANA name such as Europe/Berlin");
+    std::string preset;
+    app.add_option("--preset", preset, "Start from a prepared player instead of the save: maxed (every world and item at its top)")
+        ->check(CLI::IsMember({"maxed"}));
+    int world = -1;
+    auto* worldOption = app.add_option("--world", world, "Make this world current, if it is unlocked (0 to 6)")
+        ->check(CLI::Range(0, 6));
     app.add_flag("--verbose", options.verbose, "Log every level to stderr, not only warnings and errors");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -91,10 +100,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         return result;
     }
     if (!savePath.empty()) options.savePath = savePath;
+    if (!screenshot.empty()) options.screenshot = screenshot;
     if (!resourcesDir.empty()) options.resourcesDir = resourcesDir;
     if (!language.empty()) options.language = language;
     if (nowOption->count() > 0) options.now = now;
     if (!timeZone.empty()) options.timeZone = timeZone;
+    if (!preset.empty()) options.preset = preset;
+    if (worldOption->count() > 0) options.world = world;
     return result;
 }
 

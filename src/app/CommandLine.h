@@ -16,12 +16,19 @@ struct AppOptions {
     std::optional<std::filesystem::path> savePath;
     std::optional<std::filesystem::path> resourcesDir;
     bool verbose = false;
+    // Set: run `seconds` of game time, draw one picture offscreen and write it here as PNG.
+    std::optional<std::filesystem::path> screenshot;
     // "en" or "zh": overrides the device language for this run.
     std::optional<std::string> language;
     // The run's clock starts at this Unix time and then moves with game time.
     std::optional<std::int64_t> now;
     // IANA zone name ("Europe/Berlin") whose calendar the day rules follow in this run.
     std::optional<std::string> timeZone;
+    // "maxed": every world unlocked and every park item at its maximum; a real save is touched only
+    // when --save names one.
+    std::optional<std::string> preset;
+    // The world to make current once the game has started, if it is unlocked.
+    std::optional<int> world;
     // Set when the first word is "save": the editor's own words, with --save taken out.
     std::optional<std::vector<std::string>> saveCommand;
 };

@@ -1,6 +1,8 @@
 #include "app/GameComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/motion/MotionComponents.h"
+#include "park/ParkComponents.h"
 #include "platform/look/LookComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "tables/LangProxy.h"
@@ -71,6 +73,8 @@ Component* MakeWindowInfo(Node& node, const json& fields) {
 void RegisterGameComponents() {
     ComponentRegistry& registry = ComponentRegistry::Global();
     RegisterLookComponents(registry);
+    RegisterMotionComponents(registry);
+    RegisterParkComponents(registry);
     if (registry.Contains("LangProxy")) return;
 
     RegisterUiComponents(registry);

@@ -3,7 +3,9 @@
 #include "app/GameComponents.h"
 #include "core/Launch.h"
 #include "core/LocalSave.h"
+#include "park/ParkScene.h"
 #include "platform/device/Clock.h"
+#include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
 #include "ui/UIRootTwoD.h"
@@ -18,8 +20,11 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Boot() {
+    Input::Reset();
     RegisterGameComponents();
-    // The start scene holds the interface root and the start-up component.
+    // The start scene: the park content (before any manager looks it up), the interface root
+    // and the start-up component.
+    ParkScene::Load();
     Scene::Get().CreateRoot("UIRoot2D")->AddComponent<UIRootTwoD>();
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
@@ -28,6 +33,7 @@ void GameHost::Boot() {
 void GameHost::Frame() {
     // A set clock (tests, headless runs from a given moment) moves on with the simulated time.
     if (Clock::IsManual()) Clock::AdvanceManual(Time::UnscaledDeltaTime());
+    Input::BeginFrame();
     Scene::Get().Update();
     store.EndFrame();
     ++frames;

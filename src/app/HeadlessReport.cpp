@@ -5,6 +5,7 @@
 #include "economy/GradeMgr.h"
 #include "economy/GuideMgr.h"
 #include "economy/MapMgr.h"
+#include "park/CustomerMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/RewardMgr.h"
 #include "economy/RoleMgr.h"
@@ -50,6 +51,8 @@ nlohmann::json BuildHeadlessReport(const RunStats& stats) {
     report["exp"] = GradeMgr::Instance().CurExp();
     const MapMgr& maps = MapMgr::Instance();
     report["current_world"] = maps.CurrentMapId();
+    const CustomerMgr& visitors = CustomerMgr::Instance();
+    report["active_visitors"] = visitors.ActiveVisitors();
     nlohmann::json worlds = nlohmann::json::array();
     for (const auto& map : maps.GetMapDataList()) {
         const Datas& datas = DataMgr::Instance().GetDatasFromScene(map->MapId());
@@ -59,7 +62,9 @@ nlohmann::json BuildHeadlessReport(const RunStats& stats) {
                           {"cache", wallet.GetCacheMoney(map->MapId())},
                           {"ticket_level", datas.ticketData->Level()},
                           {"lift_level", datas.liftData->Level()},
-                          {"seats_level", datas.customersData->Level()}});
+                          {"seats_level", datas.customersData->Level()},
+                          {"visitors_paid", visitors.VisitorsPaid(map->MapId())},
+                          {"gold_earned", visitors.GoldEarned(map->MapId())}});
     }
     report["worlds"] = worlds;
     AddEconomy(report);

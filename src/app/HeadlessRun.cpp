@@ -2,10 +2,13 @@
 
 #include "app/GameHost.h"
 #include "app/HeadlessReport.h"
+#include "app/MaxedPreset.h"
 #include "app/SaveLocation.h"
 #include "core/Launch.h"
+#include "economy/MapMgr.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/MemoryStore.h"
 
 #include <chrono>
 #include <cmath>
@@ -13,8 +16,15 @@
 namespace sp {
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    auto store = OpenSaveStore(options.savePath, err);
+    // A preset run leaves the player's real save alone unless --save names a file for it.
+    std::unique_ptr<KeyValueStore> store;
+    if (options.preset && !options.savePath) {
+        store = std::make_unique<MemoryStore>();
+    } else {
+        store = OpenSaveStore(options.savePath, err);
+    }
     if (!store) return 1;
+    if (options.preset) ApplyMaxedPreset(*store);
 
     const auto started = std::chrono::steady_clock::now();
     const auto frames = static_cast<std::int64_t>(std::llround(options.seconds / FrameLoop::STEP_SECONDS));
@@ -25,6 +35,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         for (; ran < frames && !host.GetLaunch()->Initialised(); ++ran) host.Step();
         // A phone application gains focus once it has started: that return offers the offline gold.
         if (host.GetLaunch()->Initialised()) host.SetFocused(true);
+        if (options.world && host.GetLaunch()->Initialised() && MapMgr::Instance().IsMapUnLocked(*options.world))
+            MapMgr::Instance().SetCurrentMap(*options.world);
         host.StepFrames(frames - ran);
         // End the way a phone application is sent to the background and then closed.
         host.SetPaused(true);

@@ -1,4 +1,7 @@
 #include "app/CommandLine.h"
+#if SP_HAVE_SDL
+#include "app/DesktopRun.h"
+#endif
 #include "app/HeadlessRun.h"
 #include "app/ResourceSetup.h"
 #include "app/SaveCommand.h"
@@ -35,7 +38,11 @@ int main(int argc, char** argv) {
     if (options.now) Clock::UseManual(*options.now);
     if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
     if (options.headless) return RunHeadless(options, std::cout, std::cerr);
-
-    std::cerr << "splashpark: the desktop game window is not available yet; run with --headless\n";
+#if SP_HAVE_SDL
+    if (options.screenshot) return RunScreenshot(options, std::cout, std::cerr);
+    return RunDesktop(options, std::cerr);
+#else
+    std::cerr << "splashpark: this build has no desktop window; run with --headless\n";
     return 2;
+#endif
 }

@@ -21,6 +21,11 @@
 #include "economy/RoleMgr.h"
 #include "economy/SignMgr.h"
 #include "economy/TurntableMgr.h"
+#include "park/BattleMgr.h"
+#include "park/CustomerMgr.h"
+#include "park/EffectMgr.h"
+#include "park/LiftMgr.h"
+#include "park/ParkMgr.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "tables/RefDataMgr.h"
@@ -34,6 +39,7 @@ const std::vector<Launch::StartupStep>& Launch::StartupOrder() {
     static const std::vector<StartupStep> order = {
         {1, "DifficultyMgr", [] { DifficultyMgr::Instance().Init(); }},
         {2, "TimeMgr", [] { TimeMgr::Instance().Init(); }},
+        {3, "BattleMgr", [] { BattleMgr::Instance().Init(); }},
         {4, "GradeMgr", [] { GradeMgr::Instance().Init(); }},
         {5, "CurrencyMgr", [] { CurrencyMgr::Instance().Init(); }},
         {6, "SignMgr", [] { SignMgr::Instance().Init(); }},
@@ -47,8 +53,12 @@ const std::vector<Launch::StartupStep>& Launch::StartupOrder() {
         {17, "RewardMgr", [] { RewardMgr::Instance().Init(); }},
         {18, "OrnamentsMgr", [] { OrnamentsMgr::Instance().Init(); }},
         {19, "FacilityMgr", [] { FacilityMgr::Instance().Init(); }},
+        {20, "ParkMgr", [] { ParkMgr::Instance().Init(); }},
+        {21, "LiftMgr", [] { LiftMgr::Instance().Init(); }},
         {22, "RoleMgr", [] { RoleMgr::Instance().Init(); }},
+        {23, "CustomerMgr", [] { CustomerMgr::Instance().Init(); }},
         {24, "RateMgr", [] { RateMgr::Instance().Init(); }},
+        {25, "EffectMgr", [] { EffectMgr::Instance().Init(); }},
         {26, "GuideMgr", [] {
              GuideMgr::Instance().InitData();
              GuideMgr::Instance().InitMsg();

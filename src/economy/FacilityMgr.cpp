@@ -2,10 +2,14 @@
 
 #include "core/CoDelegator.h"
 #include "core/Send.h"
+#include "core/Util.h"
 #include "economy/BaseData.h"
 #include "economy/DataMgr.h"
 #include "economy/MapMgr.h"
+#include "economy/RewardMgr.h"
 #include "platform/log/Log.h"
+#include "platform/look/Animator.h"
+#include "platform/look/Renderer.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "tables/RefLanguage.h"
@@ -50,6 +54,14 @@ Node* ParkNode(const std::string& path) {
     return node;
 }
 
+Animator* ParkAnimator(const std::string& path) {
+    Node* node = ParkNode(path);
+    if (!node) return nullptr;
+    auto* animator = node->GetComponent<Animator>();
+    if (!animator) Log::Warning("park node 'Parks/{}' has no animator", path);
+    return animator;
+}
+
 Node* FindDescendant(const Node& node, const std::string& name) {
     for (const auto& child : node.Children()) {
         if (child->Name() == name) return child.get();
@@ -58,10 +70,16 @@ Node* FindDescendant(const Node& node, const std::string& name) {
     return nullptr;
 }
 
-void ShowOnlySkin(Node& model, int skin) {
+// Shows the model's skin `skin` alone; returns that skin's node, if the model has it.
+Node* ShowOnlySkin(Node& model, int skin) {
     Node* skins = model.Find(SKIN);
-    if (!skins) return;
-    for (int k = 0; k < static_cast<int>(skins->ChildCount()); ++k) skins->Child(k)->SetActive(k == skin);
+    if (!skins) return nullptr;
+    Node* shown = nullptr;
+    for (int k = 0; k < static_cast<int>(skins->ChildCount()); ++k) {
+        skins->Child(k)->SetActive(k == skin);
+        if (k == skin) shown = skins->Child(k);
+    }
+    return shown;
 }
 
 }  // namespace
@@ -71,7 +89,7 @@ void FacilityMgr::Init() {
     InitMsg();
     for (int world = 0; world < static_cast<int>(upgradeList.size()); ++world) {
         if (const BaseData* seats = DataMgr::Instance().GetDatasFromScene(world).customersData)
-            Refresh(*seats);
+            Refresh(*seats, false);
         RefreshTicketDoor(world);
     }
 }
@@ -83,6 +101,7 @@ void FacilityMgr::InitMsg() {
     Send::RegisterMsg(SendType::DataInfoChange, BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoChange));
     Send::RegisterMsg(SendType::DataInfoAttributeChange,
                       BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoAttributeChange));
+    Send::RegisterMsg(SendType::OpenSlideDoor, BroadcastCallBack::Of(this, &FacilityMgr::OnOpenSlideDoor));
 }
 
 void FacilityMgr::ClearMsg() {
@@ -90,6 +109,7 @@ void FacilityMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::DataInfoChange, BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoChange));
     Send::UnregisterMsg(SendType::DataInfoAttributeChange,
                         BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoAttributeChange));
+    Send::UnregisterMsg(SendType::OpenSlideDoor, BroadcastCallBack::Of(this, &FacilityMgr::OnOpenSlideDoor));
 }
 
 void FacilityMgr::InitData() {
@@ -97,7 +117,8 @@ void FacilityMgr::InitData() {
     slideList.clear();
     waterList.clear();
     ticketDoorList.clear();
-    stationList.clear();
+    anims.clear();
+    stationAnimatorList.clear();
     const int count = MapMgr::Instance().GetMapCount();
     for (int world = 0; world < count; ++world) {
         UpgradeList& items = upgradeList.emplace_back();
@@ -118,45 +139,22 @@ void FacilityMgr::InitData() {
         }
         const std::string building = fmt::format("Park{0}/park{0}/park/", park);
         ticketDoorList.push_back({nullptr, ParkNode(building + "pCube77"), ParkNode(building + "pCube76")});
-        stationList.push_back(ParkNode(fmt::format("Park{0}/park{0}/slidestation{0}", park)));
+        anims.push_back(ParkAnimator(fmt::format("Park{0}/park{0}/door", park)));
+        stationAnimatorList.push_back(ParkAnimator(fmt::format("Park{0}/park{0}/slidestation{0}", park)));
     }
 }
 
 UpgradeData* FacilityMgr::GetFacilityDataByName(int mapId, const std::string& name) const {
-    if (mapId < 0 || mapId >= MapMgr::Instance().GetMapCount() || !ValidWorld(mapId)) {
-        Log::Error("can not find this mapId '{}'", mapId);
-        return nullptr;
-    }
-    for (const auto& [key, item] : upgradeList[mapId])
-        if (key == name) return item.get();
-    Log::Error("can not find this upgrade '{}'", name);
-    return nullptr;
+    return UpgradeLists::Find(upgradeList, mapId, name);
 }
 
-const UpgradeList& FacilityMgr::GetUpgradeData(int mapId) const {
-    static const UpgradeList none;
-    if (!ValidWorld(mapId)) {
-        Log::Error("can not find this mapId '{}'", mapId);
-        return none;
-    }
-    return upgradeList[mapId];
-}
+const UpgradeList& FacilityMgr::GetUpgradeData(int mapId) const { return UpgradeLists::OfWorld(upgradeList, mapId); }
 
 int FacilityMgr::GetUpgradeCount(int mapId) const { return static_cast<int>(GetUpgradeData(mapId).size()); }
 
-bool FacilityMgr::HasSomeUpgrade(int mapId) const {
-    for (const auto& entry : GetUpgradeData(mapId))
-        if (entry.second->CanUpgrade()) return true;
-    return false;
-}
+bool FacilityMgr::HasSomeUpgrade(int mapId) const { return UpgradeLists::AnyCanUpgrade(GetUpgradeData(mapId)); }
 
-bool FacilityMgr::IsAllUnlock(int mapId) const {
-    const UpgradeList& items = GetUpgradeData(mapId);
-    if (items.empty()) return false;
-    for (const auto& entry : items)
-        if (!entry.second->IsMaxLevel()) return false;
-    return true;
-}
+bool FacilityMgr::IsAllUnlock(int mapId) const { return UpgradeLists::AllAtMaxLevel(GetUpgradeData(mapId)); }
 
 int FacilityMgr::GetSlideLevel(int mapId) const {
     const BaseData* seats = DataMgr::Instance().GetDatasFromScene(mapId).customersData;
@@ -177,31 +175,52 @@ void FacilityMgr::RefreshTicketDoor(int mapId) {
         if (covers[i]) covers[i]->SetActive(open < i);
 }
 
-void FacilityMgr::Refresh(const BaseData& data) {
+void FacilityMgr::Refresh(const BaseData& data, bool isHighLight) {
     const int world = data.SceneId();
     if (!ValidWorld(world)) return;
     const int big = data.BigLevel();
     const int skin = data.Level() % BaseData::PROMOTE;
     const auto& models = slideList[world];
     const int count = static_cast<int>(models.size());
+    Node* newSkin = nullptr;
     if (big % 2 == 0) {
         // An even big level shows its model alone.
         for (int j = 0; j < count; ++j) {
             models[j]->SetActive(j == big);
-            ShowOnlySkin(*models[j], skin);
+            Node* shown = ShowOnlySkin(*models[j], skin);
+            if (j == big) newSkin = shown;
         }
-        return;
+    } else {
+        // An odd big level shows the new model beside the previous one in its last skin.
+        for (int j = 0; j < count; ++j) {
+            if (j == big) continue;
+            models[j]->SetActive(j == big - 1);
+        }
+        if (big < count) {
+            models[big]->SetActive(true);
+            newSkin = ShowOnlySkin(*models[big], skin);
+        }
+        if (big - 1 >= 0 && big - 1 < count) ShowOnlySkin(*models[big - 1], BaseData::PROMOTE - 1);
     }
-    // An odd big level shows the new model beside the previous one in its last skin.
-    for (int j = 0; j < count; ++j) {
-        if (j == big) continue;
-        models[j]->SetActive(j == big - 1);
-    }
-    if (big < count) {
-        models[big]->SetActive(true);
-        ShowOnlySkin(*models[big], skin);
-    }
-    if (big - 1 >= 0 && big - 1 < count) ShowOnlySkin(*models[big - 1], BaseData::PROMOTE - 1);
+    if (isHighLight && newSkin) HighLightTrack(newSkin, HIGHLIGHT_SECONDS);
+}
+
+void FacilityMgr::HighLightTrack(Node* go, float delay) {
+    // The copy keeps go's local transform; under go's parent it covers go exactly.
+    std::unique_ptr<Node> copy = go->Clone();
+    copy->SetName(go->Name() + "(Clone)");
+    copy->SetActive(true);
+    Node* flash = go->Parent() ? go->Parent()->AdoptChild(std::move(copy)) : Scene::Get().AdoptRoot(std::move(copy));
+    if (auto* renderer = flash->GetComponent<Renderer>()) renderer->SetMaterial(HIGHLIGHT_MATERIAL);
+    auto* animator = Util::AddMissingComponent<Animator>(flash);
+    animator->SetController(HIGHLIGHT_ANIMATION);
+    animator->SetTrigger("Show");
+    CoDelegator::Instance().Run(DestroyAfter(NodeRef(flash), delay));
+}
+
+Routine FacilityMgr::DestroyAfter(NodeRef node, float seconds) {
+    co_await Seconds{seconds};
+    if (Node* alive = node.Get()) alive->Destroy();
 }
 
 void FacilityMgr::OnUpgradeDataChange(const Payload& payload) {
@@ -212,21 +231,40 @@ void FacilityMgr::OnUpgradeDataChange(const Payload& payload) {
 void FacilityMgr::OnDataInfoChange(const Payload& payload) {
     const BaseData* item = payload.Get<BaseData*>(0);
     if (item->GetDataType() != DataType::Seats) return;
-    Refresh(*item);
+    Refresh(*item, true);
 }
 
 void FacilityMgr::OnDataInfoAttributeChange(const Payload& payload) {
     const BaseData* item = payload.Get<BaseData*>(0);
     if (item->GetDataType() != DataType::Seats) return;
     const int world = item->SceneId();
-    if (!ValidWorld(world) || !stationList[world]) return;
-    stationList[world]->SetActive(true);
+    if (!ValidWorld(world) || !stationAnimatorList[world]) return;
+    stationAnimatorList[world]->GetNode()->SetActive(true);
+    stationAnimatorList[world]->SetTrigger("Show");
     CoDelegator::Instance().Run(CloseAnimator(world));
 }
 
 Routine FacilityMgr::CloseAnimator(int world) {
     co_await Seconds{STATION_SHOW_SECONDS};
-    if (stationList[world]) stationList[world]->SetActive(false);
+    if (Animator* station = stationAnimatorList[world]) station->GetNode()->SetActive(false);
+}
+
+void FacilityMgr::OnOpenSlideDoor(const Payload& payload) {
+    const int world = payload.Get<int>(0);
+    if (world != MapMgr::Instance().CurrentMapId()) return;
+    // An open that arrives while the door waits to close keeps it open.
+    CoDelegator::Instance().Stop(coOpenDoor);
+    coOpenDoor = {};
+    if (payload.Get<bool>(1)) {
+        if (ValidWorld(world) && anims[world]) anims[world]->SetTrigger("Open");
+        return;
+    }
+    coOpenDoor = CoDelegator::Instance().Run(CloseDoor(world));
+}
+
+Routine FacilityMgr::CloseDoor(int world) {
+    co_await Seconds{DOOR_CLOSE_SECONDS / static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed))};
+    if (ValidWorld(world) && anims[world]) anims[world]->SetTrigger("Close");
 }
 
 }  // namespace sp

@@ -1,7 +1,10 @@
 #include "economy/FacilityMgr.h"
 
 #include "EconomyFixture.h"
+#include "economy/RewardMgr.h"
 #include "platform/log/Log.h"
+#include "platform/look/Animator.h"
+#include "platform/look/Renderer.h"
 #include "platform/scene/Node.h"
 
 #include <fmt/format.h>
@@ -26,15 +29,34 @@ protected:
             for (int j = 0; j < MODEL_COUNT; ++j) {
                 Node* model = slides->AddChild(fmt::format("slide{}", j));
                 Node* skin = model->AddChild("skin");
-                for (int k = 0; k < SKIN_COUNT; ++k) skin->AddChild(fmt::format("skin{}", k));
+                for (int k = 0; k < SKIN_COUNT; ++k)
+                    skin->AddChild(fmt::format("skin{}", k))
+                        ->AddComponent<MeshRenderer>()
+                        ->SetMaterial(fmt::format("Material/slide_skin{}_{}", j, k));
                 model->AddChild("pool")->AddChild("spray_waterintopool");
             }
             Node* building = root->AddChild(fmt::format("park{}", park));
             Node* office = building->AddChild("park");
             office->AddChild("pCube77");
             office->AddChild("pCube76");
-            building->AddChild(fmt::format("slidestation{}", park))->SetActive(false);
+            building->AddChild("door")->AddComponent<Animator>();
+            Node* station = building->AddChild(fmt::format("slidestation{}", park));
+            station->AddComponent<Animator>();
+            station->SetActive(false);
         }
+    }
+    static Animator& AnimatorAt(const std::string& path) { return *Scene::Get().Find(path)->GetComponent<Animator>(); }
+    static Animator& Door(int park) { return AnimatorAt(fmt::format("Parks/Park{0}/park{0}/door", park)); }
+    static void RequestDoor(int world, bool open) { Send::SendMsg(SendType::OpenSlideDoor, {world, open}); }
+    // The flashing copies below world 0's slide models, by path.
+    static std::vector<std::string> Flashes() {
+        std::vector<std::string> found;
+        for (int j = 0; j < MODEL_COUNT; ++j) {
+            const Node* skins = Scene::Get().Find(fmt::format("Parks/Park1/Slide/slide{}/skin", j));
+            for (const auto& child : skins->Children())
+                if (!child->IsDestroyed() && child->Name().ends_with("(Clone)")) found.push_back(child->Path());
+        }
+        return found;
     }
     static FacilityMgr& Facilities() { return FacilityMgr::Instance(); }
     static bool Shown(const std::string& path) { return Scene::Get().Find(path)->ActiveSelf(); }
@@ -158,6 +180,7 @@ TEST_F(FacilityMgrTest, BuyingSeatsSwitchesTheSlide) {
     EXPECT_EQ(SkinOf(0), 3);
     EXPECT_EQ(SkinOf(1), 0);
     EXPECT_TRUE(Shown("Parks/Park1/park1/slidestation1"));
+    EXPECT_EQ(AnimatorAt("Parks/Park1/park1/slidestation1").CurrentTrigger(), "Show");
     RunSeconds(0.6);
     EXPECT_FALSE(Shown("Parks/Park1/park1/slidestation1"));
 
@@ -168,6 +191,85 @@ TEST_F(FacilityMgrTest, BuyingSeatsSwitchesTheSlide) {
     EXPECT_EQ(seats->Level(), 8);
     EXPECT_EQ(Models(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(SkinOf(2), 0);
+}
+
+TEST_F(FacilityMgrTest, ABoughtSkinFlashesForAMoment) {
+    struct Case {
+        int from;
+        const char* flash;
+    };
+    const Case cases[] = {
+        {3, "Parks/Park1/Slide/slide1/skin/skin0(Clone)"},
+        {5, "Parks/Park1/Slide/slide1/skin/skin2(Clone)"},
+        {7, "Parks/Park1/Slide/slide2/skin/skin0(Clone)"},
+        {8, "Parks/Park1/Slide/slide2/skin/skin1(Clone)"},
+    };
+    for (const Case& c : cases) {
+        ResetRun(true);
+        SetUp();
+        LocalSave::SetInt("Seat_Data_Level0", c.from);
+        StartEconomy();
+        EXPECT_TRUE(Flashes().empty()) << "the start shows the stored skin without a flash";
+        CurrencyMgr::Instance().SetGold(1e12);
+        DataMgr::Instance().GetCurrentDatas().customersData->TryUpgrade();
+
+        ASSERT_EQ(Flashes(), std::vector<std::string>{c.flash}) << "from level " << c.from;
+        Node* flash = Scene::Get().Find(c.flash);
+        const std::string flashPath = c.flash;
+        Node* skin = Scene::Get().Find(flashPath.substr(0, flashPath.size() - std::string_view("(Clone)").size()));
+        EXPECT_TRUE(flash->ActiveInHierarchy());
+        EXPECT_EQ(flash->Position(), skin->Position());
+        EXPECT_EQ(flash->GetComponent<Renderer>()->Material(), "Material/highLight");
+        EXPECT_NE(skin->GetComponent<Renderer>()->Material(), "Material/highLight");
+        const auto* animator = flash->GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->Controller(), "Animation/sliderFxAni");
+        EXPECT_EQ(animator->CurrentTrigger(), "Show");
+
+        RunSeconds(0.5);
+        EXPECT_EQ(Flashes().size(), 1u);
+        RunSeconds(0.2);
+        EXPECT_TRUE(Flashes().empty()) << "from level " << c.from;
+    }
+}
+
+TEST_F(FacilityMgrTest, TheDoorOpensAndClosesOnRequest) {
+    StartEconomy();
+    RequestDoor(0, true);
+    EXPECT_EQ(Door(1).CurrentTrigger(), "Open");
+    RequestDoor(0, false);
+    RunSeconds(0.4);
+    EXPECT_EQ(Door(1).CurrentTrigger(), "Open");
+    RunSeconds(0.2);
+    EXPECT_EQ(Door(1).CurrentTrigger(), "Close");
+    EXPECT_EQ(Door(1).TriggerCount(), 2u);
+
+    // An open within the wait cancels the close.
+    RequestDoor(0, false);
+    RunSeconds(0.3);
+    RequestDoor(0, true);
+    RunSeconds(1.0);
+    EXPECT_EQ(Door(1).CurrentTrigger(), "Open");
+    EXPECT_EQ(Door(1).TriggerCount(), 3u);
+
+    // Only the world on screen moves its door.
+    RequestDoor(1, true);
+    RequestDoor(1, false);
+    RunSeconds(1.0);
+    EXPECT_EQ(Door(2).TriggerCount(), 0u);
+    EXPECT_EQ(Door(1).TriggerCount(), 3u);
+}
+
+TEST_F(FacilityMgrTest, TheSpeedBoostClosesTheDoorSooner) {
+    StartEconomy();
+    RewardMgr::Instance().Init();
+    RewardMgr::Instance().Reward(RewardType::Speed);
+    ASSERT_EQ(RewardMgr::Instance().GetGlobalValue(RewardType::Speed), 2);
+    RequestDoor(0, false);
+    RunSeconds(0.2);
+    EXPECT_EQ(Door(1).TriggerCount(), 0u);
+    RunSeconds(0.1);
+    EXPECT_EQ(Door(1).CurrentTrigger(), "Close");
 }
 
 TEST_F(FacilityMgrTest, SprayPointsOfTheSlideModels) {

@@ -1,7 +1,10 @@
 #include "economy/OrnamentsMgr.h"
 
 #include "EconomyFixture.h"
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
+#include "platform/look/LookComponents.h"
+#include "platform/look/ParticleEffect.h"
 #include "platform/scene/Node.h"
 #include "support/ScratchResources.h"
 
@@ -17,7 +20,8 @@ class OrnamentsMgrTest : public EconomyTest {
 protected:
     void SetUp() override {
         EconomyTest::SetUp();
-        resources.Write("Prefab/FX/NewOrn.json", R"({"name": "NewOrn"})");
+        RegisterLookComponents(ComponentRegistry::Global());
+        resources.Write("Prefab/FX/NewOrn.json", R"({"name": "NewOrn", "components": [{"type": "ParticleEffect"}]})");
         Node* parks = Scene::Get().CreateRoot("Parks");
         Node* park1 = parks->AddChild("Park1");
         for (const char* name : {"Tree", "Star", "Balloon", "Pool Decoration"}) AddDecorations(park1, name);
@@ -122,6 +126,10 @@ TEST_F(OrnamentsMgrTest, PurchasedDecorationAppearsAfterTheWindowCloses) {
     const Vec3 at = Scene::Get().Find("Parks/Park1/Tree/Tree0")->Position();
     EXPECT_FLOAT_EQ(effect->Position().x, at.x);
     EXPECT_FLOAT_EQ(effect->Position().z, at.z);
+    const auto* particles = effect->GetComponent<ParticleEffect>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->IsPlaying());
+    EXPECT_EQ(particles->PlayCount(), 1u);
 
     RunSeconds(1.6);
     EXPECT_FALSE(effect->ActiveSelf());

@@ -2,6 +2,8 @@
 
 #include "platform/loop/Time.h"
 
+#include <utility>
+
 namespace sp {
 
 void Animator::SetTrigger(std::string_view trigger) {
@@ -16,6 +18,18 @@ void Animator::Rebind() {
     stateTime_ = 0;
 }
 
+void Animator::SetController(std::string controller) {
+    controller_ = std::move(controller);
+    Rebind();
+}
+
 void Animator::Update() { Advance(Time::DeltaTime()); }
+
+std::unique_ptr<Component> Animator::Clone() const {
+    auto copy = std::make_unique<Animator>();
+    copy->controller_ = controller_;
+    copy->speed_ = speed_;
+    return copy;
+}
 
 }  // namespace sp

@@ -3,15 +3,21 @@
 #include "platform/scene/Component.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace sp {
 
 // Character animation driven by named triggers. It keeps the state for the front end to draw: the
-// clip a trigger started (named after the trigger) and how far into it the animator is.
+// animation set it plays from (a resource name, "Animation/door"), the clip a trigger started
+// (named after the trigger) and how far into it the animator is.
 class Animator : public Component {
 public:
+    const std::string& Controller() const { return controller_; }
+    // Takes another animation set; what was playing is dropped, as after Rebind.
+    void SetController(std::string controller);
+
     // Starts the clip of that trigger from its beginning.
     void SetTrigger(std::string_view trigger);
     // Back to the default state: no clip, nothing triggered.
@@ -29,8 +35,11 @@ public:
 
     void Advance(float deltaTime) { stateTime_ += deltaTime * speed_; }
     void Update() override;
+    // The animation set and speed; a clone starts in the default state.
+    std::unique_ptr<Component> Clone() const override;
 
 private:
+    std::string controller_;
     std::string current_;
     std::uint64_t count_ = 0;
     float stateTime_ = 0;

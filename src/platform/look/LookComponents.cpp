@@ -44,8 +44,10 @@ void RegisterLookComponents(ComponentRegistry& registry) {
 
     registry.Register("Animator", [](Node& node, const Json& fields) -> Component* {
         const float speed = Read(fields, "speed", 1.0f);
+        auto controller = Read(fields, "controller", std::string());
         auto* animator = node.AddComponent<Animator>();
         animator->SetSpeed(speed);
+        animator->SetController(std::move(controller));
         return animator;
     });
     registry.Register("ParticleEffect", [](Node& node, const Json& fields) -> Component* {

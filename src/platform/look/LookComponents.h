@@ -5,7 +5,7 @@ namespace sp {
 class ComponentRegistry;
 
 // Makes the look components known to templates:
-//   {"type": "Animator", "speed": 1}
+//   {"type": "Animator", "controller": "Animation/door", "speed": 1}
 //   {"type": "ParticleEffect", "playing": false}
 //   {"type": "Renderer", "material": "Material/people1"}
 //   {"type": "MeshRenderer", "material": "...", "mesh": "..."}

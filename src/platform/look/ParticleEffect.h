@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace sp {
 
@@ -22,6 +23,8 @@ public:
         if (playing_) playTime_ += deltaTime;
     }
     void Update() override;
+    // A clone starts stopped.
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<ParticleEffect>(); }
 
 private:
     bool playing_ = false;

@@ -46,6 +46,10 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnDestroy() {}
 
+    // A copy of this component's settings for a cloned node, not yet attached, or nullptr for a
+    // component that is left out of clones.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
 private:
     friend class Node;
     friend class Scene;

@@ -161,6 +161,32 @@ void Node::SetRotation(const Quat& world) {
     localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
 }
 
+std::unique_ptr<Node> Node::Clone() const {
+    std::vector<std::pair<const Node*, Node*>> copies;
+    auto copyTree = [&copies](const Node& from, auto& self) -> std::unique_ptr<Node> {
+        auto to = std::make_unique<Node>(from.name_);
+        to->active_ = from.active_;
+        to->localPosition_ = from.localPosition_;
+        to->localRotation_ = from.localRotation_;
+        to->localScale_ = from.localScale_;
+        copies.emplace_back(&from, to.get());
+        for (const auto& child : from.children_)
+            if (!child->destroyed_) to->AdoptChild(self(*child, self));
+        return to;
+    };
+    std::unique_ptr<Node> root = copyTree(*this, copyTree);
+    for (const auto& [from, to] : copies) {
+        for (const auto& component : from->components_) {
+            if (component->destroyed_) continue;
+            std::unique_ptr<Component> copy = component->Clone();
+            if (!copy) continue;
+            copy->SetEnabled(component->Enabled());
+            to->Attach(std::move(copy));
+        }
+    }
+    return root;
+}
+
 void Node::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;

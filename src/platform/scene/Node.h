@@ -107,6 +107,11 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // A detached deep copy of this node and its live descendants: names, active flags, transforms,
+    // and the components that can be copied (Component::Clone). The whole tree exists before any
+    // copied component is attached, as when a template is instantiated.
+    std::unique_ptr<Node> Clone() const;
+
     // Lifetime -------------------------------------------------------------------------------
     // Marks this node and everything below it destroyed; it is removed at the end of the frame.
     void Destroy();

@@ -17,6 +17,15 @@ void ExpectNear(const Vec3& actual, const Vec3& expected) {
 
 struct Marker : Component {};
 
+// Copied with its node; on Awake it notes whether the rest of the copied tree is there already.
+struct Tag : Component {
+    explicit Tag(int value) : value(value) {}
+    void Awake() override { sawChild = GetNode()->ChildCount() > 0; }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Tag>(value); }
+    int value;
+    bool sawChild = false;
+};
+
 class NodeTest : public PlatformTest {};
 
 TEST_F(NodeTest, ChildWorldTransformFollowsParentPositionRotationAndScale) {
@@ -141,6 +150,41 @@ TEST_F(NodeTest, SiblingIndexReordersChildren) {
     EXPECT_EQ(root->Child(1), b);
     EXPECT_EQ(root->Child(2), a);
     EXPECT_EQ(a->SiblingIndex(), 2);
+}
+
+TEST_F(NodeTest, CloneCopiesTheLiveTreeAndTheCopyableComponents) {
+    Node* slide = Scene::Get().CreateRoot("park")->AddChild("slide");
+    slide->SetLocalPosition({1, 2, 3});
+    slide->SetLocalEulerAngles({0, 30, 0});
+    slide->SetLocalScale({2, 2, 2});
+    slide->AddComponent<Tag>(7)->SetEnabled(false);
+    slide->AddComponent<Marker>();
+    Node* skin = slide->AddChild("skin");
+    skin->SetActive(false);
+    skin->AddChild("skin0")->AddComponent<Tag>(3);
+    slide->AddChild("gone")->Destroy();
+
+    const std::unique_ptr<Node> copy = slide->Clone();
+
+    EXPECT_EQ(copy->Name(), "slide");
+    EXPECT_EQ(copy->Parent(), nullptr);
+    EXPECT_EQ(copy->LocalPosition(), slide->LocalPosition());
+    ExpectNear(copy->LocalEulerAngles(), {0, 30, 0});
+    EXPECT_EQ(copy->LocalScale(), (Vec3{2, 2, 2}));
+    ASSERT_EQ(copy->ChildCount(), 1u);
+    EXPECT_FALSE(copy->Child(0)->ActiveSelf());
+    EXPECT_EQ(copy->GetComponent<Marker>(), nullptr);
+    const Tag* tag = copy->GetComponent<Tag>();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->value, 7);
+    EXPECT_FALSE(tag->Enabled());
+    EXPECT_TRUE(tag->sawChild);
+    const Tag* deep = copy->Find("skin/skin0")->GetComponent<Tag>();
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->value, 3);
+    // The original is untouched.
+    EXPECT_EQ(slide->ChildCount(), 2u);
+    EXPECT_EQ(slide->Find("skin/skin0")->GetComponent<Tag>()->GetNode(), slide->Find("skin/skin0"));
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "app/DesktopRun.h"
+
+#include "app/DesktopSession.h"
+#include "app/GameHost.h"
+#include "app/SaveLocation.h"
+#include "core/SoundMgr.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace sp {
+
+namespace {
+constexpr const char* MUSIC = "Bgm";
+}  // namespace
+
+int RunDesktop(const AppOptions& options, std::ostream& err) {
+    std::string error;
+    auto window = DesktopWindow::Open(WindowOptions{}, error);
+    if (!window) {
+        err << "splashpark: no display to open the game window on (" << error
+            << "); use --headless to run without one\n";
+        return 2;
+    }
+    auto store = OpenSaveStore(options.savePath, err);
+    if (!store) return 1;
+    SdlAudio audio;
+    AudioBackend::Set(&audio);
+    {
+        GameHost host(*store);
+        host.Boot();
+        // The first frame starts the game; the music comes in once the sound player exists.
+        host.Step();
+        SoundMgr::Instance().PlayBgMusic(MUSIC);
+        DesktopSession session(host, window->Renderer());
+        window->Run(session);
+        host.Shutdown();
+    }
+    Scene::Get().Reset();
+    AudioBackend::Set(nullptr);
+    return 0;
+}
+
+int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    auto offscreen = Offscreen::Create(WindowOptions{}.width, WindowOptions{}.height, error);
+    if (!offscreen) {
+        err << "splashpark: cannot draw offscreen: " << error << "\n";
+        return 1;
+    }
+    auto store = OpenSaveStore(options.savePath, err);
+    if (!store) return 1;
+    int status = 0;
+    {
+        GameHost host(*store);
+        host.Boot();
+        const Viewport viewport = offscreen->FullViewport();
+        host.Step();
+        DesktopSession::ApplyScreenSize(viewport);
+        host.StepFrames(std::max<std::int64_t>(0, std::llround(options.seconds / FrameLoop::STEP_SECONDS) - 1));
+        SceneRenderer scene(offscreen->Renderer());
+        SDL_SetRenderDrawColor(offscreen->Renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(offscreen->Renderer());
+        scene.Draw(DesktopSession::CurrentParkFrame(), viewport);
+        if (SaveScreenshot(offscreen->Renderer(), *options.screenshot, error)) {
+            out << options.screenshot->string() << "\n";
+        } else {
+            err << "splashpark: cannot write " << options.screenshot->string() << ": " << error << "\n";
+            status = 1;
+        }
+        host.SetPaused(true);
+        host.Shutdown();
+    }
+    Scene::Get().Reset();
+    return status;
+}
+
+}  // namespace sp

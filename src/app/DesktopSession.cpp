@@ -1,0 +1,45 @@
+#include "app/DesktopSession.h"
+
+#include "app/GameHost.h"
+#include "platform/input/Input.h"
+#include "platform/look/Camera.h"
+#include "platform/look/Light.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+
+namespace sp {
+
+DesktopSession::DesktopSession(GameHost& host, SDL_Renderer* renderer) : host_(host), scene_(renderer) {}
+
+void DesktopSession::Advance(double realSeconds) { host_.AdvanceRealTime(realSeconds); }
+
+ParkFrame DesktopSession::CurrentParkFrame() {
+    ParkFrame frame;
+    frame.camera = Camera::Main();
+    for (const auto& root : Scene::Get().Roots()) {
+        frame.roots.push_back(root.get());
+        if (root->Name() == "Directional Light" && !frame.sun) frame.sun = root->GetComponent<Light>();
+    }
+    // The lift's chairs hang from a cable along their path.
+    frame.cablePaths = {"LiftPath"};
+    frame.time = Time::UnscaledTime();
+    return frame;
+}
+
+void DesktopSession::ApplyScreenSize(const Viewport& viewport) {
+    if (Camera* camera = Camera::Main()) camera->SetPixelSize(viewport.width, viewport.height);
+}
+
+void DesktopSession::Draw(SDL_Renderer*, const Viewport& viewport) {
+    ApplyScreenSize(viewport);
+    scene_.Draw(CurrentParkFrame(), viewport);
+}
+
+void DesktopSession::Press(const ScreenPoint& point) { Input::FeedPress({point.x, point.y}); }
+
+void DesktopSession::SetFocused(bool focused) { host_.SetFocused(focused); }
+void DesktopSession::SetPaused(bool paused) { host_.SetPaused(paused); }
+void DesktopSession::Close() { host_.Shutdown(); }
+
+}  // namespace sp

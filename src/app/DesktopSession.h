@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/sdl/DesktopWindow.h"
+#include "platform/sdl/ParkRenderer.h"
+#include "platform/sdl/SceneRenderer.h"
+
+namespace sp {
+
+class GameHost;
+
+// The game as the desktop loop drives it: frames from real time, presses to the interface first
+// and then to the park, pictures of the current scene.
+class DesktopSession final : public DesktopGame {
+public:
+    DesktopSession(GameHost& host, SDL_Renderer* renderer);
+
+    void Advance(double realSeconds) override;
+    void Draw(SDL_Renderer* renderer, const Viewport& viewport) override;
+    void Press(const ScreenPoint& point) override;
+    void SetFocused(bool focused) override;
+    void SetPaused(bool paused) override;
+    void Close() override;
+
+    // What the park picture is made of now.
+    static ParkFrame CurrentParkFrame();
+    // Tells the game how large its screen is and fits the park camera to it.
+    static void ApplyScreenSize(const Viewport& viewport);
+
+    SceneRenderer& Renderer() { return scene_; }
+
+private:
+    GameHost& host_;
+    SceneRenderer scene_;
+};
+
+}  // namespace sp

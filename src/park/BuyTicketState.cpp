@@ -1,0 +1,58 @@
+#include "park/BuyTicketState.h"
+
+#include "core/Send.h"
+#include "economy/MapMgr.h"
+#include "economy/OrnamentsMgr.h"
+#include "economy/RewardMgr.h"
+#include "economy/RewardType.h"
+#include "economy/UpgradeData.h"
+#include "park/Customer.h"
+#include "park/EventId.h"
+#include "platform/loop/Time.h"
+
+namespace sp {
+
+namespace {
+// Slot "2" of a world's ornaments sells tickets faster.
+constexpr const char* TICKET_SPEED_SLOT = "2";
+
+float TicketSpeed(int mapId) {
+    const UpgradeData* star = OrnamentsMgr::Instance().GetOrnamentDataByName(mapId, TICKET_SPEED_SLOT);
+    return star ? star->GetEarn() : 1.0f;
+}
+}  // namespace
+
+void BuyTicketState::OnEnter(Ifsm<Customer>& /*fsm*/) {
+    timer = 0;
+    addSpeed = 1;
+    SubscribeEvent(EventId::RefreshCustomView, this, &BuyTicketState::OnSetView);
+    SubscribeEvent(EventId::ClickQueue, this, &BuyTicketState::OnSpeedUp);
+}
+
+void BuyTicketState::OnUpdate(Ifsm<Customer>& fsm) {
+    Customer& owner = fsm.Owner();
+    timer += Time::DeltaTime() * addSpeed * TicketSpeed(owner.mapId) *
+             static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed));
+    if (owner.mapId == MapMgr::Instance().CurrentMapId())
+        Send::SendMsg(SendType::BuyTicketProgress, {owner.mapId, owner.entryIndex, timer});
+    if (timer > BUY_TICKET_TIME) {
+        timer = 0;
+        Send::SendMsg(SendType::BuyTicketOver, {&owner});
+    }
+}
+
+void BuyTicketState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
+    UnSubscribeEvent(EventId::RefreshCustomView, this, &BuyTicketState::OnSetView);
+    UnSubscribeEvent(EventId::ClickQueue, this, &BuyTicketState::OnSpeedUp);
+}
+
+void BuyTicketState::OnSetView(Ifsm<Customer>& fsm, const std::any& /*sender*/, const std::any& /*userData*/) {
+    fsm.Owner().PlayIdle();
+}
+
+void BuyTicketState::OnSpeedUp(Ifsm<Customer>& /*fsm*/, const std::any& /*sender*/, const std::any& /*userData*/) {
+    // The boost already doubles the rate; a tap doubles it only without the boost.
+    addSpeed = RewardMgr::Instance().IsRewardUp(RewardType::Speed) ? 1.0f : 2.0f;
+}
+
+}  // namespace sp

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/SingletonComponent.h"
+#include "platform/loop/Routine.h"
+#include "platform/math/Vec3.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace sp {
+
+class Customer;
+class CustomerView;
+class Payload;
+
+// Runs the visitors of every unlocked world at once: spawning into the queues, the ticket
+// station, boarding the lift, the slide batches, payment at the splash and recycling at the exit.
+// Views go only to the visitors of the world on screen.
+class CustomerMgr : public SingletonComponent<CustomerMgr> {
+public:
+    static constexpr int liftCapacity = 6;
+    static constexpr int quequeCapacity = 6;
+    static constexpr int QUEUE_COUNT = 3;
+    static constexpr int STATION_SEED_COUNT = 8;
+
+    CustomerMgr();
+    ~CustomerMgr() override;
+
+    void Init();
+    void Clear();
+    void InitData();
+    void InitMsg();
+    void ClearMsg();
+
+    void Update() override;
+
+    // Spawning and queues ----------------------------------------------------------------------
+    void AddRandomCustom(int mapId);
+    void AddCustom(int mapId);
+    // The queue a new visitor joins and its place there; -1 (and place -1) when all are full.
+    int GetEntryIndex(int mapId, int& queueIndex) const;
+    Customer* GetCustomer(int mapId, int queueIndex, int entryIndex, Node* parent, const Vec3& pos);
+    void ReadyToBuy(Customer* customer);
+    void TryToBuyTicket(int mapId);
+    int GetCheckStationCount(int mapId) const;
+    void SendLiftCountChange(int mapId) const;
+    int GetReadToSlideCount(int mapId) const;
+
+    // Views and pooling -------------------------------------------------------------------------
+    CustomerView* GetCustomerView();
+    void RecycleCustomerView(CustomerView* view);
+    void Recycle(Customer* customer);
+    void RefreshView(int mapId);
+
+    // Speeds -------------------------------------------------------------------------------------
+    float GetWalkSpeed(int mapId) const;
+    float GetSlideSpeed(int mapId) const;
+    float GetSlideMaxSpeed(int mapId) const;
+    float GetSwimmingSpeed(int mapId) const;
+    float GetFallSpeed(int mapId) const;
+    float GetInWaterSpeed(int mapId) const;
+    // The global slide factor: 2 while the speed boost runs or just after a tap on the slide.
+    static float SlideSpeedAdd() { return slideSpeedAdd; }
+    static void SetSlideSpeedAdd(float value) { slideSpeedAdd = value; }
+
+    // Slide dispatch ---------------------------------------------------------------------------
+    void RefreshSlideDownTime(int mapId);
+    Routine SlideDown(int mapId);
+    // Rings (and riders) per batch: the seats item's attribute, rounded.
+    int GetSeats(int mapId) const;
+    // The slide path of ring `ringIndex` of a batch of `seats` at a seats big level.
+    static int SlidePathNumber(int bigLevel, int ringIndex, int seats);
+
+    // Message handlers -------------------------------------------------------------------------
+    void OnMapChange(const Payload& payload);
+    void OnLiftArriveBottom(const Payload& payload);
+    void OnLiftArriveTop(const Payload& payload);
+    void OnSlideDownOver(const Payload& payload);
+    void OnUnlockNewMap(const Payload& payload);
+    void OnBuyTicketOver(const Payload& payload);
+    void OnUpgradeDataChange(const Payload& payload);
+    void OnDropWater(const Payload& payload);
+    void OnClickQueue(const Payload& payload);
+    void OnClickSlide(const Payload& payload);
+    void OnDataInfoChange(const Payload& payload);
+    void OnGlobalValueChange(const Payload& payload);
+
+    // What a run has shown so far, per world: paid visits and the gold they brought.
+    std::int64_t VisitorsPaid(int mapId) const;
+    double GoldEarned(int mapId) const;
+    // Visitors of every world that are in the park (not in the pool).
+    int ActiveVisitors() const;
+
+    using CustomerList = std::vector<Customer*>;
+
+    std::map<int, CustomerList> customerDic;
+    std::deque<CustomerView*> customerViewList;
+    std::map<int, std::array<CustomerList, QUEUE_COUNT>> queueDic;
+    std::map<int, CustomerList> buyTicketStateDic;
+    std::map<int, CustomerList> liftStateDic;
+    std::map<int, CustomerList> slidingDownStateDic;
+    std::map<int, std::deque<Customer*>> readyToBuyDic;
+    std::map<int, CustomerList> inSlideStation;
+    std::map<int, std::deque<Customer*>> readyToSlideDown;
+    float walkSpeed = 6.0f;
+    float slideSpeed = 6.0f;
+    float slideMaxSpeed = 14.0f;
+    float swimmingSpeed = 5.0f;
+    float fallSpeed = 14.0f;
+    float inWaterSpeed = 4.0f;
+    std::deque<Customer*> customerPool;
+    Vec3 spawnPos{-17.0f, 0.0f, -90.0f};
+    Vec3 outLiftPos{-16.98f, 19.5f, 11.95f};
+    std::vector<float> timers;
+    float addCustomTime = 0.65f;
+    int customerIndex = 0;
+    float slideDownInternal = 0.25f;
+    std::vector<float> slideDownTimer;
+    std::vector<float> slideDownTime;
+    std::vector<int> slideLevel;
+    RoutineHandle coClickSlide;
+    RoutineHandle coClickQueue;
+    float queueSpeedUp = 1.0f;
+    std::vector<float> timer;
+
+private:
+    void CreateWorldLists(int mapId);
+    bool HasLists(int mapId) const { return customerDic.count(mapId) != 0; }
+    int WorldCount() const;
+    Routine QueueSpeedUp();
+    Routine SlideSpeedUp();
+
+    inline static float slideSpeedAdd = 1.0f;
+
+    // Every visitor ever made; the lists above only refer to them.
+    std::vector<std::unique_ptr<Customer>> customers;
+    std::vector<std::int64_t> visitorsPaid;
+    std::vector<double> goldEarned;
+};
+
+}  // namespace sp

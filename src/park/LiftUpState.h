@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/FsmState.h"
+#include "platform/motion/PathFollower.h"
+
+#include <any>
+#include <memory>
+
+namespace sp {
+
+class Customer;
+class Path;
+
+// From the ticket window to the lift bottom, up on a chair, and waiting at the slide station.
+class LiftUpState : public FsmState<Customer> {
+public:
+    void OnEnter(Ifsm<Customer>& fsm) override;
+    void OnUpdate(Ifsm<Customer>& fsm) override;
+    void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
+
+    void ArrivePathPoint(int wayPoint);
+    void OnSetView(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);
+
+    PathFollower* move = nullptr;
+    std::shared_ptr<const Path> path;
+    Ifsm<Customer>* fsm = nullptr;
+
+private:
+    PathFollower::ListenerId arriveListener = 0;
+};
+
+}  // namespace sp

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/FsmState.h"
+#include "platform/loop/Routine.h"
+#include "platform/motion/PathFollower.h"
+
+#include <any>
+#include <memory>
+
+namespace sp {
+
+class Customer;
+class Path;
+class Payload;
+
+// A visitor walks its queue's path and stops behind the one in front; the front one goes on to
+// the ticket window and waits there for room at the ticket station.
+class QueueState : public FsmState<Customer> {
+public:
+    void OnEnter(Ifsm<Customer>& fsm) override;
+    void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
+
+    void ArrivePathPoint(int wayPoint);
+    void OnSetView(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);
+    void OnClickQueue(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);
+    void OnGererateRandomCustomer(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);
+    void OnGlobalSpeedChange(const Payload& payload);
+
+    PathFollower* move = nullptr;
+    std::shared_ptr<const Path> path;
+    Ifsm<Customer>* fsm = nullptr;
+    RoutineHandle coSpeedUp;
+
+private:
+    Routine SpeedUp();
+    Customer& Owner() const;
+
+    PathFollower::ListenerId arriveListener = 0;
+};
+
+}  // namespace sp

@@ -1,0 +1,196 @@
+#include "park/RingView.h"
+
+#include "core/ObjectPool.h"
+#include "core/Send.h"
+#include "core/ToolMgr.h"
+#include "economy/BaseData.h"
+#include "economy/DataMgr.h"
+#include "economy/FacilityMgr.h"
+#include "economy/MapMgr.h"
+#include "park/CustomerMgr.h"
+#include "park/SlidingDownState.h"
+#include "platform/device/Random.h"
+#include "platform/log/Log.h"
+#include "platform/look/ParticleEffect.h"
+#include "platform/loop/Time.h"
+#include "platform/motion/PathRegistry.h"
+#include "platform/motion/Sequence.h"
+#include "platform/scene/Node.h"
+
+namespace sp {
+
+namespace {
+constexpr int ZIPLINE_WORLD = 1;
+constexpr float SPEED_UPDATE_SECONDS = 0.1f;
+constexpr float DROP_SECONDS = 0.8f;
+constexpr float TURN_SECONDS = 0.6f;
+constexpr float SMOKE_SECONDS = 0.9f;
+
+float Add() { return CustomerMgr::SlideSpeedAdd(); }
+}  // namespace
+
+PathFollower* RingView::Move() {
+    if (!move) {
+        move = GetNode()->GetComponent<PathFollower>();
+        if (!move) move = GetNode()->AddComponent<PathFollower>();
+    }
+    return move;
+}
+
+void RingView::Init(int mapId, int id, int pathIndex_) {
+    MapId = mapId;
+    Id = id;
+    timer = 0;
+    Node* node = GetNode();
+    node->SetLocalEulerAngles(Vec3(0, 0, 0));
+    for (const auto& child : node->Children()) child->SetActive(false);
+    ring = node->Find(mapId == ZIPLINE_WORLD ? "handle" : "Ring");
+    pathIndex = pathIndex_;
+    path = PathRegistry::Get().Find(SlidingDownState::SlidePathName(MapId, pathIndex));
+
+    PathFollower* follower = Move();
+    follower->SetOrientation(PathOrientation::WayPointRotation);
+    follower->SetSpeed(CustomerMgr::Instance().GetSlideSpeed(MapId) * Add());
+    FollowPath();
+    slideDownHeight = 20.0f;
+    InitMsg();
+    Show(MapId == MapMgr::Instance().CurrentMapId());
+    onCustomer = false;
+}
+
+void RingView::FollowPath() {
+    PathFollower* follower = Move();
+    follower->SetMoveToPath(false);
+    follower->ClearEvents();
+    follower->SetStartPoint(0);
+    follower->Stop();
+    if (path) follower->SetPath(path);
+    follower->OnArrive([this](int wayPoint) { ArrivePathPoint(wayPoint); });
+}
+
+void RingView::InitMsg() {
+    if (registered) return;
+    registered = true;
+    Send::RegisterMsg(SendType::MapChange, this, &RingView::OnMapChange);
+    Send::RegisterMsg(SendType::DataInfoAttributeChange, this, &RingView::OnSlideChange);
+}
+
+void RingView::ClearMsg() {
+    Move()->ClearEvents();
+    if (!registered) return;
+    registered = false;
+    Send::UnregisterMsg(SendType::MapChange, this, &RingView::OnMapChange);
+    Send::UnregisterMsg(SendType::DataInfoAttributeChange, this, &RingView::OnSlideChange);
+}
+
+void RingView::Show(bool isShow) {
+    if (ring) ring->SetActive(isShow);
+}
+
+void RingView::Update() {
+    timer += Time::DeltaTime();
+    if (timer > SPEED_UPDATE_SECONDS) {
+        timer = 0;
+        ChangeSpeed();
+    }
+}
+
+void RingView::ChangeSpeed() {
+    if (onCustomer) return;
+    PathFollower* follower = Move();
+    if (!follower->HasMovement()) return;
+    const CustomerMgr& mgr = CustomerMgr::Instance();
+    const int c = follower->CurrentPoint();
+    const int n = follower->WayPointCount();
+    if (c == 0) {
+        follower->SetSpeed(mgr.GetSlideSpeed(MapId) * Add());
+    } else if (c + 1 == n) {
+        return;
+    } else if (n == c + 4) {
+        follower->ChangeSpeed(mgr.GetFallSpeed(MapId) * Add());
+    } else if (n == c + 3 || n == c + 2) {
+        follower->ChangeSpeed(mgr.GetSwimmingSpeed(MapId) * Add());
+    } else {
+        follower->ChangeSpeed(SlidingDownState::SlideCurveSpeed(MapId, GetNode()->Position().y, slideDownHeight) * Add());
+    }
+}
+
+void RingView::ArrivePathPoint(int c) {
+    if (onCustomer || c == 0) return;
+    PathFollower* follower = Move();
+    const int n = follower->WayPointCount();
+    if (c + 1 == n) {
+        follower->Stop();
+    } else if (c + 4 == n) {
+        DropToDisappear();
+    } else if (c + 3 == n || c + 2 == n) {
+        return;
+    } else {
+        follower->ChangeSpeed(SlidingDownState::SlideCurveSpeed(MapId, GetNode()->Position().y, slideDownHeight) * Add());
+    }
+}
+
+void RingView::SetCustomer(Node* target) {
+    if (onCustomer) Log::Error("is on customer");
+    Move()->Pause();
+    GetNode()->SetParent(target);
+    GetNode()->SetLocalPosition(Vec3(0, 0, 0));
+    GetNode()->SetLocalEulerAngles(Vec3(0, 0, 0));
+    onCustomer = true;
+}
+
+void RingView::LeaveCustomer(float /*pos*/) {
+    if (!onCustomer) return;
+    GetNode()->SetParent(ObjectPool::Instance().GetTrans());
+    onCustomer = false;
+    DropToDisappear();
+}
+
+void RingView::DropToDisappear() {
+    PathFollower* follower = Move();
+    follower->Pause();
+    follower->Stop();
+    ClearMsg();
+    if (MapId == ZIPLINE_WORLD) {
+        DropToWater();
+        if (MapId == MapMgr::Instance().CurrentMapId()) {
+            if (Node* smoke = ObjectPool::Instance().Get("FX", "smoke", false)) {
+                if (GetNode()->ChildCount() > 1) smoke->SetPosition(GetNode()->Child(1)->Position());
+                for (ParticleEffect* effect : smoke->GetComponentsInChildren<ParticleEffect>(true)) effect->Play();
+                ToolMgr::RecycleObj(smoke, SMOKE_SECONDS);
+            }
+        }
+        return;
+    }
+    const Node* water = FacilityMgr::Instance().GetWaterTrans(MapId, pathIndex - 1);
+    const Vec3 target = water ? water->Position() : GetNode()->Position();
+    Tween::Ptr fall = Tween::Move(GetNode(), target, DROP_SECONDS);
+    fall->SetEase(Ease::OutSine);
+    auto drop = Sequence::Create();
+    drop->Append(fall).AppendCallback([this] { DropToWater(); });
+    sq = drop;
+    const Vec3 turn(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f));
+    Tween::Rotate(GetNode(), turn, TURN_SECONDS);
+}
+
+void RingView::DropToWater() { ObjectPool::Instance().Recycle(GetNode(), false); }
+
+void RingView::OnMapChange(const Payload& /*payload*/) { Show(MapId == MapMgr::Instance().CurrentMapId()); }
+
+void RingView::OnSlideChange(const Payload& payload) {
+    const BaseData* item = payload.Get<BaseData*>(0);
+    if (MapId != MapMgr::Instance().CurrentMapId() || item->GetDataType() != DataType::Seats) return;
+    const BaseData* seats = DataMgr::Instance().GetDatasFromScene(MapId).customersData;
+    pathIndex = SlidingDownState::PathNumberForBigLevel(seats ? seats->BigLevel() : 0);
+    if (onCustomer) return;
+    PathFollower* follower = Move();
+    const float duration = follower->Duration();
+    const float fraction = duration > 0 ? follower->Elapsed() / duration : 0.0f;
+    follower->Stop();
+    path = PathRegistry::Get().Find(SlidingDownState::SlidePathName(MapId, pathIndex));
+    FollowPath();
+    follower->SetElapsed(0);
+    follower->SetElapsed(fraction * follower->Duration());
+}
+
+}  // namespace sp

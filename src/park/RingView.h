@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/motion/PathFollower.h"
+#include "platform/motion/Tween.h"
+#include "platform/scene/Component.h"
+
+#include <memory>
+
+namespace sp {
+
+class Node;
+class Path;
+class Payload;
+
+// A pooled ring (a zipline handle in world 1) sent down a slide path by a slide batch: it rides on
+// its visitor, or slides alone at the same speeds, and drops into the pool at the end of the slide.
+class RingView : public Component {
+public:
+    void Init(int mapId, int id, int pathIndex);
+    void Show(bool isShow);
+    void Update() override;
+    void ChangeSpeed();
+    void ArrivePathPoint(int wayPoint);
+    void SetCustomer(Node* target);
+    void LeaveCustomer(float pos);
+    void DropToDisappear();
+    void DropToWater();
+    void OnMapChange(const Payload& payload);
+    void OnSlideChange(const Payload& payload);
+    void InitMsg();
+    void ClearMsg();
+
+    // The ring's follower, attached on first use.
+    PathFollower* Move();
+
+    Node* ring = nullptr;
+    std::shared_ptr<const Path> path;
+    float timer = 0;
+    float slideDownHeight = 20.0f;
+    int MapId = 0;
+    int Id = 0;
+    bool onCustomer = false;
+    int pathIndex = 0;
+    Tween::Ptr sq;
+
+private:
+    void FollowPath();
+
+    PathFollower* move = nullptr;
+    bool registered = false;
+};
+
+}  // namespace sp

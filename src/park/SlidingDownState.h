@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/FsmState.h"
+#include "platform/loop/Routine.h"
+
+#include <any>
+#include <memory>
+#include <string>
+
+namespace sp {
+
+class Customer;
+class Path;
+class PathFollower;
+
+// Down a slide on a ring, off its end, into the pool (the visit is paid there), swimming out.
+class SlidingDownState : public FsmState<Customer> {
+public:
+    void OnEnter(Ifsm<Customer>& fsm) override;
+    void OnUpdate(Ifsm<Customer>& fsm) override;
+    void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
+
+    void ChangeSpeed();
+    void ArrivePathPoint(int wayPoint);
+    void OnSetView(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);
+    void OnSlideChange(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);
+
+    // The registry name of slide path `pathNumber` in a world: world 1 rides its own set.
+    static std::string SlidePathName(int mapId, int pathNumber);
+    // The slide path a big level of the seats item puts riders on: two slides share odd levels.
+    static int PathNumberForBigLevel(int bigLevel) { return bigLevel % 2 == 0 ? bigLevel + 1 : bigLevel; }
+    // The speed along the slide: faster the lower the rider is.
+    static float SlideCurveSpeed(int mapId, float height, float slideDownHeight);
+
+    PathFollower* move = nullptr;
+    std::shared_ptr<const Path> path;
+    Ifsm<Customer>* fsm = nullptr;
+    bool reStart = false;
+    float timer = 0;
+    float slideDownHeight = 20.0f;
+    int mapId = 0;
+
+private:
+    void StartOnPath();
+    void RequestSlideHint(bool show) const;
+    Routine DoChange(float delayTime);
+
+    RoutineHandle coDoChange;
+};
+
+}  // namespace sp

@@ -1,0 +1,152 @@
+#include "platform/sdl/DesktopWindow.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace sp {
+
+namespace {
+// A longer stall (a dragged window, a debugger) is not made up for.
+constexpr double MAX_FRAME_SECONDS = 0.25;
+// Without a display-synced renderer the loop sleeps to about this rate.
+constexpr double FALLBACK_FRAME_SECONDS = 1.0 / 60.0;
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+    if (!window->sdl_.Ok()) {
+        error = window->sdl_.Error();
+        return nullptr;
+    }
+    // SDL falls back to its invisible drivers when no display answers; a window there is only
+    // wanted when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display found";
+        return nullptr;
+    }
+    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window->window_, 180, 320);
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (window->renderer_) {
+        window->vsync_ = true;
+    } else {
+        Log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+        window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(window->renderer_, SDL_BLENDMODE_BLEND);
+    return window;
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+Viewport DesktopWindow::CurrentViewport() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return FitViewport(width, height);
+}
+
+ScreenPoint DesktopWindow::ToScreen(float windowX, float windowY) const {
+    // Window coordinates and renderer pixels differ on high-density displays.
+    int ww = 1, wh = 1, rw = 1, rh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+    const float x = windowX * static_cast<float>(rw) / static_cast<float>(std::max(ww, 1));
+    const float y = windowY * static_cast<float>(rh) / static_cast<float>(std::max(wh, 1));
+    return WindowToScreen(CurrentViewport(), x, y);
+}
+
+void DesktopWindow::DrawFrame(DesktopGame& game) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Viewport v = CurrentViewport();
+    const SDL_Rect rect{v.x, v.y, v.width, v.height};
+    SDL_RenderSetViewport(renderer_, &rect);
+    game.Draw(renderer_, v);
+    SDL_RenderPresent(renderer_);
+}
+
+void DesktopWindow::Run(DesktopGame& game) {
+    bool running = true;
+    bool minimized = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running) {
+        SDL_Event event;
+        while (running && SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    game.SetPaused(true);
+                    game.Close();
+                    running = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (event.window.event) {
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: game.SetFocused(true); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: game.SetFocused(false); break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            if (!minimized) game.SetPaused(true);
+                            minimized = true;
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                            if (minimized) game.SetPaused(false);
+                            minimized = false;
+                            break;
+                        default: break;
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    // Touches arrive as finger events too; their mouse copies are dropped.
+                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                        game.Press(ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                    break;
+                case SDL_FINGERDOWN: {
+                    int ww = 1, wh = 1;
+                    SDL_GetWindowSize(window_, &ww, &wh);
+                    game.Press(ToScreen(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh)));
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (!running) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = std::min(static_cast<double>(now - last) / ticksPerSecond, MAX_FRAME_SECONDS);
+        last = now;
+        if (minimized) {
+            // A phone application sent to the background does not run; neither does this one.
+            SDL_Delay(50);
+            continue;
+        }
+        game.Advance(elapsed);
+        DrawFrame(game);
+        if (!vsync_) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+            if (spent < FALLBACK_FRAME_SECONDS)
+                SDL_Delay(static_cast<Uint32>((FALLBACK_FRAME_SECONDS - spent) * 1000.0));
+        }
+    }
+}
+
+}  // namespace sp

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/SdlSystem.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace sp {
+
+// What the desktop loop drives: the game's frames, its drawing and the application events.
+class DesktopGame {
+public:
+    virtual ~DesktopGame() = default;
+    // Real time since the last call; the game steps its fixed frames from it.
+    virtual void Advance(double realSeconds) = 0;
+    // Draws one picture into the viewport (the renderer's viewport is already set to it).
+    virtual void Draw(SDL_Renderer* renderer, const Viewport& viewport) = 0;
+    // A mouse button or a finger went down on the game's screen.
+    virtual void Press(const ScreenPoint& point) = 0;
+    virtual void SetFocused(bool focused) = 0;
+    virtual void SetPaused(bool paused) = 0;
+    // The window is closing: the game writes what it must; the loop ends after this.
+    virtual void Close() = 0;
+};
+
+struct WindowOptions {
+    std::string title = "Splash Park";
+    int width = 540;
+    int height = 960;
+};
+
+// The desktop window and its renderer, and the loop that runs a game in it: events are passed
+// on as they come, the game advances by the real time gone, and a picture is drawn once per
+// display refresh (the renderer waits for it).
+class DesktopWindow {
+public:
+    // Nothing, with `error` set, when there is no display to open a window on.
+    static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options, std::string& error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Runs until the window is closed.
+    void Run(DesktopGame& game);
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+    // The letterboxed game area in renderer pixels.
+    Viewport CurrentViewport() const;
+
+private:
+    DesktopWindow() : sdl_(SdlSystem::Video | SdlSystem::Events) {}
+    // A point in window coordinates as a point of the game's screen.
+    ScreenPoint ToScreen(float windowX, float windowY) const;
+    void DrawFrame(DesktopGame& game);
+
+    SdlSystem sdl_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+};
+
+}  // namespace sp

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/assets/Sprite.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace sp {
+
+// Triangles gathered for one picture, drawn far to near. Each item is a small set of coloured
+// triangles with one depth; items of a lower layer are drawn before any of a higher one.
+class DrawList {
+public:
+    struct Point {
+        float x, y;
+    };
+
+    // Starts a new item; the shapes added next belong to it.
+    void Begin(int layer, float depth, SDL_Texture* texture = nullptr);
+    void Triangle(Point a, Point b, Point c, Rgba color);
+    void Quad(Point a, Point b, Point c, Point d, Rgba color);
+    // A filled polygon, fanned from its first point (convex polygons only).
+    void Polygon(const Point* points, int count, Rgba color);
+    void Circle(Point centre, float radiusX, float radiusY, Rgba color, int segments = 14);
+    // A line of a given width in pixels.
+    void Line(Point a, Point b, float width, Rgba color);
+    // A textured rectangle (the item's texture), tinted.
+    void Image(Point topLeft, Point bottomRight, Rgba tint);
+
+    // Draws everything (sorted by layer, then farthest first) and empties the list.
+    void Flush(SDL_Renderer* renderer);
+    std::size_t TriangleCount() const { return vertices_.size() / 3; }
+
+private:
+    struct Item {
+        int layer;
+        float depth;
+        SDL_Texture* texture;
+        std::uint32_t first, count;  // vertices
+    };
+    void Vertex(Point p, Rgba c, float u = 0, float v = 0);
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<Item> items_;
+    std::vector<SDL_Vertex> sorted_;
+};
+
+}  // namespace sp

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace sp {
+
+// The three faces the game's texts need: Latin text, Chinese text and the colour emoji icons.
+enum class FontFace { Latin, Chinese, Emoji };
+
+// A stretch of text drawn with one face.
+struct TextRun {
+    FontFace face;
+    std::string text;
+    bool operator==(const TextRun&) const = default;
+};
+
+struct FontFile {
+    std::filesystem::path path;
+    int index = 0;  // face inside a collection (.ttc)
+};
+
+// Finds the faces through fontconfig and keeps them open per pixel size. Needs TTF started
+// (SdlSystem). A face that is not installed is logged once and its text is drawn with another.
+class FontLibrary {
+public:
+    // The colour emoji font holds bitmaps of one size only: it is opened at that size and scaled.
+    static constexpr int EMOJI_BITMAP_SIZE = 109;
+
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The font file fontconfig gives for exactly this family; nothing when the family is absent
+    // (fontconfig would otherwise answer with some other face).
+    static std::optional<FontFile> Find(std::string_view family);
+    static const char* FamilyOf(FontFace face);
+
+    // Splits a UTF-8 text into emoji runs and text runs; a text run holding any Chinese character
+    // is drawn with the Chinese face, which also carries Latin letters.
+    static std::vector<TextRun> SplitRuns(std::string_view utf8);
+
+    bool Has(FontFace face) const;
+    // The face at a pixel size (the emoji face always at its bitmap size); nullptr when no face
+    // can stand in for it.
+    TTF_Font* Get(FontFace face, int pixelSize);
+
+private:
+    std::optional<FontFile> files_[3];
+    std::map<std::pair<int, int>, TTF_Font*> open_;
+};
+
+}  // namespace sp

@@ -1,0 +1,30 @@
+#include "platform/sdl/Offscreen.h"
+
+#include <SDL.h>
+
+namespace sp {
+
+std::unique_ptr<Offscreen> Offscreen::Create(int width, int height, std::string& error) {
+    std::unique_ptr<Offscreen> o(new Offscreen());
+    if (!o->sdl_.Ok()) {
+        error = o->sdl_.Error();
+        return nullptr;
+    }
+    o->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (o->surface_) o->renderer_ = SDL_CreateSoftwareRenderer(o->surface_);
+    if (!o->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    o->width_ = width;
+    o->height_ = height;
+    SDL_SetRenderDrawBlendMode(o->renderer_, SDL_BLENDMODE_BLEND);
+    return o;
+}
+
+Offscreen::~Offscreen() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+}  // namespace sp

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/assets/Sprite.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/sdl/DrawList.h"
+#include "platform/sdl/Letterbox.h"
+
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace sp {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class Node;
+class SpriteCache;
+class TextCache;
+
+// What one picture of the park is made of.
+struct ParkFrame {
+    const Camera* camera = nullptr;
+    // Everything below these that is active is drawn; interface canvases are left out.
+    std::vector<const Node*> roots;
+    // The scene's sun: its direction shades the models, its intensity brightens or darkens all.
+    const Light* sun = nullptr;
+    // Paths drawn as cables (the lift line), by name.
+    std::vector<std::string> cablePaths;
+    // Seconds of real time, for walk cycles and ripples.
+    double time = 0;
+};
+
+// Draws the 3D park through its camera with flat-shaded primitive models, far to near: the
+// models named by the scene's mesh renderers, visitors posed by their animator's state, playing
+// particle effects as bursts, and world-space texts and bars on top.
+class ParkRenderer {
+public:
+    ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
+
+    void Draw(const ParkFrame& frame, const Viewport& viewport);
+    // Triangles of the last picture (benchmarks read it).
+    std::size_t LastTriangles() const { return lastTriangles_; }
+
+private:
+    struct Xform {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Vec3 Apply(const Vec3& local) const;
+    };
+    struct Projected {
+        DrawList::Point p;
+        float depth;
+        bool visible;
+    };
+
+    Projected Project(const Vec3& world) const;
+    // Pixels per world unit at a point (straight up on screen).
+    float PixelsPerUnit(const Vec3& world) const;
+    Rgba Lit(Rgba color, const Vec3& normal) const;
+    Rgba Dim(Rgba color) const;
+
+    void Visit(const Node* node);
+    void AddMesh(const Node* node, const MeshRenderer& mesh);
+    void AddFace(const Vec3* corners, int count, Rgba color, bool twoSided, int layer = 2);
+    void AddBox(const Xform& x, const Vec3& min, const Vec3& max, Rgba color);
+    void AddPlane(const Node* node, const Xform& x, const std::string& material, Rgba color);
+    void AddTrough(const std::string& pathName, const std::string& material, Rgba color, bool water);
+    void AddCable(const std::vector<Vec3>& points, Rgba color, float width);
+    void AddFigure(const Node* bodyNode, Rgba color);
+    void AddCap(const Node* node, Rgba color);
+    void AddRing(const Xform& x, Rgba color);
+    void AddGlyph(const Xform& x, std::string_view glyph);
+    void AddShadow(const Vec3& groundPoint, float radius);
+    void AddBurst(const Node* node, float playTime);
+    void AddWorldText(const Node* node);
+
+    SDL_Renderer* renderer_;
+    SpriteCache& sprites_;
+    TextCache& texts_;
+    DrawList list_;
+    const Camera* camera_ = nullptr;
+    Viewport viewport_;
+    Vec3 cameraPosition_;
+    Vec3 lightDirection_{0.3f, -0.8f, 0.5f};
+    float brightness_ = 1;
+    double time_ = 0;
+    Rgba ground_{120, 190, 90, 255};
+    std::size_t lastTriangles_ = 0;
+};
+
+}  // namespace sp

@@ -1,0 +1,17 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <SDL.h>
+
+namespace sp {
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer, fonts_), texts_(renderer, fonts_), park_(renderer, sprites_, texts_) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::Draw(const ParkFrame& park, const Viewport& viewport) {
+    park_.Draw(park, viewport);
+    texts_.EndFrame();
+}
+
+}  // namespace sp

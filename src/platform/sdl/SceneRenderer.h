@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/ParkRenderer.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextCache.h"
+
+struct SDL_Renderer;
+
+namespace sp {
+
+// One picture of the game: the park through its camera, then the interface over it. Owns the
+// fonts and the texture caches of one renderer.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+
+    // Draws into the renderer's current viewport, which is `viewport`.
+    void Draw(const ParkFrame& park, const Viewport& viewport);
+
+    ParkRenderer& Park() { return park_; }
+
+private:
+    SDL_Renderer* renderer_;
+    FontLibrary fonts_;
+    SpriteCache sprites_;
+    TextCache texts_;
+    ParkRenderer park_;
+};
+
+}  // namespace sp

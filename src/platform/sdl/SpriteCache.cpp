@@ -1,0 +1,152 @@
+#include "platform/sdl/SpriteCache.h"
+
+#include "platform/log/Log.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/SurfaceOps.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace sp {
+
+namespace {
+
+constexpr int MAX_SIDE = 1024;
+
+int PowerOfTwoAbove(int n) {
+    int p = 16;
+    while (p < n && p < MAX_SIDE) p *= 2;
+    return p;
+}
+
+// Signed distance (pixels, negative inside) of a point to the shape centred at the origin with
+// half extents hx, hy.
+float ShapeDistance(SpriteShape shape, float px, float py, float hx, float hy, float corner, float thickness) {
+    const float shortHalf = std::min(hx, hy);
+    switch (shape) {
+        case SpriteShape::RoundRect: {
+            const float r = std::clamp(corner, 0.0f, 1.0f) * shortHalf * 2.0f;
+            const float rr = std::min(r, shortHalf);
+            const float qx = std::abs(px) - (hx - rr), qy = std::abs(py) - (hy - rr);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            return outside + std::min(std::max(qx, qy), 0.0f) - rr;
+        }
+        case SpriteShape::Circle:
+        case SpriteShape::Ring: {
+            // Distance in the ellipse's own scale, turned back into pixels of the shorter side.
+            const float nx = px / hx, ny = py / hy;
+            const float len = std::hypot(nx, ny);
+            const float d = (len - 1.0f) * shortHalf;
+            if (shape == SpriteShape::Circle) return d;
+            const float band = std::clamp(thickness, 0.0f, 1.0f) * shortHalf * 2.0f;
+            return std::abs(d + band / 2.0f) - band / 2.0f;
+        }
+        case SpriteShape::Triangle: {
+            // Apex at the top centre, base along the bottom edge (y grows downwards).
+            const float ax = 0, ay = -hy, bx = hx, by = hy, cx = -hx, cy = hy;
+            auto edge = [&](float x0, float y0, float x1, float y1) {
+                const float ex = x1 - x0, ey = y1 - y0;
+                const float len = std::hypot(ex, ey);
+                return ((px - x0) * ey - (py - y0) * ex) / len;
+            };
+            return std::max({edge(ax, ay, bx, by), edge(bx, by, cx, cy), edge(cx, cy, ax, ay)});
+        }
+        case SpriteShape::Rect:
+        case SpriteShape::None:
+        default: return std::max(std::abs(px) - hx, std::abs(py) - hy);
+    }
+}
+
+// Shapes drawn at many sizes (a pop-in grows from nothing) share textures of nearby sizes.
+int ShapeBucket(int n) {
+    const int step = std::max(4, PowerOfTwoAbove(n) / 16);
+    return std::min(MAX_SIDE, (n + step - 1) / step * step);
+}
+
+}  // namespace
+
+SDL_Surface* RasterizeShape(SpriteShape shape, int width, int height, float corner, float thickness) {
+    width = std::clamp(width, 1, MAX_SIDE);
+    height = std::clamp(height, 1, MAX_SIDE);
+    SDL_Surface* s = NewRgbaSurface(width, height);
+    if (!s) return nullptr;
+    const float hx = width / 2.0f, hy = height / 2.0f;
+    auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < width; ++x) {
+            const float d = ShapeDistance(shape, x + 0.5f - hx, y + 0.5f - hy, hx, hy, corner, thickness);
+            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            std::uint8_t* p = row + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(cover * 255.0f));
+        }
+    }
+    return s;
+}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [key, texture] : textures_)
+        if (texture) SDL_DestroyTexture(texture);
+}
+
+SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
+    switch (sprite.kind) {
+        case SpriteKind::Shape: return RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
+        case SpriteKind::Emoji: {
+            TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::EMOJI_BITMAP_SIZE);
+            if (!font) return nullptr;
+            SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!glyph) return nullptr;
+            const int side = std::max(width, height);
+            // Keep the glyph's own shape inside the square the sprite gets.
+            const float fit = std::min(static_cast<float>(side) / glyph->w, static_cast<float>(side) / glyph->h);
+            SDL_Surface* scaled = ScaleSurface(glyph, std::max(1, static_cast<int>(glyph->w * fit)),
+                                               std::max(1, static_cast<int>(glyph->h * fit)));
+            SDL_FreeSurface(glyph);
+            return scaled;
+        }
+        case SpriteKind::Image: {
+            SDL_Surface* image = IMG_Load(sprite.file.c_str());
+            if (!image) {
+                Log::Error("cannot load sprite image {}: {}", sprite.file.string(), IMG_GetError());
+                return nullptr;
+            }
+            if (image->w <= width && image->h <= height) return image;
+            SDL_Surface* scaled = ScaleSurface(image, std::min(image->w, width), std::min(image->h, height));
+            SDL_FreeSurface(image);
+            return scaled;
+        }
+    }
+    return nullptr;
+}
+
+SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
+    width = std::clamp(width, 1, MAX_SIDE);
+    height = std::clamp(height, 1, MAX_SIDE);
+    if (sprite.kind == SpriteKind::Shape) {
+        width = ShapeBucket(width);
+        height = ShapeBucket(height);
+    } else {
+        width = height = PowerOfTwoAbove(std::max(width, height));
+    }
+    const std::string key = fmt::format("{}/{}@{}x{}|{}{}{}", sprite.pack, sprite.name, width, height,
+                                        static_cast<int>(sprite.kind), sprite.glyph, sprite.file.string());
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface = Make(sprite, width, height)) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(surface);
+    }
+    textures_[key] = texture;
+    return texture;
+}
+
+}  // namespace sp
