@@ -2,11 +2,13 @@
 
 #include "app/DesktopSession.h"
 #include "app/GameHost.h"
+#include "app/MaxedPreset.h"
 #include "app/SaveLocation.h"
 #include "core/SoundMgr.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudio.h"
@@ -19,6 +21,15 @@ namespace sp {
 
 namespace {
 constexpr const char* MUSIC = "Bgm";
+
+// A preset run leaves the player's real save alone unless --save names a file for it.
+std::unique_ptr<KeyValueStore> OpenStore(const AppOptions& options, std::ostream& err) {
+    std::unique_ptr<KeyValueStore> store;
+    if (options.preset && !options.savePath) store = std::make_unique<MemoryStore>();
+    else store = OpenSaveStore(options.savePath, err);
+    if (store && options.preset) ApplyMaxedPreset(*store);
+    return store;
+}
 }  // namespace
 
 int RunDesktop(const AppOptions& options, std::ostream& err) {
@@ -29,8 +40,10 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
             << "); use --headless to run without one\n";
         return 2;
     }
-    auto store = OpenSaveStore(options.savePath, err);
+    auto store = OpenStore(options, err);
     if (!store) return 1;
+    // The interface and the park camera fit the screen from the start.
+    DesktopSession::ApplyScreenSize(window->CurrentViewport());
     SdlAudio audio;
     AudioBackend::Set(&audio);
     {
@@ -55,13 +68,14 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
         err << "splashpark: cannot draw offscreen: " << error << "\n";
         return 1;
     }
-    auto store = OpenSaveStore(options.savePath, err);
+    auto store = OpenStore(options, err);
     if (!store) return 1;
     int status = 0;
     {
+        const Viewport viewport = offscreen->FullViewport();
+        DesktopSession::ApplyScreenSize(viewport);
         GameHost host(*store);
         host.Boot();
-        const Viewport viewport = offscreen->FullViewport();
         host.Step();
         DesktopSession::ApplyScreenSize(viewport);
         host.StepFrames(std::max<std::int64_t>(0, std::llround(options.seconds / FrameLoop::STEP_SECONDS) - 1));

@@ -1,12 +1,14 @@
 #include "app/DesktopSession.h"
 
 #include "app/GameHost.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/EventSystem.h"
 
 namespace sp {
 
@@ -28,6 +30,7 @@ ParkFrame DesktopSession::CurrentParkFrame() {
 }
 
 void DesktopSession::ApplyScreenSize(const Viewport& viewport) {
+    Device::SetScreenSize(viewport.width, viewport.height);
     if (Camera* camera = Camera::Main()) camera->SetPixelSize(viewport.width, viewport.height);
 }
 
@@ -36,7 +39,11 @@ void DesktopSession::Draw(SDL_Renderer*, const Viewport& viewport) {
     scene_.Draw(CurrentParkFrame(), viewport);
 }
 
-void DesktopSession::Press(const ScreenPoint& point) { Input::FeedPress({point.x, point.y}); }
+void DesktopSession::Press(const ScreenPoint& point) {
+    // The interface takes a press first, front to back; only what it leaves reaches the park.
+    const Vec2 screen{point.x, point.y};
+    if (!EventSystem::Press(screen)) Input::FeedPress(screen);
+}
 
 void DesktopSession::SetFocused(bool focused) { host_.SetFocused(focused); }
 void DesktopSession::SetPaused(bool paused) { host_.SetPaused(paused); }

@@ -3,6 +3,8 @@
 #include "app/GameComponents.h"
 #include "core/Launch.h"
 #include "core/LocalSave.h"
+#include "park/EffectMgr.h"
+#include "park/LiftMgr.h"
 #include "park/ParkScene.h"
 #include "platform/device/Clock.h"
 #include "platform/input/Input.h"
@@ -34,6 +36,11 @@ void GameHost::Frame() {
     // A set clock (tests, headless runs from a given moment) moves on with the simulated time.
     if (Clock::IsManual()) Clock::AdvanceManual(Time::UnscaledDeltaTime());
     Input::BeginFrame();
+    // A press the interface did not take reaches the park, as a phone's touch would.
+    if (const auto press = Input::PressPosition()) {
+        if (EffectMgr::Exists()) EffectMgr::Instance().OnPress();
+        if (LiftMgr::Exists()) LiftMgr::Instance().Click({press->x, press->y, 0});
+    }
     Scene::Get().Update();
     store.EndFrame();
     ++frames;

@@ -145,40 +145,16 @@ void FacilityMgr::InitData() {
 }
 
 UpgradeData* FacilityMgr::GetFacilityDataByName(int mapId, const std::string& name) const {
-    if (mapId < 0 || mapId >= MapMgr::Instance().GetMapCount() || !ValidWorld(mapId)) {
-        Log::Error("can not find this mapId '{}'", mapId);
-        return nullptr;
-    }
-    for (const auto& [key, item] : upgradeList[mapId])
-        if (key == name) return item.get();
-    Log::Error("can not find this upgrade '{}'", name);
-    return nullptr;
+    return UpgradeLists::Find(upgradeList, mapId, name);
 }
 
-const UpgradeList& FacilityMgr::GetUpgradeData(int mapId) const {
-    static const UpgradeList none;
-    if (!ValidWorld(mapId)) {
-        Log::Error("can not find this mapId '{}'", mapId);
-        return none;
-    }
-    return upgradeList[mapId];
-}
+const UpgradeList& FacilityMgr::GetUpgradeData(int mapId) const { return UpgradeLists::OfWorld(upgradeList, mapId); }
 
 int FacilityMgr::GetUpgradeCount(int mapId) const { return static_cast<int>(GetUpgradeData(mapId).size()); }
 
-bool FacilityMgr::HasSomeUpgrade(int mapId) const {
-    for (const auto& entry : GetUpgradeData(mapId))
-        if (entry.second->CanUpgrade()) return true;
-    return false;
-}
+bool FacilityMgr::HasSomeUpgrade(int mapId) const { return UpgradeLists::AnyCanUpgrade(GetUpgradeData(mapId)); }
 
-bool FacilityMgr::IsAllUnlock(int mapId) const {
-    const UpgradeList& items = GetUpgradeData(mapId);
-    if (items.empty()) return false;
-    for (const auto& entry : items)
-        if (!entry.second->IsMaxLevel()) return false;
-    return true;
-}
+bool FacilityMgr::IsAllUnlock(int mapId) const { return UpgradeLists::AllAtMaxLevel(GetUpgradeData(mapId)); }
 
 int FacilityMgr::GetSlideLevel(int mapId) const {
     const BaseData* seats = DataMgr::Instance().GetDatasFromScene(mapId).customersData;

@@ -105,40 +105,16 @@ void OrnamentsMgr::InitOneWorld(int i, const Names& objName, const Names& imgNam
 }
 
 UpgradeData* OrnamentsMgr::GetOrnamentDataByName(int mapId, const std::string& name) const {
-    if (mapId < 0 || mapId >= MapMgr::Instance().GetMapCount() || mapId >= static_cast<int>(upgradeList.size())) {
-        Log::Error("can not find this mapId '{}'", mapId);
-        return nullptr;
-    }
-    for (const auto& [key, item] : upgradeList[mapId])
-        if (key == name) return item.get();
-    Log::Error("can not find this upgrade '{}'", name);
-    return nullptr;
+    return UpgradeLists::Find(upgradeList, mapId, name);
 }
 
-const UpgradeList& OrnamentsMgr::GetUpgradeData(int mapId) const {
-    static const UpgradeList none;
-    if (mapId < 0 || mapId >= static_cast<int>(upgradeList.size())) {
-        Log::Error("can not find this mapId '{}'", mapId);
-        return none;
-    }
-    return upgradeList[mapId];
-}
+const UpgradeList& OrnamentsMgr::GetUpgradeData(int mapId) const { return UpgradeLists::OfWorld(upgradeList, mapId); }
 
 int OrnamentsMgr::GetUpgradeCount(int mapId) const { return static_cast<int>(GetUpgradeData(mapId).size()); }
 
-bool OrnamentsMgr::HasSomeUpgrade(int mapId) const {
-    for (const auto& entry : GetUpgradeData(mapId))
-        if (entry.second->CanUpgrade()) return true;
-    return false;
-}
+bool OrnamentsMgr::HasSomeUpgrade(int mapId) const { return UpgradeLists::AnyCanUpgrade(GetUpgradeData(mapId)); }
 
-bool OrnamentsMgr::IsAllUnlock(int mapId) const {
-    const UpgradeList& items = GetUpgradeData(mapId);
-    if (items.empty()) return false;
-    for (const auto& entry : items)
-        if (!entry.second->IsMaxLevel()) return false;
-    return true;
-}
+bool OrnamentsMgr::IsAllUnlock(int mapId) const { return UpgradeLists::AllAtMaxLevel(GetUpgradeData(mapId)); }
 
 Node* OrnamentsMgr::DecorationOf(const std::vector<std::vector<Node*>>& lists, int mapId, int level) {
     if (mapId < 0 || mapId >= static_cast<int>(lists.size())) return nullptr;

@@ -7,6 +7,7 @@
 #include "economy/DifficultyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/MapMgr.h"
+#include "platform/log/Log.h"
 
 #include <fmt/format.h>
 
@@ -81,5 +82,42 @@ void UpgradeData::TryUpgrade() {
     Send::SendMsg(SendType::UpgradeDataChange, {this});
     MapMgr::Instance().CheckAllUpgradeUnlock(MapMgr::Instance().CurrentMapId());
 }
+
+namespace UpgradeLists {
+
+const UpgradeList& OfWorld(const std::vector<UpgradeList>& lists, int mapId) {
+    static const UpgradeList none;
+    if (mapId < 0 || mapId >= static_cast<int>(lists.size())) {
+        Log::Error("can not find this mapId '{}'", mapId);
+        return none;
+    }
+    return lists[static_cast<std::size_t>(mapId)];
+}
+
+UpgradeData* Find(const std::vector<UpgradeList>& lists, int mapId, const std::string& name) {
+    if (mapId < 0 || mapId >= static_cast<int>(lists.size())) {
+        Log::Error("can not find this mapId '{}'", mapId);
+        return nullptr;
+    }
+    for (const auto& [key, item] : lists[static_cast<std::size_t>(mapId)])
+        if (key == name) return item.get();
+    Log::Error("can not find this upgrade '{}'", name);
+    return nullptr;
+}
+
+bool AnyCanUpgrade(const UpgradeList& items) {
+    for (const auto& entry : items)
+        if (entry.second->CanUpgrade()) return true;
+    return false;
+}
+
+bool AllAtMaxLevel(const UpgradeList& items) {
+    if (items.empty()) return false;
+    for (const auto& entry : items)
+        if (!entry.second->IsMaxLevel()) return false;
+    return true;
+}
+
+}  // namespace UpgradeLists
 
 }  // namespace sp

@@ -72,4 +72,15 @@ private:
 // A world's items under their keys, in the order they were created.
 using UpgradeList = std::vector<std::pair<std::string, std::unique_ptr<UpgradeData>>>;
 
+// Look-ups that ornaments and facilities share over their per-world item lists.
+namespace UpgradeLists {
+// The world's list; an empty one, with an error logged, for a world that has none.
+const UpgradeList& OfWorld(const std::vector<UpgradeList>& lists, int mapId);
+// The item under a key, or nullptr with an error logged.
+UpgradeData* Find(const std::vector<UpgradeList>& lists, int mapId, const std::string& name);
+bool AnyCanUpgrade(const UpgradeList& items);
+// True only when the world has items and every one is at its highest level.
+bool AllAtMaxLevel(const UpgradeList& items);
+}  // namespace UpgradeLists
+
 }  // namespace sp

@@ -474,7 +474,10 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     const SDL_Vertex sky[6] = {{{0, 0}, {top.r, top.g, top.b, 255}, {0, 0}},   {{w, 0}, {top.r, top.g, top.b, 255}, {0, 0}},
                                {{w, h}, {bottom.r, bottom.g, bottom.b, 255}, {0, 0}}, {{0, 0}, {top.r, top.g, top.b, 255}, {0, 0}},
                                {{w, h}, {bottom.r, bottom.g, bottom.b, 255}, {0, 0}}, {{0, h}, {bottom.r, bottom.g, bottom.b, 255}, {0, 0}}};
+    // Opaque, so the renderer need not blend the largest area of the picture.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, sky, 6, nullptr, 0);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     lastTriangles_ = list_.TriangleCount();
     list_.Flush(renderer_);
 }

@@ -5,12 +5,14 @@
 namespace sp {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer, fonts_), texts_(renderer, fonts_), park_(renderer, sprites_, texts_) {
+    : renderer_(renderer), sprites_(renderer, fonts_), texts_(renderer, fonts_), park_(renderer, sprites_, texts_),
+      ui_(renderer, sprites_, texts_) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SceneRenderer::Draw(const ParkFrame& park, const Viewport& viewport) {
     park_.Draw(park, viewport);
+    ui_.Draw(viewport);
     texts_.EndFrame();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/sdl/ParkRenderer.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/UiRenderer.h"
 
 struct SDL_Renderer;
 
@@ -27,6 +28,7 @@ private:
     SpriteCache sprites_;
     TextCache texts_;
     ParkRenderer park_;
+    UiRenderer ui_;
 };
 
 }  // namespace sp

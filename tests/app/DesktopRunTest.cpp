@@ -1,0 +1,87 @@
+// Runs the program's picture-making paths with no display and looks at what they produce.
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace sp {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DesktopRunTest : public ::testing::Test {
+protected:
+    // Runs the program with the given environment prefix; returns its status, stderr in `err`.
+    int Run(const std::string& environment, const std::string& arguments, std::string& err) const {
+        const auto errFile = dir.Path() / "stderr.txt";
+        const std::string command = environment + " XDG_DATA_HOME='" + (dir.Path() / "data").string() + "' '" +
+                                    SP_SPLASHPARK_EXE + "' " + arguments + " >/dev/null 2>'" + errFile.string() +
+                                    "' </dev/null";
+        const int raw = std::system(command.c_str());
+        err = ReadFile(errFile);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    TempDir dir{"desktop-run"};
+};
+
+TEST_F(DesktopRunTest, ScreenshotAfterTwentySecondsShowsTheParkWithVisitorsAndTheTopBar) {
+    const auto png = dir.Path() / "park.png";
+    std::string err;
+    ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                  "--screenshot '" + png.string() + "' --seconds 20 --save '" + (dir.Path() / "save.db").string() + "'", err),
+              0)
+        << err;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, 540);
+    EXPECT_EQ(image->h, 960);
+
+    // The park fills the middle of the screen: ground, pool, buildings, slides in many colours,
+    // and visitors, whose skin is drawn in its own colour.
+    std::set<std::uint32_t> colours;
+    int skin = 0;
+    const auto* pixels = static_cast<const std::uint8_t*>(image->pixels);
+    for (int y = image->h / 5; y < image->h * 4 / 5; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            const std::uint8_t* p = pixels + y * image->pitch + x * 4;
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+            skin += std::abs(p[0] - 246) <= 4 && std::abs(p[1] - 205) <= 4 && std::abs(p[2] - 170) <= 4;
+        }
+    }
+    // The top bar over the park: light texts (gold, diamonds, level) on its dark band.
+    int lightInTopBar = 0;
+    for (int y = 0; y < image->h / 8; ++y)
+        for (int x = 0; x < image->w; ++x) {
+            const std::uint8_t* p = pixels + y * image->pitch + x * 4;
+            lightInTopBar += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    SDL_FreeSurface(image);
+    EXPECT_GE(lightInTopBar, 150) << "no top bar texts drawn";
+    EXPECT_GE(colours.size(), 12u);
+    EXPECT_GE(skin, 10) << "no visitor drawn";
+}
+
+TEST_F(DesktopRunTest, WithoutADisplayTheWindowRunPointsToHeadless) {
+    std::string err;
+    EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "", err), 2);
+    EXPECT_NE(err.find("splashpark: no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,75 @@
+// Presses as the desktop window delivers them: to the interface first, the rest to the park.
+#include "app/DesktopSession.h"
+#include "park/LiftMgr.h"
+#include "park/LiftView.h"
+#include "platform/input/Input.h"
+#include "platform/look/Camera.h"
+#include "platform/motion/PathFollower.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace sp {
+namespace {
+
+Node* FindInScene(std::string_view name) {
+    std::vector<Node*> stack;
+    for (const auto& root : Scene::Get().Roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->Name() == name && n->ActiveInHierarchy()) return n;
+        for (const auto& c : n->Children()) stack.push_back(c.get());
+    }
+    return nullptr;
+}
+
+class DesktopSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        offscreen = Offscreen::Create(540, 960, error);
+        ASSERT_NE(offscreen, nullptr) << error;
+        DesktopSession::ApplyScreenSize(offscreen->FullViewport());
+        game.Boot();
+        DesktopSession::ApplyScreenSize(offscreen->FullViewport());
+        session = std::make_unique<DesktopSession>(game.Host(), offscreen->Renderer());
+    }
+
+    std::unique_ptr<Offscreen> offscreen;
+    GameHarness game;
+    std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(DesktopSessionTest, APressOnTheLiftsTapAreaSpeedsTheLiftUp) {
+    Node* area = FindInScene("ClickArea");
+    ASSERT_NE(area, nullptr);
+    const Vec3 screen = Camera::Main()->WorldToScreenPoint(area->Position());
+    const float before = LiftMgr::Instance().GetLiftView(0, 0)->move->Speed();
+    session->Press({screen.x, screen.y});
+    game.Tick();
+    EXPECT_FLOAT_EQ(LiftMgr::Instance().GetLiftView(0, 0)->move->Speed(), LiftMgr::TAP_LIFT_SPEED);
+    EXPECT_NE(before, LiftMgr::TAP_LIFT_SPEED);
+}
+
+TEST_F(DesktopSessionTest, APressOnAButtonReachesTheButtonAndNotThePark) {
+    Node* node = FindInScene("BtnSetting");
+    ASSERT_NE(node, nullptr);
+    auto* button = node->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    const Vec2 screen = Canvas::CanvasToScreen(RectTransform::LocalToCanvas(node).Apply(RectTransform::LocalRect(node).Center()));
+    session->Press({screen.x, screen.y});
+    EXPECT_EQ(clicks, 1);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::PressBegan());
+}
+
+}  // namespace
+}  // namespace sp
