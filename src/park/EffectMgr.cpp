@@ -7,7 +7,6 @@
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
 #include "park/ParkScene.h"
-#include "platform/input/Input.h"
 #include "platform/look/Animator.h"
 #include "platform/look/Light.h"
 #include "platform/look/ParticleEffect.h"
@@ -92,10 +91,6 @@ void EffectMgr::ClearMsg() {
 void EffectMgr::Refresh() {
     const PoolState look = Up(RewardType::Earn) ? PoolState::MoneyUp : Up(RewardType::Speed) ? PoolState::SpeedUp : PoolState::Normal;
     CoDelegator::Instance().Run(ChangeState(look));
-}
-
-void EffectMgr::Update() {
-    if (Input::PressBegan()) OnPress();
 }
 
 void EffectMgr::OnPress() { Send::SendMsg(SendType::StopShowUnlockEffect); }

@@ -29,8 +29,6 @@ public:
     void ClearMsg();
     void Refresh();
 
-    // Looks for this frame's press.
-    void Update() override;
     // A touch began or the primary button went down.
     void OnPress();
 

@@ -14,7 +14,6 @@
 #include "park/CustomerMgr.h"
 #include "park/LiftView.h"
 #include "park/ParkScene.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/look/Camera.h"
 #include "platform/look/ParticleEffect.h"
@@ -135,7 +134,6 @@ void LiftMgr::Update() {
     const float deltaTime = Time::DeltaTime();
     for (auto& [world, chairs] : liftViewDic)
         for (LiftView* chair : chairs) chair->move->Advance(deltaTime);
-    if (const auto press = Input::PressPosition()) Click(Vec3(press->x, press->y, 0));
 }
 
 LiftView* LiftMgr::GetLiftView(int mapId, int id) const {

@@ -31,7 +31,7 @@ public:
     void InitMsg();
     void ClearMsg();
 
-    // Moves every chair of every world, shown or not, and turns this frame's press into a tap.
+    // Moves every chair of every world, shown or not.
     void Update() override;
 
     LiftView* GetLiftView(int mapId, int id) const;
