@@ -10,7 +10,10 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && node_ != nullptr && node_->ActiveInHierarchy();
 }
 
-void Component::Update() { updates_ = false; }
+void Component::Update() {
+    updates_ = false;
+    Scene::Get().LeftFramePass();
+}
 
 void Component::Destroy() {
     if (destroyed_) return;
@@ -23,7 +26,10 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
         Log::Warning("Routine {} not started: node {} is inactive", name, node_ ? node_->Path() : std::string());
         return {};
     }
-    if (!routines_) routines_ = std::make_unique<RoutineHost>();
+    if (!routines_) {
+        routines_ = std::make_unique<RoutineHost>();
+        Scene::Get().JoinFramePass(this);
+    }
     return routines_->Start(std::move(routine), std::move(name));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/loop/RoutineHost.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,7 +66,11 @@ private:
     bool updates_ = true;
     bool destroyed_ = false;
     bool destroyNotified_ = false;
+    // On the scene's frame list (it updates or has routines).
+    bool inFramePass_ = false;
     int sceneIndex_ = -1;
+    // Registration order in the scene; the frame list is kept sorted by it.
+    std::uint64_t sceneOrder_ = 0;
 };
 
 }  // namespace sp

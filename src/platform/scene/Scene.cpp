@@ -44,7 +44,9 @@ Node* Scene::Find(std::string_view path) const {
 
 void Scene::Register(Component* component) {
     component->sceneIndex_ = static_cast<int>(components_.size());
+    component->sceneOrder_ = nextOrder_++;
     components_.push_back(component);
+    if (component->updates_) JoinFramePass(component);
 }
 
 void Scene::Unregister(Component* component) {
@@ -54,13 +56,52 @@ void Scene::Unregister(Component* component) {
         ++holes_;
     }
     component->sceneIndex_ = -1;
+    if (component->inFramePass_) {
+        component->inFramePass_ = false;
+        auto it = std::lower_bound(frameList_.begin(), frameList_.end(), component->sceneOrder_,
+                                   [](const FrameEntry& e, std::uint64_t order) { return e.order < order; });
+        if (it != frameList_.end() && it->component == component) {
+            it->component = nullptr;
+            ++frameStale_;
+        }
+    }
+}
+
+void Scene::JoinFramePass(Component* component) {
+    if (component->inFramePass_ || component->sceneIndex_ < 0) return;
+    component->inFramePass_ = true;
+    const std::uint64_t order = component->sceneOrder_;
+    if (frameList_.empty() || frameList_.back().order < order) {
+        frameList_.push_back({component, order});
+        return;
+    }
+    // An older component that starts its first routine goes back to its place in the order.
+    auto it = std::lower_bound(frameList_.begin(), frameList_.end(), order,
+                               [](const FrameEntry& e, std::uint64_t o) { return e.order < o; });
+    const auto at = static_cast<std::size_t>(it - frameList_.begin());
+    frameList_.insert(it, {component, order});
+    if (inPass_) {
+        if (at <= passIndex_) ++passIndex_;
+        if (at < passEnd_) ++passEnd_;
+    }
+}
+
+void Scene::CompactFrameList() {
+    std::erase_if(frameList_, [](const FrameEntry& e) {
+        if (!e.component) return true;
+        if (e.component->updates_ || e.component->routines_) return false;
+        e.component->inFramePass_ = false;
+        return true;
+    });
+    frameStale_ = 0;
 }
 
 void Scene::Update() {
+    inPass_ = true;
     // Components added during this pass wait for the next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    passEnd_ = frameList_.size();
+    for (passIndex_ = 0; passIndex_ < passEnd_; ++passIndex_) {
+        Component* c = frameList_[passIndex_].component;
         if (!c || !c->updates_ || !c->IsActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -69,11 +110,14 @@ void Scene::Update() {
         }
         c->Update();
     }
-    // Routines resume after every Update of the frame, in the same order.
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i]; c && c->routines_) c->TickRoutines();
+    // Routines resume after every Update of the frame, in the same order, up to the live end.
+    passEnd_ = 0;
+    for (passIndex_ = 0; passIndex_ < frameList_.size(); ++passIndex_)
+        if (Component* c = frameList_[passIndex_].component; c && c->routines_) c->TickRoutines();
+    inPass_ = false;
     TweenManager::Get().Update();
     FlushDestroyed();
+    if (frameStale_ > 16 && frameStale_ * 8 > frameList_.size()) CompactFrameList();
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -140,6 +184,8 @@ void Scene::Reset() {
         last.reset();
     }
     components_.clear();
+    frameList_.clear();
+    frameStale_ = 0;
     holes_ = 0;
     pendingDestroy_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Node.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,9 +54,29 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     std::unique_ptr<Node> ReleaseRoot(Node* root);
+    // The frame list holds, in registration order, the components that update or have routines,
+    // so the frame pass never visits the thousands that do neither.
+    void JoinFramePass(Component* component);
+    // A component stopped updating; its entry goes at the next compaction.
+    void LeftFramePass() { ++frameStale_; }
+    void CompactFrameList();
+
+    struct FrameEntry {
+        Component* component;  // null once removed
+        std::uint64_t order;
+    };
 
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;
+    std::vector<FrameEntry> frameList_;
+    std::uint64_t nextOrder_ = 0;
+    // Entries of frameList_ that are null or no longer needed.
+    std::size_t frameStale_ = 0;
+    // The pass over frameList_ in progress: an entry inserted before the cursor or the end moves
+    // them along, so the pass sees the same components as it would walking the registration order.
+    bool inPass_ = false;
+    std::size_t passIndex_ = 0;
+    std::size_t passEnd_ = 0;
     bool pendingDestroy_ = false;
     // Null entries of components_ (removed components) since the last compaction.
     std::size_t holes_ = 0;

@@ -65,6 +65,37 @@ TEST_F(ComponentTest, RoutineStartedInUpdateResumesNextFrame) {
     EXPECT_EQ(events, Events({"s.Update", "s.Update", "s.tap"}));
 }
 
+TEST_F(ComponentTest, RoutinesOfAComponentWithoutUpdateKeepTheOrderAdded) {
+    // No Start or Update of its own, so it is outside the frame pass until its first routine.
+    struct Quiet : Component {
+        Routine Tap(Events* events) {
+            for (;;) {
+                co_await NextFrame{};
+                events->push_back("quiet.tap");
+            }
+        }
+    };
+    // Starts the quiet component's routine from inside the frame pass, then taps along.
+    struct Starter : Tapper {
+        using Tapper::Tapper;
+        void Update() override {
+            Tapper::Update();
+            if (quiet && quiet->StartRoutine(quiet->Tap(events)).Valid()) StartRoutine(Tap(destroyed));
+            quiet = nullptr;
+        }
+        Quiet* quiet = nullptr;
+        int* destroyed = nullptr;
+    };
+    Node* root = Scene::Get().CreateRoot("root");
+    Quiet* quiet = root->AddComponent<Quiet>();
+    Starter* starter = root->AddComponent<Starter>(&events, "s");
+    starter->quiet = quiet;
+    starter->destroyed = &destroyed;
+    RunFrames(2);
+    // The quiet component was added first, so its routine resumes first; s is updated once a frame.
+    EXPECT_EQ(events, Events({"s.Update", "s.Update", "quiet.tap", "s.tap"}));
+}
+
 TEST_F(ComponentTest, DisabledComponentPausesItsRoutines) {
     Node* root = Scene::Get().CreateRoot("root");
     Tapper* tapper = root->AddComponent<Tapper>(&events, "t");
