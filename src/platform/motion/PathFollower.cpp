@@ -216,16 +216,20 @@ void PathFollower::Place() {
     // The leg the node is on: from route_[leg - 1] to route_[leg].
     const std::size_t leg = std::clamp<std::size_t>(next_, 1, std::max<std::size_t>(route_.size() - 1, 1));
     if (route_.size() == 1) {
-        node->SetPosition(route_[0].position);
-        if (orientation_ == PathOrientation::WayPointRotation) node->SetRotation(Locked(route_[0].rotation));
+        if (orientation_ == PathOrientation::WayPointRotation) {
+            node->SetPositionAndRotation(route_[0].position, Locked(route_[0].rotation));
+        } else {
+            node->SetPosition(route_[0].position);
+        }
         return;
     }
     const RoutePoint& a = route_[leg - 1];
     const RoutePoint& b = route_[leg];
     const float length = cum_[leg] - cum_[leg - 1];
     const float t = length > EPSILON ? std::clamp((travelled_ - cum_[leg - 1]) / length, 0.0f, 1.0f) : 1.0f;
-    node->SetPosition(Vec3::Lerp(a.position, b.position, t));
+    const Vec3 position = Vec3::Lerp(a.position, b.position, t);
 
+    // The turn depends only on the node's own rotation, so position and rotation are set together.
     switch (orientation_) {
         case PathOrientation::None:
             break;
@@ -236,13 +240,15 @@ void PathFollower::Place() {
                 facingLeg_ = leg;
                 facing_ = Locked(Quat::LookRotation(direction));
             }
-            node->SetRotation(facing_);
-            break;
+            node->SetPositionAndRotation(position, facing_);
+            return;
         }
         case PathOrientation::WayPointRotation:
-            node->SetRotation(Locked(a.rotation == b.rotation ? a.rotation : Quat::Slerp(a.rotation, b.rotation, t)));
-            break;
+            node->SetPositionAndRotation(
+                position, Locked(a.rotation == b.rotation ? a.rotation : Quat::Slerp(a.rotation, b.rotation, t)));
+            return;
     }
+    node->SetPosition(position);
 }
 
 Quat PathFollower::Locked(const Quat& target) const {

@@ -7,6 +7,13 @@
 
 namespace sp {
 
+namespace {
+// Rotating by the identity or scaling by one changes nothing, so those steps are skipped: most
+// parents in a scene have neither a rotation nor a scale.
+bool IsIdentity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+bool IsUnit(const Vec3& s) { return s.x == 1 && s.y == 1 && s.z == 1; }
+}  // namespace
+
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
@@ -154,8 +161,14 @@ void Node::WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const {
     scale = root->localScale_;
     for (std::size_t i = depth - 1; i-- > 0;) {
         const Node* n = chain[i];
-        position = position + rotation * n->localPosition_.Scaled(scale);
-        rotation = rotation * n->localRotation_;
+        const Vec3 local = n->localPosition_.Scaled(scale);
+        if (IsIdentity(rotation)) {
+            position = position + local;
+            rotation = n->localRotation_;
+        } else {
+            position = position + rotation * local;
+            if (!IsIdentity(n->localRotation_)) rotation = rotation * n->localRotation_;
+        }
         scale = scale.Scaled(n->localScale_);
     }
 }
@@ -182,16 +195,27 @@ Vec3 Node::TransformPoint(const Vec3& local) const {
     Vec3 position, scale;
     Quat rotation;
     WorldTransform(position, rotation, scale);
-    return position + rotation * local.Scaled(scale);
+    const Vec3 scaled = local.Scaled(scale);
+    return position + (IsIdentity(rotation) ? scaled : rotation * scaled);
 }
 
 Vec3 Node::InverseTransformPoint(const Vec3& world) const {
     Vec3 position, scale;
     Quat rotation;
     WorldTransform(position, rotation, scale);
-    const Vec3 unrotated = rotation.Inverse() * (world - position);
+    return InverseTransformPoint(world, position, rotation, scale);
+}
+
+Vec3 Node::InverseTransformPoint(const Vec3& world, const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    const Vec3 offset = world - position;
+    const Vec3 unrotated = IsIdentity(rotation) ? offset : rotation.Inverse() * offset;
+    if (IsUnit(scale)) return unrotated;
     auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
     return {safeDiv(unrotated.x, scale.x), safeDiv(unrotated.y, scale.y), safeDiv(unrotated.z, scale.z)};
+}
+
+Quat Node::InverseRotate(const Quat& world, const Quat& parentRotation) {
+    return IsIdentity(parentRotation) ? world : parentRotation.Inverse() * world;
 }
 
 void Node::SetPosition(const Vec3& world) {
@@ -199,7 +223,21 @@ void Node::SetPosition(const Vec3& world) {
 }
 
 void Node::SetRotation(const Quat& world) {
-    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+    localRotation_ = parent_ ? InverseRotate(world, parent_->Rotation()) : world;
+}
+
+void Node::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+    if (!parent_) {
+        localPosition_ = position;
+        localRotation_ = rotation;
+        return;
+    }
+    // The parent's world transform does not depend on this node: composed once for both.
+    Vec3 parentPosition, parentScale;
+    Quat parentRotation;
+    parent_->WorldTransform(parentPosition, parentRotation, parentScale);
+    localPosition_ = InverseTransformPoint(position, parentPosition, parentRotation, parentScale);
+    localRotation_ = InverseRotate(rotation, parentRotation);
 }
 
 std::unique_ptr<Node> Node::Clone() const {

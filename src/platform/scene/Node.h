@@ -72,6 +72,8 @@ public:
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
+    // Both at once, composing the parent's world transform only once.
+    void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -126,6 +128,10 @@ private:
     static constexpr std::size_t MAX_CACHED_DEPTH = 32;
     // World position, rotation and lossy scale, composed from the root down in one walk.
     void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
+    // A world point in the space of a node with that world transform.
+    static Vec3 InverseTransformPoint(const Vec3& world, const Vec3& position, const Quat& rotation, const Vec3& scale);
+    // A world rotation relative to a parent with that world rotation.
+    static Quat InverseRotate(const Quat& world, const Quat& parentRotation);
 
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -52,6 +53,50 @@ TEST_F(NodeTest, SettingWorldPositionUnderARotatedParentRoundTrips) {
 
     ExpectNear(child->Position(), {5, -1, 4});
     ExpectNear(child->EulerAngles(), {0, 10, 0});
+}
+
+TEST_F(NodeTest, WorldPlacementThroughPlainAndTurnedParents) {
+    struct Level {
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Level> chain;  // from the root down to the parent of the placed node
+    };
+    const Vec3 one = Vec3::One();
+    const Case cases[] = {
+        {"plain root", {{{3, 0, -2}, {}, one}}},
+        {"turned root", {{{3, 0, -2}, {0, 90, 0}, one}}},
+        {"turned and scaled root", {{{3, 1, -2}, {10, 45, 0}, {2, 2, 2}}}},
+        {"plain under turned", {{{1, 2, 3}, {0, 45, 30}, one}, {{0, 4, 0}, {}, one}}},
+        {"turned under plain", {{{1, 2, 3}, {}, one}, {{0, 4, 0}, {0, -60, 0}, one}, {{5, 0, 0}, {}, {1, 3, 1}}}},
+    };
+    const Vec3 world{5, -1, 4};
+    const Quat rotation = Quat::Euler(0, 10, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* parent = nullptr;
+        for (const Level& level : c.chain) {
+            parent = parent ? parent->AddChild("level") : Scene::Get().CreateRoot("root");
+            parent->SetLocalPosition(level.position);
+            parent->SetLocalEulerAngles(level.euler);
+            parent->SetLocalScale(level.scale);
+        }
+        Node* both = parent->AddChild("both");
+        both->SetPositionAndRotation(world, rotation);
+        Node* apart = parent->AddChild("apart");
+        apart->SetPosition(world);
+        apart->SetRotation(rotation);
+
+        ExpectNear(both->Position(), world);
+        // A float acos near 1 resolves only a few hundredths of a degree.
+        EXPECT_LT(AngleBetween(both->Rotation(), rotation), 0.1f);
+        EXPECT_EQ(both->LocalPosition(), apart->LocalPosition());
+        EXPECT_EQ(both->LocalRotation(), apart->LocalRotation());
+        Scene::Get().Reset();
+    }
 }
 
 TEST_F(NodeTest, ReparentingKeepsWorldTransformOnlyWhenAsked) {
