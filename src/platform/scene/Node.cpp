@@ -3,15 +3,23 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace sp {
 
 namespace {
 // Rotating by the identity or scaling by one changes nothing, so those steps are skipped: most
-// parents in a scene have neither a rotation nor a scale.
-bool IsIdentity(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
-bool IsUnit(const Vec3& s) { return s.x == 1 && s.y == 1 && s.z == 1; }
+// parents in a scene have neither a rotation nor a scale. Compared bit for bit, which is cheaper
+// than four float compares; a negative zero just takes the general path.
+bool IsIdentity(const Quat& q) {
+    static constexpr Quat IDENTITY;
+    return std::memcmp(&q, &IDENTITY, sizeof(Quat)) == 0;
+}
+bool IsUnit(const Vec3& s) {
+    static constexpr Vec3 ONE = Vec3::One();
+    return std::memcmp(&s, &ONE, sizeof(Vec3)) == 0;
+}
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
