@@ -59,22 +59,32 @@ Quat Quat::LookRotation(const Vec3& forward, const Vec3& up) {
     return q.Normalized();
 }
 
-Quat Quat::Slerp(const Quat& a, const Quat& b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
+Quat Quat::Slerp(const Quat& a, const Quat& b, float t) { return QuatArc(a, b).At(t); }
+
+QuatArc::QuatArc(const Quat& a, const Quat& b) : from_(a), to_(b) {
     float cosTheta = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    Quat end = b;
     if (cosTheta < 0) {
-        end = {-b.x, -b.y, -b.z, -b.w};
+        to_ = {-b.x, -b.y, -b.z, -b.w};
         cosTheta = -cosTheta;
     }
-    if (cosTheta > 0.9995f) {
+    nearlyEqual_ = cosTheta > 0.9995f;
+    if (!nearlyEqual_) {
+        theta_ = std::acos(cosTheta);
+        sinTheta_ = std::sin(theta_);
+    }
+}
+
+Quat QuatArc::At(float t) const {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const Quat& a = from_;
+    const Quat& end = to_;
+    if (nearlyEqual_) {
         return Quat{a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t,
                     a.w + (end.w - a.w) * t}
             .Normalized();
     }
-    const float theta = std::acos(cosTheta);
-    const float sa = std::sin((1 - t) * theta) / std::sin(theta);
-    const float sb = std::sin(t * theta) / std::sin(theta);
+    const float sa = std::sin((1 - t) * theta_) / sinTheta_;
+    const float sb = std::sin(t * theta_) / sinTheta_;
     return {a.x * sa + end.x * sb, a.y * sa + end.y * sb, a.z * sa + end.z * sb, a.w * sa + end.w * sb};
 }
 

@@ -33,4 +33,21 @@ struct Quat {
 
 float AngleBetween(const Quat& a, const Quat& b);
 
+// The way from one rotation to another that Slerp takes, worked out once so that stepping along
+// it costs only the two sines of each step.
+class QuatArc {
+public:
+    QuatArc() = default;
+    QuatArc(const Quat& a, const Quat& b);
+    // The rotation at t of the way (clamped to 0..1); the same as Quat::Slerp(a, b, t).
+    Quat At(float t) const;
+
+private:
+    Quat from_;
+    Quat to_;  // b, or -b when that is the shorter way
+    float theta_ = 0;
+    float sinTheta_ = 0;
+    bool nearlyEqual_ = true;  // so close that a normalised lerp stands in
+};
+
 }  // namespace sp

@@ -142,6 +142,7 @@ void PathFollower::Fire(int wayPoint) {
 
 void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreported) {
     facingLeg_ = NO_LEG;
+    arcLeg_ = NO_LEG;
     route_.clear();
     cum_.clear();
     if (approach) {
@@ -243,10 +244,18 @@ void PathFollower::Place() {
             node->SetPositionAndRotation(position, facing_);
             return;
         }
-        case PathOrientation::WayPointRotation:
-            node->SetPositionAndRotation(
-                position, Locked(a.rotation == b.rotation ? a.rotation : Quat::Slerp(a.rotation, b.rotation, t)));
+        case PathOrientation::WayPointRotation: {
+            if (a.rotation == b.rotation) {
+                node->SetPositionAndRotation(position, Locked(a.rotation));
+                return;
+            }
+            if (arcLeg_ != leg) {
+                arcLeg_ = leg;
+                arc_ = QuatArc(a.rotation, b.rotation);
+            }
+            node->SetPositionAndRotation(position, Locked(arc_.At(t)));
             return;
+        }
     }
     node->SetPosition(position);
 }

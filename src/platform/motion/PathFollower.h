@@ -157,6 +157,9 @@ private:
     // Facing along a leg only changes with the leg: worked out once per leg.
     std::size_t facingLeg_ = NO_LEG;
     Quat facing_;
+    // Likewise the turn between the two way points of a leg.
+    std::size_t arcLeg_ = NO_LEG;
+    QuatArc arc_;
 
     std::vector<RoutePoint> route_;
     std::vector<float> cum_;
