@@ -14,6 +14,7 @@
 #include "platform/motion/NodeRef.h"
 #include "platform/motion/Tween.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <fmt/format.h>
@@ -199,7 +200,15 @@ void CustomerView::Pay(double money, const RoleInfo* info) {
         }
         for (ParticleEffect* ps : effect->GetComponentsInChildren<ParticleEffect>(true)) ps->Play();
         // The cap icon next to the amount names the character that added to it.
-        if (Node* icon = effect->Find("txtCoin/Canvas/Icon")) icon->SetActive(info != nullptr);
+        if (Node* icon = effect->Find("txtCoin/Canvas/Icon")) {
+            if (info) {
+                if (Image* image = icon->GetComponent<Image>())
+                    image->SetSprite(ObjectPool::GetSprite("Charicon_small", fmt::format("cap0{0}", info->Id() + 1)));
+                icon->SetActive(true);
+            } else {
+                icon->SetActive(false);
+            }
+        }
         CoDelegator::Instance().Run(DestroySelf(effect, EFFECT_SECONDS));
     }
     SoundMgr::Instance().PlayAudio("Earn");
