@@ -18,6 +18,7 @@ void Component::Update() {
 void Component::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    if (node_) node_->MarkPendingUp();
     Scene::Get().pendingDestroy_ = true;
 }
 

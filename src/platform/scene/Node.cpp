@@ -47,6 +47,7 @@ Node* Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node
 Node* Node::AdoptChild(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     child->parent_ = this;
+    if (child->pendingBelow_ || child->destroyed_) MarkPendingUp();
     children_.push_back(std::move(child));
     return children_.back().get();
 }
@@ -286,7 +287,13 @@ void Node::Attach(std::unique_ptr<Component> component) {
 void Node::Destroy() {
     if (destroyed_) return;
     MarkDestroyed();
+    MarkPendingUp();
     Scene::Get().pendingDestroy_ = true;
+}
+
+void Node::MarkPendingUp() {
+    // A flagged node has flagged ancestors unless the sweep is on its way down to it.
+    for (Node* n = this; n && !n->pendingBelow_; n = n->parent_) n->pendingBelow_ = true;
 }
 
 void Node::MarkDestroyed() {

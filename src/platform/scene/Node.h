@@ -134,8 +134,11 @@ private:
     static Quat InverseRotate(const Quat& world, const Quat& parentRotation);
 
     friend class Scene;
+    friend class Component;
     void Attach(std::unique_ptr<Component> component);
     void MarkDestroyed();
+    // Flags this node and its ancestors as holding something destroyed, for the end-of-frame sweep.
+    void MarkPendingUp();
     void RemoveDestroyedComponents();
     // Ends a component's routines and runs its OnDestroy, once, before it is freed.
     static void Retire(Component& component);
@@ -158,6 +161,9 @@ private:
     Vec3 localScale_ = Vec3::One();
     bool active_ = true;
     bool destroyed_ = false;
+    // This node or something below it was destroyed since the last sweep passed here; the sweep
+    // skips the branches without it.
+    bool pendingBelow_ = false;
     bool survivesLoad_ = false;
 };
 

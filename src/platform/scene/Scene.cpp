@@ -3,7 +3,6 @@
 #include "platform/motion/TweenManager.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace sp {
 
@@ -132,23 +131,28 @@ void Scene::SendApplicationFocus(bool focused) {
         if (Component* c = components_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
 }
 
+void Scene::Sweep(std::vector<std::unique_ptr<Node>>& nodes) {
+    for (auto it = nodes.begin(); it != nodes.end();) {
+        if ((*it)->destroyed_) {
+            std::unique_ptr<Node> doomed = std::move(*it);
+            it = nodes.erase(it);
+            doomed.reset();
+        } else {
+            Node& node = **it;
+            if (node.pendingBelow_) {
+                node.pendingBelow_ = false;
+                node.RemoveDestroyedComponents();
+                Sweep(node.children_);
+            }
+            ++it;
+        }
+    }
+}
+
 void Scene::FlushDestroyed() {
     if (pendingDestroy_) {
         pendingDestroy_ = false;
-        std::function<void(std::vector<std::unique_ptr<Node>>&)> sweep = [&](std::vector<std::unique_ptr<Node>>& nodes) {
-            for (auto it = nodes.begin(); it != nodes.end();) {
-                if ((*it)->destroyed_) {
-                    std::unique_ptr<Node> doomed = std::move(*it);
-                    it = nodes.erase(it);
-                    doomed.reset();
-                } else {
-                    (*it)->RemoveDestroyedComponents();
-                    sweep((*it)->children_);
-                    ++it;
-                }
-            }
-        };
-        sweep(roots_);
+        Sweep(roots_);
     }
     // Compact the update list once it is mostly holes.
     if (holes_ > 64 && holes_ * 2 > components_.size()) {

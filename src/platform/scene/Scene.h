@@ -60,6 +60,8 @@ private:
     // A component stopped updating; its entry goes at the next compaction.
     void LeftFramePass() { ++frameStale_; }
     void CompactFrameList();
+    // Removes the destroyed nodes and components of the flagged branches, in tree order.
+    static void Sweep(std::vector<std::unique_ptr<Node>>& nodes);
 
     struct FrameEntry {
         Component* component;  // null once removed

@@ -127,6 +127,26 @@ TEST_F(SceneTest, FindStartsAtARootByName) {
     EXPECT_EQ(Scene::Get().Find("nowhere"), nullptr);
 }
 
+TEST_F(SceneTest, WhatWasDestroyedGoesAtFrameEndWhereverItHasMovedSince) {
+    Node* a = Scene::Get().CreateRoot("a");
+    Node* b = Scene::Get().CreateRoot("b");
+    Node* deep = a->AddChild("x")->AddChild("y");
+    deep->AddComponent<Probe>(&events, "deep");
+    Node* moved = a->AddChild("moved");
+    moved->AddChild("inner")->AddComponent<Probe>(&events, "inner");
+    Frame();
+    events.clear();
+
+    deep->GetComponent<Probe>()->Destroy();
+    moved->Destroy();
+    moved->SetParent(b);
+    Frame();
+    EXPECT_EQ(events, Events({"deep.OnDestroy", "inner.OnDestroy"}));
+    EXPECT_EQ(deep->Components().size(), 0u);
+    EXPECT_EQ(b->ChildCount(), 0u);
+    EXPECT_EQ(a->ChildCount(), 1u);
+}
+
 TEST_F(SceneTest, ManyDestroyedComponentsDoNotDisturbTheUpdateOrder) {
     // Enough churn to compact the update list.
     Node* root = Scene::Get().CreateRoot("root");
