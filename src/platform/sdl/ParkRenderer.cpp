@@ -11,6 +11,8 @@
 #include "platform/sdl/MaterialLook.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <SDL.h>
@@ -41,6 +43,16 @@ bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(
 const Animator* PoseOf(const Node* node) {
     for (const Node* n = node; n; n = n->Parent())
         if (const auto* a = n->GetComponent<Animator>()) return a;
+    return nullptr;
+}
+
+// The first shown image with a sprite below a node, through shown nodes only.
+const Image* IconOf(const Node* node) {
+    for (const auto& child : node->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        if (const auto* image = child->GetComponent<Image>(); image && image->Enabled() && image->GetSprite()) return image;
+        if (const Image* below = IconOf(child.get())) return below;
+    }
     return nullptr;
 }
 
@@ -369,13 +381,37 @@ void ParkRenderer::AddWorldText(const Node* node) {
     const TextImage front = texts_.Get(text->GetText(), style);
     if (!front.texture) return;
     const auto alpha = static_cast<std::uint8_t>(std::clamp(color.a, 0.0f, 1.0f) * 255);
-    const DrawList::Point tl{c.p.x - front.width / 2.0f, c.p.y - front.height / 2.0f};
+    DrawList::Point tl{c.p.x - front.width / 2.0f, c.p.y - front.height / 2.0f};
+    // Labels that would land on one drawn before (two coins paid at once) move up above it.
+    const float w = static_cast<float>(front.width), h = static_cast<float>(front.height);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const SDL_FRect& other : labels_) {
+            if (tl.x < other.x + other.w && other.x < tl.x + w && tl.y < other.y + other.h && other.y < tl.y + h) {
+                tl.y = other.y - h;
+                moved = true;
+            }
+        }
+    }
+    labels_.push_back({tl.x, tl.y, w, h});
     for (const auto& [dx, dy] : {std::pair{-1.5f, 0.0f}, {1.5f, 0.0f}, {0.0f, -1.5f}, {0.0f, 1.5f}}) {
         list_.Begin(LAYER_LABEL, c.depth, back.texture);
         list_.Image({tl.x + dx, tl.y + dy}, {tl.x + dx + back.width, tl.y + dy + back.height}, {255, 255, 255, alpha});
     }
     list_.Begin(LAYER_LABEL, c.depth - 0.01f, front.texture);
     list_.Image(tl, {tl.x + front.width, tl.y + front.height}, {255, 255, 255, alpha});
+    // A shown image inside the text is its icon (the cap of the character who paid): drawn just
+    // in front of the text at the text's height, never over it.
+    if (const Image* icon = IconOf(node); icon) {
+        const float side = static_cast<float>(front.height) * 0.8f;
+        SDL_Texture* texture = sprites_.Get(*icon->GetSprite(), static_cast<int>(side), static_cast<int>(side));
+        if (!texture) return;
+        const Rgba tint = SpriteCache::DrawTint(*icon->GetSprite());
+        const DrawList::Point at{tl.x - side - 3.0f, tl.y + (h - side) / 2};
+        list_.Begin(LAYER_LABEL, c.depth - 0.01f, texture);
+        list_.Image(at, {at.x + side, at.y + side},
+                    {tint.r, tint.g, tint.b, static_cast<std::uint8_t>(tint.a * alpha / 255)});
+    }
 }
 
 void ParkRenderer::AddMesh(const Node* node, const Xform& x, const MeshRenderer& renderer) {
@@ -460,6 +496,8 @@ void ParkRenderer::AddMesh(const Node* node, const Xform& x, const MeshRenderer&
 
 void ParkRenderer::Visit(const Node* node, const Xform& parent) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
+    // Interface canvases are the interface renderer's: their texts have no place in the world.
+    if (node->GetComponent<Canvas>()) return;
     // The same sums as the node's own Position, Rotation and LossyScale, done once per node.
     const Xform x{parent.position + parent.rotation * node->LocalPosition().Scaled(parent.scale),
                   parent.rotation * node->LocalRotation(), parent.scale.Scaled(node->LocalScale())};
@@ -496,6 +534,7 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
         brightness_ = std::clamp(0.35f + 0.65f * frame.sun->Intensity() / FULL_LIGHT, 0.35f, 1.15f);
     }
 
+    labels_.clear();
     for (const Node* root : frame.roots) {
         const Node* above = root->Parent();
         Visit(root, above ? Xform{above->Position(), above->Rotation(), above->LossyScale()} : Xform{{}, Quat{}, {1, 1, 1}});

@@ -104,6 +104,7 @@ private:
     View view_;
     std::vector<Visited> path_;
     std::vector<Vec3> points_;
+    std::vector<SDL_FRect> labels_;  // where this picture's world texts went
     Viewport viewport_;
     Vec3 cameraPosition_;
     Vec3 lightDirection_{0.3f, -0.8f, 0.5f};
