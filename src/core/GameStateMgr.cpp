@@ -1,5 +1,6 @@
 #include "core/GameStateMgr.h"
 
+#include "park/BattleMgr.h"
 #include "platform/log/Log.h"
 #include "ui/BattleWindow.h"
 #include "ui/EffectWindow.h"
@@ -31,6 +32,7 @@ void GameStateMgr::SwitchState(GameState state) {
             break;
         case GameState::Battle:
             windows.OpenWindow<BattleWindow>();
+            BattleMgr::Instance().StartBattle();
             break;
         case GameState::GameOver:
             windows.OpenWindow<GameOverWindow>();

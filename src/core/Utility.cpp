@@ -21,13 +21,13 @@ struct NumberSpec {
 };
 
 NumberSpec ParseSpec(std::string_view format) {
-    NumberSpec spec;
-    if (format.empty()) return spec;
+    NumberSpec numberFormat;
+    if (format.empty()) return numberFormat;
     const char letter = format.front();
     if (!std::isalpha(static_cast<unsigned char>(letter)) || format.size() > 10)
         throw TavrelException("Format specifier \"" + std::string(format) + "\" is not known");
-    spec.kind = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    spec.lower = letter != spec.kind;
+    numberFormat.kind = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    numberFormat.lower = letter != numberFormat.kind;
     if (format.size() > 1) {
         int precision = 0;
         const char* begin = format.data() + 1;
@@ -35,9 +35,9 @@ NumberSpec ParseSpec(std::string_view format) {
         const auto [ptr, ec] = std::from_chars(begin, end, precision);
         if (ec != std::errc{} || ptr != end || precision < 0)
             throw TavrelException("Format specifier \"" + std::string(format) + "\" is not known");
-        spec.precision = precision;
+        numberFormat.precision = precision;
     }
-    return spec;
+    return numberFormat;
 }
 
 std::string ToChars(double value, std::chars_format fmt, int precision) {
@@ -158,28 +158,28 @@ std::string GeneralText(double value, int precision, bool isFloat, bool lower) {
     return text + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
 }
 
-std::string RealText(double value, bool isFloat, const NumberSpec& spec, std::string_view format) {
+std::string RealText(double value, bool isFloat, const NumberSpec& numberFormat, std::string_view format) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    switch (spec.kind) {
+    switch (numberFormat.kind) {
         case 0:
         case 'R': return GeneralText(value, 0, isFloat, false);
-        case 'G': return GeneralText(value, spec.precision < 0 ? 0 : spec.precision, isFloat, spec.lower);
-        case 'F': return FixedText(value, spec.precision < 0 ? 2 : spec.precision);
-        case 'N': return GroupThousands(FixedText(value, spec.precision < 0 ? 2 : spec.precision));
-        case 'E': return ExponentText(value, spec.precision < 0 ? 6 : spec.precision, spec.lower);
+        case 'G': return GeneralText(value, numberFormat.precision < 0 ? 0 : numberFormat.precision, isFloat, numberFormat.lower);
+        case 'F': return FixedText(value, numberFormat.precision < 0 ? 2 : numberFormat.precision);
+        case 'N': return GroupThousands(FixedText(value, numberFormat.precision < 0 ? 2 : numberFormat.precision));
+        case 'E': return ExponentText(value, numberFormat.precision < 0 ? 6 : numberFormat.precision, numberFormat.lower);
         default: throw TavrelException("Format specifier \"" + std::string(format) + "\" does not apply to a number");
     }
 }
 
-std::string IntegerText(std::int64_t value, bool is32, const NumberSpec& spec, std::string_view format) {
-    switch (spec.kind) {
+std::string IntegerText(std::int64_t value, bool is32, const NumberSpec& numberFormat, std::string_view format) {
+    switch (numberFormat.kind) {
         case 0:
         case 'G': return std::to_string(value);
         case 'D': {
             std::string digits = std::to_string(value < 0 ? -static_cast<std::uint64_t>(value)
                                                           : static_cast<std::uint64_t>(value));
-            if (static_cast<int>(digits.size()) < spec.precision) digits.insert(0, spec.precision - digits.size(), '0');
+            if (static_cast<int>(digits.size()) < numberFormat.precision) digits.insert(0, numberFormat.precision - digits.size(), '0');
             return value < 0 ? "-" + digits : digits;
         }
         case 'X': {
@@ -188,14 +188,14 @@ std::string IntegerText(std::int64_t value, bool is32, const NumberSpec& spec, s
             char buffer[32];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, bits, 16);
             std::string digits(buffer, result.ptr);
-            if (!spec.lower)
+            if (!numberFormat.lower)
                 for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (static_cast<int>(digits.size()) < spec.precision) digits.insert(0, spec.precision - digits.size(), '0');
+            if (static_cast<int>(digits.size()) < numberFormat.precision) digits.insert(0, numberFormat.precision - digits.size(), '0');
             return digits;
         }
         case 'F':
         case 'N':
-        case 'E': return RealText(static_cast<double>(value), false, spec, format);
+        case 'E': return RealText(static_cast<double>(value), false, numberFormat, format);
         default: throw TavrelException("Format specifier \"" + std::string(format) + "\" is not known");
     }
 }
@@ -285,17 +285,17 @@ std::string Text::FormatList(std::string_view format, std::span<const FormatArg>
             if (width < 0) BadFormat("an alignment needs a number", format);
             SkipSpaces(format, pos);
         }
-        std::string_view spec;
+        std::string_view numberFormat;
         if (pos < format.size() && format[pos] == ':') {
             const std::size_t start = ++pos;
             while (pos < format.size() && format[pos] != '}' && format[pos] != '{') ++pos;
-            spec = format.substr(start, pos - start);
+            numberFormat = format.substr(start, pos - start);
         }
         if (pos >= format.size() || format[pos] != '}') BadFormat("an unclosed placeholder", format);
         ++pos;
         if (static_cast<std::size_t>(index) >= args.size())
             BadFormat("index " + std::to_string(index) + " has no value", format);
-        std::string value = FormatValue(args[static_cast<std::size_t>(index)], spec);
+        std::string value = FormatValue(args[static_cast<std::size_t>(index)], numberFormat);
         const std::size_t length = CodePoints(value);
         const std::size_t pad = static_cast<std::size_t>(width) > length ? width - length : 0;
         if (!leftAlign) out.append(pad, ' ');

@@ -106,6 +106,8 @@ void MainWindow::InitCtrl() {
     rewardItem = root->Find("top/Reward");
     TranCoin = root->Find("top/coin");
     TranDiamond = root->Find("top/Diamonds");
+    // A new run makes a new main screen.
+    SingletonRegistry::Add([] { TranCoin = TranDiamond = nullptr; });
     btnMap = root->Find("Btns/BtnMap");
     imgMapBg = ControlAt<Image>(root, "Btns/BtnMap/bg");
     goMapUnlockTip = root->Find("Btns/BtnMap/Tip");

@@ -98,9 +98,8 @@ private:
     // Shows or hides a shortcut; a shown one asks for its tutorial step when that is not done.
     void ShowShortcut(Node* button, bool show, int step, bool requestGuide = true);
     void RequestGuide(int step, Image* target);
-    // Completes a tutorial step (when the window it opens is really open).
-    void CompleteStepIfOpen(const std::string& window, int step);
     void ListenTo(Button* button, void (MainWindow::*handler)());
+    // Opens a window by name; the tutorial step (if any) is completed only when it really opened.
     void OpenByName(const std::string& window, int step = -1);
     void CheckUnlockNewWorldTip();
 

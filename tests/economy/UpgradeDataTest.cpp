@@ -9,7 +9,7 @@ using test::EconomyTest;
 using test::MessageSpy;
 
 // Constructor arguments of the items the game builds.
-struct Spec {
+struct ItemRule {
     const char* name;
     UpgradeType type;
     int maxLevel;
@@ -20,17 +20,17 @@ struct Spec {
     int levelInternal;
     float levelMul;
 };
-constexpr Spec TREE{"Tree", UpgradeType::Tree, 3, 1.0, 15, "%", 3, 5, 120000.0f};
-constexpr Spec TICKET_STATION{"Ticket Station", UpgradeType::TicketStation, 10, 25000.0, 1, "", 3, 2, 1.0f};
-constexpr Spec TICKET_OFFICE{"Ticket Office", UpgradeType::TicketOffice, 2, 220000.0, 1, "", 8, 8, 0.3f};
-constexpr Spec QUEUE{"Queue", UpgradeType::Queue, 5, 50000.0, 1, "", 3, 4, 1.8f};
+constexpr ItemRule TREE{"Tree", UpgradeType::Tree, 3, 1.0, 15, "%", 3, 5, 120000.0f};
+constexpr ItemRule TICKET_STATION{"Ticket Station", UpgradeType::TicketStation, 10, 25000.0, 1, "", 3, 2, 1.0f};
+constexpr ItemRule TICKET_OFFICE{"Ticket Office", UpgradeType::TicketOffice, 2, 220000.0, 1, "", 8, 8, 0.3f};
+constexpr ItemRule QUEUE{"Queue", UpgradeType::Queue, 5, 50000.0, 1, "", 3, 4, 1.8f};
 
-std::unique_ptr<UpgradeData> Make(const Spec& s, int world) {
+std::unique_ptr<UpgradeData> Make(const ItemRule& s, int world) {
     return std::make_unique<UpgradeData>(world, s.maxLevel, s.type, s.name, s.baseCost, s.earn, "Slide Speed +",
                                          s.unit, s.name, s.unlockLevel, s.levelInternal, s.levelMul);
 }
 
-std::unique_ptr<UpgradeData> At(const Spec& s, int world, int level) {
+std::unique_ptr<UpgradeData> At(const ItemRule& s, int world, int level) {
     LocalSave::SetInt(std::string("Fish_Level") + s.name + std::to_string(world), level);
     return Make(s, world);
 }
@@ -50,7 +50,7 @@ protected:
 TEST_F(UpgradeDataTest, CostOfTheNextLevel) {
     // The two level factors are single precision, which the exact figures show.
     struct Case {
-        const Spec* spec;
+        const ItemRule* rule;
         int world;
         int level;
         double cost;
@@ -72,13 +72,13 @@ TEST_F(UpgradeDataTest, CostOfTheNextLevel) {
         {&TREE, 2, 2, 7.524021440734848e+17},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(At(*c.spec, c.world, c.level)->GetCost(), c.cost)
-            << c.spec->name << c.world << " level " << c.level;
+        EXPECT_DOUBLE_EQ(At(*c.rule, c.world, c.level)->GetCost(), c.cost)
+            << c.rule->name << c.world << " level " << c.level;
 }
 
 TEST_F(UpgradeDataTest, UnlockLevelsStepFromTheWorldsBase) {
     struct Case {
-        const Spec* spec;
+        const ItemRule* rule;
         int world;
         std::vector<int> levels;
     };
@@ -86,9 +86,9 @@ TEST_F(UpgradeDataTest, UnlockLevelsStepFromTheWorldsBase) {
                           Case{&TICKET_STATION, 0, {3, 5, 7, 9, 11, 13, 15, 17, 19, 21}},
                           Case{&TICKET_OFFICE, 2, {56, 64}}}) {
         for (int level = 0; level < static_cast<int>(c.levels.size()); ++level)
-            EXPECT_EQ(At(*c.spec, c.world, level)->GetUnlockLevel(), c.levels[level])
-                << c.spec->name << c.world << " level " << level;
-        EXPECT_EQ(Make(*c.spec, c.world)->BaseUnlockLevel(), c.levels[0]);
+            EXPECT_EQ(At(*c.rule, c.world, level)->GetUnlockLevel(), c.levels[level])
+                << c.rule->name << c.world << " level " << level;
+        EXPECT_EQ(Make(*c.rule, c.world)->BaseUnlockLevel(), c.levels[0]);
     }
 }
 

@@ -1,60 +1,82 @@
 #include "core/Send.h"
+#include "economy/BaseData.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/FacilityMgr.h"
+#include "economy/DataMgr.h"
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
-#include "economy/UpgradeData.h"
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
-#include "park/ParkFixture.h"
+#include "park/LiftMgr.h"
+#include "park/ParkRun.h"
+#include "park/RingView.h"
 #include "park/SlidingDownState.h"
+#include "platform/motion/Path.h"
+#include "platform/motion/PathFollower.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace sp {
 namespace {
 
-// Boots the whole game on the code-built park.
-struct Park {
-    explicit Park(GameHarness::Options options = {}) : game(std::move(options)) {
-        test::BuildParkFixture();
-        game.Boot();
-    }
-    CustomerMgr& Visitors() { return CustomerMgr::Instance(); }
-    GameHarness game;
-};
+using test::Frames;
+using test::Saved;
 
-int BatchesStarted(GameHarness& game) {
+CustomerMgr& Visitors() { return CustomerMgr::Instance(); }
+
+bool In(const std::vector<Customer*>& list, const Customer* customer) {
+    return std::find(list.begin(), list.end(), customer) != list.end();
+}
+
+int BatchesOpened(GameHarness& game, int world) {
     int opened = 0;
-    for (const auto& message : game.Bus().Messages())
-        if (message.type == SendType::OpenSlideDoor && message.payload.Get<bool>(1)) ++opened;
+    for (const auto& m : game.Bus().Messages())
+        if (m.type == SendType::OpenSlideDoor && m.payload.Get<int>(0) == world && m.payload.Get<bool>(1)) ++opened;
     return opened;
 }
 
-TEST(CustomerMgrTest, SeatsLevelZeroSendsPairsAndTheLastSeededPairLeavesWithTheFourthBatch) {
-    Park park;
-    std::vector<Customer*> seeded = park.Visitors().inSlideStation[0];
+std::string PathName(const PathFollower* move) { return move->GetPath() ? move->GetPath()->Name() : std::string(); }
+
+TEST(CustomerMgrTest, SeatsLevelZeroSendsPairsEverySlideIntervalAndTheSeededPairsLeaveFirst) {
+    GameHarness game;
+    game.Boot();
+    const std::vector<Customer*> seeded = Visitors().inSlideStation[0];
     ASSERT_EQ(seeded.size(), 8u);
-    park.game.Tick(1);
-    EXPECT_EQ(BatchesStarted(park.game), 1);
-    EXPECT_EQ(park.Visitors().slidingDownStateDic[0].size(), 1u) << "the second ring leaves 0.25 s later";
-    park.game.AdvanceSeconds(5.5 * 3 - 0.2);
-    EXPECT_EQ(BatchesStarted(park.game), 3);
-    EXPECT_FALSE(seeded[6]->fsm->IsRunning());
-    park.game.AdvanceSeconds(0.6);
-    EXPECT_EQ(BatchesStarted(park.game), 4);
-    EXPECT_TRUE(seeded[6]->fsm->IsRunning());
-    EXPECT_TRUE(seeded[7]->fsm->IsRunning());
+    const std::set<Customer*> seededSet(seeded.begin(), seeded.end());
+
+    // Frame of each batch start (0 = start-up, up to the first frame after it), and the batch
+    // each seeded visitor slid with.
+    std::vector<int> batchFrames;
+    std::map<const Customer*, int> batchOf;
+    const std::string stranger = "a lift rider slid before the last seeded pair";
+    for (int frame = 0; frame <= Frames(17.0); ++frame) {
+        if (frame > 0) game.Tick(1);
+        for (int b = static_cast<int>(batchFrames.size()); b < BatchesOpened(game, 0); ++b) batchFrames.push_back(frame);
+        for (Customer* rider : Visitors().slidingDownStateDic[0]) {
+            ASSERT_TRUE(seededSet.count(rider)) << stranger;
+            batchOf.emplace(rider, static_cast<int>(batchFrames.size()));
+        }
+    }
+    ASSERT_EQ(batchFrames.size(), 4u);
+    EXPECT_LE(batchFrames[0], 1) << "the first batch leaves at start-up";
+    for (std::size_t b = 1; b < batchFrames.size(); ++b)
+        EXPECT_NEAR((batchFrames[b] - batchFrames[b - 1]) * FrameLoop::STEP_SECONDS, 5.5, 1.5 * FrameLoop::STEP_SECONDS)
+            << "batch " << b;
+    for (int place = 0; place < 8; ++place)
+        EXPECT_EQ(batchOf[seeded[static_cast<std::size_t>(place)]], place / 2 + 1) << "seeded visitor " << place;
 }
 
 struct PayCase {
     const char* name;
-    int world;
     std::vector<RewardType> boosts;
     double gold;
     double exp;
@@ -62,91 +84,220 @@ struct PayCase {
 
 class PaymentTest : public ::testing::TestWithParam<PayCase> {};
 
-TEST_P(PaymentTest, OneSplashPaysTicketPriceTimesWorldAndBoostFactors) {
+TEST_P(PaymentTest, EverySplashInWorldZeroPaysTheTicketPriceTimesTheMoneyBoosts) {
     const PayCase& c = GetParam();
-    Park park;
+    GameHarness game;
+    game.Boot();
     for (RewardType boost : c.boosts) RewardMgr::Instance().Reward(boost);
-    Customer* visitor = park.Visitors().inSlideStation[0].front();
-    visitor->mapId = c.world;
-    visitor->ShowMap(nullptr);
-    park.game.Bus().Clear();
+    game.Bus().Clear();
     const double walletBefore = CurrencyMgr::Instance().Gold();
-    const double cacheBefore = CurrencyMgr::Instance().GetCacheMoney(c.world);
-    Send::SendMsg(SendType::DropWater, {visitor});
-    const double earned = c.world == 0 ? CurrencyMgr::Instance().Gold() - walletBefore
-                                       : CurrencyMgr::Instance().GetCacheMoney(c.world) - cacheBefore;
-    EXPECT_DOUBLE_EQ(earned, c.gold);
-    ASSERT_EQ(park.game.Bus().Count(SendType::AddExp), 1);
-    for (const auto& message : park.game.Bus().Messages())
-        if (message.type == SendType::AddExp) {
-            EXPECT_DOUBLE_EQ(message.payload.Get<double>(0), c.exp);
+    game.AdvanceSeconds(15);
+
+    const int splashes = game.Bus().Count(SendType::DropWater);
+    ASSERT_GT(splashes, 0);
+    EXPECT_EQ(Visitors().VisitorsPaid(0), splashes);
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold() - walletBefore, c.gold * splashes);
+    std::vector<double> exp;
+    for (const auto& m : game.Bus().Messages())
+        if (m.type == SendType::AddExp) exp.push_back(m.payload.Get<double>(0));
+    EXPECT_EQ(exp, std::vector<double>(static_cast<std::size_t>(splashes), c.exp));
+}
+
+INSTANTIATE_TEST_SUITE_P(Splash, PaymentTest,
+                         ::testing::Values(PayCase{"Plain", {}, 40, 40}, PayCase{"DoubleMoney", {RewardType::Earn}, 80, 40},
+                                           PayCase{"BothMoneyBoosts", {RewardType::Earn, RewardType::Resident}, 160, 80}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CustomerMgrTest, AHiddenSecondWorldRunsWithoutViewsAndEarnsFortyMillionAVisitIntoItsCache) {
+    GameHarness game(Saved({test::SecondWorldUnlocked()}));
+    game.Boot();
+    const double walletBefore = CurrencyMgr::Instance().Gold();
+    game.AdvanceSeconds(120);
+
+    int worldZero = 0;
+    int worldOne = 0;
+    for (const auto& m : game.Bus().Messages()) {
+        if (m.type != SendType::AddExp) continue;
+        const double exp = m.payload.Get<double>(0);
+        if (exp == 40.0) {
+            ++worldZero;
+        } else {
+            EXPECT_DOUBLE_EQ(exp, 40000000.0);
+            ++worldOne;
         }
-    EXPECT_EQ(park.Visitors().VisitorsPaid(c.world), 1);
+    }
+    ASSERT_GT(worldOne, 0) << "the hidden world's visitors went all the way round";
+    EXPECT_EQ(Visitors().VisitorsPaid(1), worldOne);
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().GetCacheMoney(1), 40000000.0 * worldOne);
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold() - walletBefore, 40.0 * worldZero);
+    ASSERT_FALSE(Visitors().customerDic[1].empty());
+    for (const Customer* visitor : Visitors().customerDic[1]) EXPECT_EQ(visitor->view, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Splash, PaymentTest,
-    ::testing::Values(PayCase{"Plain", 0, {}, 40, 40}, PayCase{"DoubleMoney", 0, {RewardType::Earn}, 80, 40},
-                      PayCase{"BothMoneyBoosts", 0, {RewardType::Earn, RewardType::Resident}, 160, 80},
-                      PayCase{"SecondWorld", 1, {}, 40000000, 40000000}),
-    [](const auto& info) { return std::string(info.param.name); });
+struct QueueCase {
+    int office, queueLevel;
+    std::array<std::size_t, 3> caps;
+};
 
-TEST(CustomerMgrTest, QueuesFillUpToTheirCapAndNewVisitorsPickTheShortestOpenQueue) {
-    Park park;
-    CustomerMgr& visitors = park.Visitors();
-    // Ticket office level 0, queue level 0: queue 0 alone, six long.
-    int place = 0;
-    for (auto& queue : visitors.queueDic[0]) queue.resize(0);
-    visitors.queueDic[0][0].assign(6, visitors.inSlideStation[0].front());
-    EXPECT_EQ(visitors.GetEntryIndex(0, place), -1);
-    EXPECT_EQ(place, -1);
+TEST(CustomerMgrTest, QueuesFillToTheirCapsAndEveryNewcomerJoinsTheShortestOpenQueue) {
+    const std::vector<QueueCase> cases = {{0, 0, {6, 0, 0}}, {1, 0, {6, 6, 0}}, {2, 5, {11, 11, 11}}};
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE("ticket office " + std::to_string(c.office) + ", queue " + std::to_string(c.queueLevel));
+        GameHarness game(Saved({test::Facility("Ticket Office", c.office), test::Facility("Queue", c.queueLevel)}));
+        game.Boot();
+        auto& queues = Visitors().queueDic[0];
+        // By visitor id: a pooled visitor comes back with a new one.
+        std::set<int> queued;
+        for (const auto& queue : queues)
+            for (const Customer* visitor : queue) queued.insert(visitor->id);
+        EXPECT_EQ(queued.size(), static_cast<std::size_t>(5 * c.office + 5)) << "the pre-filled queues";
 
-    FacilityMgr::Instance().GetFacilityDataByName(0, FacilityMgr::TICKET_OFFICE)->SetLevel(2);
-    FacilityMgr::Instance().GetFacilityDataByName(0, FacilityMgr::QUEUE)->SetLevel(5);
-    Customer* someone = visitors.inSlideStation[0].front();
-    visitors.queueDic[0][0].assign(3, someone);
-    visitors.queueDic[0][1].assign(2, someone);
-    visitors.queueDic[0][2].assign(2, someone);
-    EXPECT_EQ(visitors.GetEntryIndex(0, place), 1) << "queue 1 wins the tie over queue 2";
-    EXPECT_EQ(place, 2);
-    for (auto& queue : visitors.queueDic[0]) queue.assign(11, someone);
-    EXPECT_EQ(visitors.GetEntryIndex(0, place), -1) << "three queues of 11 are full";
-    for (auto& queue : visitors.queueDic[0]) queue.clear();
+        std::array<std::size_t, 3> longest{};
+        int newcomers = 0;
+        for (int frame = 0; frame < Frames(40); ++frame) {
+            game.Tick(1);
+            for (std::size_t e = 0; e < queues.size(); ++e) {
+                longest[e] = std::max(longest[e], queues[e].size());
+                for (const Customer* visitor : queues[e]) {
+                    if (!queued.insert(visitor->id).second) continue;
+                    ++newcomers;
+                    // The queue lengths the newcomer saw when it spawned (after this frame's tickets).
+                    std::array<std::size_t, 3> seen{queues[0].size(), queues[1].size(), queues[2].size()};
+                    --seen[e];
+                    for (std::size_t other = 0; other <= static_cast<std::size_t>(c.office); ++other) {
+                        if (other < e) {
+                            EXPECT_GT(seen[other], seen[e]) << "frame " << frame << ": queue " << other;
+                        } else if (other > e) {
+                            EXPECT_GE(seen[other], seen[e]) << "frame " << frame << ": queue " << other;
+                        }
+                    }
+                    EXPECT_EQ(visitor->queueIndex, static_cast<int>(seen[e]));
+                }
+            }
+        }
+        EXPECT_GT(newcomers, 0);
+        EXPECT_EQ(longest, c.caps);
+    }
 }
 
-TEST(CustomerMgrTest, TheTicketStationLetsInSixAtLevelZero) {
-    Park park;
-    CustomerMgr& visitors = park.Visitors();
-    park.game.AdvanceSeconds(20);
-    EXPECT_LE(visitors.GetCheckStationCount(0), 6);
-    int buying = 0;
-    for (const auto& [world, list] : visitors.buyTicketStateDic) buying += static_cast<int>(list.size());
-    EXPECT_LE(buying, 3);
-}
-
-TEST(CustomerMgrTest, SlidePathNumbersFollowTheSeatsBigLevel) {
+TEST(CustomerMgrTest, TheTicketStationHoldsItsCapacityAndTheNextFrontWaitsAtItsWindow) {
     struct Case {
-        int bigLevel, seats;
+        int level, capacity;
+    };
+    for (const Case& c : {Case{0, 6}, Case{3, 9}}) {
+        SCOPED_TRACE("ticket station level " + std::to_string(c.level));
+        GameHarness game(Saved({test::Facility("Ticket Station", c.level), test::Facility("Ticket Office", 2)}));
+        game.Boot();
+        int most = 0;
+        bool frontWaited = false;
+        for (int frame = 0; frame < Frames(60); ++frame) {
+            game.Tick(1);
+            // Buying at a window, walking to the lift or waiting at its bottom: not yet seated.
+            int between = 0;
+            for (const Customer* visitor : Visitors().customerDic[0]) {
+                const std::string state = visitor->fsm->IsRunning() ? visitor->fsm->CurrentStateName() : "";
+                const bool buying = state.find("BuyTicketState") != std::string::npos;
+                const auto& waitingToSlide = Visitors().readyToSlideDown[0];
+                const bool toLift = state.find("LiftUpState") != std::string::npos && !visitor->isInLift &&
+                                    !In(Visitors().inSlideStation[0], visitor) &&
+                                    std::find(waitingToSlide.begin(), waitingToSlide.end(), visitor) == waitingToSlide.end();
+                if (buying || toLift) ++between;
+            }
+            ASSERT_LE(between, c.capacity) << "frame " << frame;
+            EXPECT_EQ(Visitors().GetCheckStationCount(0), between);
+            most = std::max(most, between);
+            if (between == c.capacity && !Visitors().readyToBuyDic[0].empty()) frontWaited = true;
+        }
+        EXPECT_EQ(most, c.capacity);
+        EXPECT_TRUE(frontWaited) << "a ready front waits while the station is full";
+        const std::string counter = LiftMgr::Instance().tmPersonCount->GetText();
+        EXPECT_EQ(counter.substr(counter.find('/')), "/" + std::to_string(c.capacity));
+    }
+}
+
+TEST(CustomerMgrTest, TheFirstBatchRidesTheSlidePathsOfTheSeatsBigLevel) {
+    struct Case {
+        int bigLevel;
         std::vector<int> paths;
     };
-    const std::vector<Case> cases = {{0, 2, {1, 1}}, {1, 3, {1, 2, 2}}, {2, 4, {3, 3, 3, 3}}};
+    std::vector<int> twoSlides(10, 19);
+    twoSlides.resize(21, 20);
+    const std::vector<Case> cases = {
+        {0, {1, 1}}, {1, {1, 2, 2}}, {2, {3, 3, 3, 3}}, {3, {3, 3, 4, 4, 4}}, {19, twoSlides}};
     for (const Case& c : cases) {
-        for (int ring = 0; ring < static_cast<int>(c.paths.size()); ++ring)
-            EXPECT_EQ(CustomerMgr::SlidePathNumber(c.bigLevel, ring, c.seats), c.paths[static_cast<std::size_t>(ring)])
-                << "big level " << c.bigLevel << " ring " << ring;
+        SCOPED_TRACE("seats big level " + std::to_string(c.bigLevel));
+        GameHarness game(Saved({test::SeatsLevel(4 * c.bigLevel)}));
+        game.Boot();
+        const std::vector<Customer*> seeded = Visitors().inSlideStation[0];
+        // The rings of the first batch by their place in it (a ring can be re-used within the
+        // batch), and the path each seeded rider took when it started down.
+        std::map<int, int> ringPaths;
+        std::map<const Customer*, std::pair<int, std::string>> riderPaths;
+        // Rings leave on the first frame past 0.25 s after the one before.
+        const auto batch = static_cast<double>(c.paths.size()) * 0.3 + 0.2;
+        for (int frame = 0; frame < Frames(batch); ++frame) {
+            game.Tick(1);
+            for (const Customer* rider : Visitors().slidingDownStateDic[0])
+                riderPaths.emplace(rider, std::make_pair(rider->queueIndex, PathName(rider->move)));
+            for (RingView* ring : CustomerMgr::Instance().GetNode()->GetComponentsInChildren<RingView>(false))
+                if (ring->MapId == 0 && (ring->onCustomer || ring->Move()->HasMovement())) {
+                    ringPaths[ring->Id] = ring->pathIndex;
+                    EXPECT_EQ(PathName(ring->Move()), SlidingDownState::SlidePathName(0, ring->pathIndex));
+                }
+        }
+        std::vector<int> seen;
+        for (const auto& [id, path] : ringPaths) seen.push_back(path);
+        EXPECT_EQ(seen, c.paths);
+        const std::size_t riders = std::min(seeded.size(), c.paths.size());
+        for (std::size_t i = 0; i < riders; ++i) {
+            ASSERT_TRUE(riderPaths.count(seeded[i])) << "rider " << i;
+            EXPECT_EQ(riderPaths[seeded[i]].first, c.paths[i]) << "rider " << i;
+            EXPECT_EQ(riderPaths[seeded[i]].second, SlidingDownState::SlidePathName(0, c.paths[i])) << "rider " << i;
+        }
     }
-    EXPECT_EQ(CustomerMgr::SlidePathNumber(19, 0, 21), 19);
-    EXPECT_EQ(CustomerMgr::SlidePathNumber(19, 20, 21), 20);
-    EXPECT_EQ(SlidingDownState::SlidePathName(1, 3), "1Slide1_3");
-    EXPECT_EQ(SlidingDownState::SlidePathName(4, 3), "0Slide1_3");
 }
 
-TEST(CustomerMgrTest, AFreshWorldZeroEarnsFortyGoldPerPaidVisitor) {
-    Park park;
-    park.game.AdvanceSeconds(60);
-    const std::int64_t paid = park.Visitors().VisitorsPaid(0);
-    EXPECT_GT(paid, 0);
-    EXPECT_DOUBLE_EQ(park.Visitors().GoldEarned(0), 40.0 * static_cast<double>(paid));
+TEST(CustomerMgrTest, ASeatsUpgradeAcrossABigLevelMovesSlidersToTheNewSlideAtTheSameFraction) {
+    GameHarness game(Saved({test::SeatsLevel(7)}));
+    game.Boot();
+    CurrencyMgr::Instance().SetGold(1e12);
+    const auto sliding = [] {
+        std::vector<Customer*> onSlide;
+        for (Customer* rider : Visitors().slidingDownStateDic[0]) {
+            const auto& state = rider->fsm->GetState<SlidingDownState>();
+            if (!rider->isEnterWater && state.reStart) onSlide.push_back(rider);
+        }
+        return onSlide;
+    };
+    // Wait until one rider is well down its slide while another of the same batch is on it too.
+    for (int frame = 0; frame < Frames(10); ++frame) {
+        game.Tick(1);
+        if (sliding().size() >= 2) break;
+    }
+    game.AdvanceSeconds(1);
+    const std::vector<Customer*> onSlide = sliding();
+    ASSERT_FALSE(onSlide.empty());
+    std::map<const Customer*, float> fraction;
+    for (const Customer* rider : onSlide) {
+        EXPECT_TRUE(rider->queueIndex == 1 || rider->queueIndex == 2) << "seats big level 1 rides paths 1 and 2";
+        EXPECT_EQ(PathName(rider->move), SlidingDownState::SlidePathName(0, rider->queueIndex));
+        fraction[rider] = rider->move->Elapsed() / rider->move->Duration();
+    }
+    std::map<const Customer*, std::string> inWater;
+    for (const Customer* rider : Visitors().slidingDownStateDic[0])
+        if (rider->isEnterWater) inWater[rider] = PathName(rider->move);
+
+    BaseData* seats = DataMgr::Instance().GetDatasFromScene(0).customersData;
+    seats->DoUpgrade();
+    ASSERT_EQ(seats->BigLevel(), 2);
+
+    for (const Customer* rider : onSlide) {
+        EXPECT_EQ(PathName(rider->move), "0Slide1_3");
+        EXPECT_NEAR(rider->move->Elapsed() / rider->move->Duration(), fraction[rider], 1e-4);
+        EXPECT_TRUE(rider->move->IsMoving());
+    }
+    for (const auto& [rider, path] : inWater) EXPECT_EQ(PathName(rider->move), path) << "swimmers stay where they are";
+    EXPECT_FLOAT_EQ(Visitors().slideDownTime[0], 5.5f * 1.02f);
 }
 
 }  // namespace

@@ -223,5 +223,14 @@ TEST_F(WindowMgrTest, APressOnTheEmptyBackgroundClosesAWindowThatAsksForIt) {
     EXPECT_FALSE(Windows().IsOpen("PopupC"));
 }
 
+TEST_F(WindowMgrTest, ASecondInterfaceRootRemovesItselfAndTheFirstStays) {
+    UIRootTwoD* first = &UIRootTwoD::Instance();
+    Node* second = Scene::Get().CreateRoot("UIRoot2D (1)");
+    second->AddComponent<UIRootTwoD>();
+    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_TRUE(logs.Contains(LogLevel::Info, " UIRoot2D Already Awaked !!! "));
+    EXPECT_EQ(&UIRootTwoD::Instance(), first);
+}
+
 }  // namespace
 }  // namespace sp

@@ -6,15 +6,14 @@ namespace sp {
 
 void ParticleEffect::Play() {
     playing_ = true;
-    playTime_ = 0;
+    playedAt_ = Time::TimeSinceStart();
     ++playCount_;
 }
 
-void ParticleEffect::Stop() {
-    playing_ = false;
-    playTime_ = 0;
-}
+void ParticleEffect::Stop() { playing_ = false; }
 
-void ParticleEffect::Update() { Advance(Time::DeltaTime()); }
+float ParticleEffect::PlayTime() const {
+    return playing_ ? static_cast<float>(Time::TimeSinceStart() - playedAt_) : 0.0f;
+}
 
 }  // namespace sp

@@ -15,20 +15,16 @@ public:
     // Stops emitting; the effect is no longer playing.
     void Stop();
     bool IsPlaying() const { return playing_; }
-    // Seconds since the last Play, while playing.
-    float PlayTime() const { return playTime_; }
+    // Seconds of game time since the last Play, while playing (0 when stopped).
+    float PlayTime() const;
     std::uint64_t PlayCount() const { return playCount_; }
 
-    void Advance(float deltaTime) {
-        if (playing_) playTime_ += deltaTime;
-    }
-    void Update() override;
     // A clone starts stopped.
     std::unique_ptr<Component> Clone() const override { return std::make_unique<ParticleEffect>(); }
 
 private:
     bool playing_ = false;
-    float playTime_ = 0;
+    double playedAt_ = 0;
     std::uint64_t playCount_ = 0;
 };
 

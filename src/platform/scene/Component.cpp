@@ -10,6 +10,8 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && node_ != nullptr && node_->ActiveInHierarchy();
 }
 
+void Component::Update() { updates_ = false; }
+
 void Component::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;

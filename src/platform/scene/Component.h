@@ -41,7 +41,8 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // A component that does not override this leaves the frame pass after its first call.
+    virtual void Update();
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnDestroy() {}
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<RoutineHost> routines_;
     bool enabled_ = true;
     bool started_ = false;
+    // Takes part in the frame pass (Start, Update); routines run either way.
+    bool updates_ = true;
     bool destroyed_ = false;
     bool destroyNotified_ = false;
     int sceneIndex_ = -1;

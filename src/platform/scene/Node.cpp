@@ -133,22 +133,63 @@ bool Node::ActiveInHierarchy() const {
     return true;
 }
 
-Vec3 Node::Position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+void Node::WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const {
+    // The chain from the root down, composed in the same order the per-level formulas use:
+    // position = parent position + parent rotation * (local position scaled by the parent scale).
+    const Node* chain[MAX_CACHED_DEPTH];
+    std::size_t depth = 0;
+    for (const Node* n = this; n; n = n->parent_) {
+        if (depth == MAX_CACHED_DEPTH) {
+            // Deeper than any scene builds: fall back to the plain recursion.
+            position = parent_->TransformPoint(localPosition_);
+            rotation = parent_->Rotation() * localRotation_;
+            scale = parent_->LossyScale().Scaled(localScale_);
+            return;
+        }
+        chain[depth++] = n;
+    }
+    const Node* root = chain[depth - 1];
+    position = root->localPosition_;
+    rotation = root->localRotation_;
+    scale = root->localScale_;
+    for (std::size_t i = depth - 1; i-- > 0;) {
+        const Node* n = chain[i];
+        position = position + rotation * n->localPosition_.Scaled(scale);
+        rotation = rotation * n->localRotation_;
+        scale = scale.Scaled(n->localScale_);
+    }
 }
 
-Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Vec3 Node::Position() const {
+    if (!parent_) return localPosition_;
+    Vec3 position, scale;
+    Quat rotation;
+    WorldTransform(position, rotation, scale);
+    return position;
+}
+
+Quat Node::Rotation() const {
+    if (!parent_) return localRotation_;
+    Vec3 position, scale;
+    Quat rotation;
+    WorldTransform(position, rotation, scale);
+    return rotation;
+}
 
 Vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale().Scaled(localScale_) : localScale_; }
 
 Vec3 Node::TransformPoint(const Vec3& local) const {
-    return Position() + Rotation() * local.Scaled(LossyScale());
+    Vec3 position, scale;
+    Quat rotation;
+    WorldTransform(position, rotation, scale);
+    return position + rotation * local.Scaled(scale);
 }
 
 Vec3 Node::InverseTransformPoint(const Vec3& world) const {
-    const Vec3 scale = LossyScale();
-    const Vec3 unrotated = Rotation().Inverse() * (world - Position());
+    Vec3 position, scale;
+    Quat rotation;
+    WorldTransform(position, rotation, scale);
+    const Vec3 unrotated = rotation.Inverse() * (world - position);
     auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
     return {safeDiv(unrotated.x, scale.x), safeDiv(unrotated.y, scale.y), safeDiv(unrotated.z, scale.z)};
 }
@@ -181,6 +222,7 @@ std::unique_ptr<Node> Node::Clone() const {
             std::unique_ptr<Component> copy = component->Clone();
             if (!copy) continue;
             copy->SetEnabled(component->Enabled());
+            copy->updates_ = component->updates_;
             to->Attach(std::move(copy));
         }
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,9 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        // A type with neither a Start nor an Update of its own stays out of the frame pass.
+        using Hook = void (Component::*)();
+        component->updates_ = !std::is_same_v<decltype(&T::Update), Hook> || !std::is_same_v<decltype(&T::Start), Hook>;
         Attach(std::move(component));
         return raw;
     }
@@ -118,6 +122,11 @@ public:
     bool IsDestroyed() const { return destroyed_; }
 
 private:
+    // Deepest parent chain WorldTransform composes in one pass; deeper nodes recurse.
+    static constexpr std::size_t MAX_CACHED_DEPTH = 32;
+    // World position, rotation and lossy scale, composed from the root down in one walk.
+    void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
+
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void MarkDestroyed();

@@ -51,6 +51,7 @@ void Scene::Unregister(Component* component) {
     if (component->sceneIndex_ >= 0 && component->sceneIndex_ < static_cast<int>(components_.size()) &&
         components_[static_cast<std::size_t>(component->sceneIndex_)] == component) {
         components_[static_cast<std::size_t>(component->sceneIndex_)] = nullptr;
+        ++holes_;
     }
     component->sceneIndex_ = -1;
 }
@@ -60,7 +61,7 @@ void Scene::Update() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->updates_ || !c->IsActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
@@ -70,7 +71,7 @@ void Scene::Update() {
     }
     // Routines resume after every Update of the frame, in the same order.
     for (std::size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i]) c->TickRoutines();
+        if (Component* c = components_[i]; c && c->routines_) c->TickRoutines();
     TweenManager::Get().Update();
     FlushDestroyed();
 }
@@ -106,9 +107,9 @@ void Scene::FlushDestroyed() {
         sweep(roots_);
     }
     // Compact the update list once it is mostly holes.
-    const auto holes = static_cast<std::size_t>(std::count(components_.begin(), components_.end(), nullptr));
-    if (holes > 64 && holes * 2 > components_.size()) {
+    if (holes_ > 64 && holes_ * 2 > components_.size()) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        holes_ = 0;
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = static_cast<int>(i);
     }
 }
@@ -139,6 +140,7 @@ void Scene::Reset() {
         last.reset();
     }
     components_.clear();
+    holes_ = 0;
     pendingDestroy_ = false;
 }
 

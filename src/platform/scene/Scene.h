@@ -57,6 +57,8 @@ private:
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;
     bool pendingDestroy_ = false;
+    // Null entries of components_ (removed components) since the last compaction.
+    std::size_t holes_ = 0;
 };
 
 }  // namespace sp

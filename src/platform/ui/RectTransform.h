@@ -14,6 +14,10 @@ class Node;
 // and sizeDelta adds to the anchored size. The node's local rotation (about z) and local scale
 // turn and scale it about its pivot.
 //
+// The anchored position replaces the node's local position: layout ignores the local position
+// of a node that has a RectTransform (a node inside the interface without one sits at its local
+// position from its parent's pivot).
+//
 // Canvas coordinates: the canvas's units (see Canvas), origin at the lower-left corner, y up.
 class RectTransform : public Component {
 public:
