@@ -5,6 +5,10 @@
 
 namespace sp {
 
-void RegisterMotionComponents(ComponentRegistry& registry) { registry.RegisterType<PathFollower>("PathFollower"); }
+void RegisterMotionComponents(ComponentRegistry& registry) {
+    // Every start of the game registers again; the first registration is the one kept.
+    if (registry.Contains("PathFollower")) return;
+    registry.RegisterType<PathFollower>("PathFollower");
+}
 
 }  // namespace sp

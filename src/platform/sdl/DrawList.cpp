@@ -6,12 +6,14 @@
 namespace sp {
 
 void DrawList::Begin(int layer, float depth, SDL_Texture* texture) {
-    items_.push_back({layer, depth, texture, static_cast<std::uint32_t>(vertices_.size()), 0});
+    items_.push_back({layer, depth, texture, static_cast<std::uint32_t>(vertices_.size()), 0, texture != nullptr});
 }
 
 void DrawList::Vertex(Point p, Rgba c, float u, float v) {
     vertices_.push_back({{p.x, p.y}, {c.r, c.g, c.b, c.a}, {u, v}});
-    if (!items_.empty()) items_.back().count += 1;
+    if (items_.empty()) return;
+    items_.back().count += 1;
+    if (c.a < 255) items_.back().translucent = true;
 }
 
 void DrawList::Triangle(Point a, Point b, Point c, Rgba color) {
@@ -58,27 +60,33 @@ void DrawList::Image(Point tl, Point br, Rgba tint) {
 }
 
 void DrawList::Flush(SDL_Renderer* renderer) {
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // Ties keep the order the items were added in (their first vertex), without the buffer a
+    // stable sort would allocate every frame.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.first < b.first;
     });
-    // Consecutive items without a texture go to the renderer in one call.
     sorted_.clear();
     SDL_Texture* batchTexture = nullptr;
+    bool batchTranslucent = false;
     auto send = [&] {
-        if (!sorted_.empty())
-            SDL_RenderGeometry(renderer, batchTexture, sorted_.data(), static_cast<int>(sorted_.size()), nullptr, 0);
+        if (sorted_.empty()) return;
+        SDL_SetRenderDrawBlendMode(renderer, batchTranslucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, batchTexture, sorted_.data(), static_cast<int>(sorted_.size()), nullptr, 0);
         sorted_.clear();
     };
     for (const Item& item : items_) {
         if (item.count == 0) continue;
-        if (item.texture != batchTexture) {
+        if (item.texture != batchTexture || item.translucent != batchTranslucent) {
             send();
             batchTexture = item.texture;
+            batchTranslucent = item.translucent;
         }
         sorted_.insert(sorted_.end(), vertices_.begin() + item.first, vertices_.begin() + item.first + item.count);
     }
     send();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     vertices_.clear();
     items_.clear();
 }

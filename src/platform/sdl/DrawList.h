@@ -11,6 +11,8 @@ namespace sp {
 
 // Triangles gathered for one picture, drawn far to near. Each item is a small set of coloured
 // triangles with one depth; items of a lower layer are drawn before any of a higher one.
+// Neighbouring items go to the renderer in one call when they share a texture and their
+// opacity: opaque runs are drawn without blending, which the software renderer does far faster.
 class DrawList {
 public:
     struct Point {
@@ -39,6 +41,7 @@ private:
         float depth;
         SDL_Texture* texture;
         std::uint32_t first, count;  // vertices
+        bool translucent;
     };
     void Vertex(Point p, Rgba c, float u = 0, float v = 0);
 

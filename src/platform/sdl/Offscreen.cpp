@@ -10,7 +10,8 @@ std::unique_ptr<Offscreen> Offscreen::Create(int width, int height, std::string&
         error = o->sdl_.Error();
         return nullptr;
     }
-    o->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The format a desktop window has: textures blend onto it on the renderer's fast paths.
+    o->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (o->surface_) o->renderer_ = SDL_CreateSoftwareRenderer(o->surface_);
     if (!o->renderer_) {
         error = SDL_GetError();

@@ -11,6 +11,8 @@
 #include "platform/sdl/MaterialLook.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <SDL.h>
@@ -44,10 +46,14 @@ const Animator* PoseOf(const Node* node) {
     return nullptr;
 }
 
-const Node* AnimatedRoot(const Node* node) {
-    for (const Node* n = node; n; n = n->Parent())
-        if (n->GetComponent<Animator>()) return n;
-    return node;
+// The first shown image with a sprite below a node, through shown nodes only.
+const Image* IconOf(const Node* node) {
+    for (const auto& child : node->Children()) {
+        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+        if (const auto* image = child->GetComponent<Image>(); image && image->Enabled() && image->GetSprite()) return image;
+        if (const Image* below = IconOf(child.get())) return below;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -60,8 +66,30 @@ ParkRenderer::ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCac
     : renderer_(renderer), sprites_(sprites), texts_(texts) {}
 
 ParkRenderer::Projected ParkRenderer::Project(const Vec3& world) const {
-    const Vec3 s = camera_->WorldToScreenPoint(world);
-    return {{s.x, static_cast<float>(viewport_.height) - s.y}, s.z, s.z > camera_->NearClipPlane()};
+    // The camera's own projection, with its transform taken once per picture.
+    const Vec3 v = view_.inverseRotation * (world - view_.position);
+    const float scale = view_.orthographic ? 1.0f : (std::fabs(v.z) > 1e-6f ? 1.0f / v.z : 0.0f);
+    const float ndcX = v.x * scale / view_.halfWidth;
+    const float ndcY = v.y * scale / view_.halfHeight;
+    const float x = (ndcX + 1) * 0.5f * view_.pixelWidth, y = (ndcY + 1) * 0.5f * view_.pixelHeight;
+    return {{x, static_cast<float>(viewport_.height) - y}, v.z, v.z > view_.nearClip};
+}
+
+bool ParkRenderer::OnScreen(const DrawList::Point& p, float margin) const {
+    return p.x > -margin && p.y > -margin && p.x < static_cast<float>(viewport_.width) + margin &&
+           p.y < static_cast<float>(viewport_.height) + margin;
+}
+
+Vec3 ParkRenderer::WorldPosition(const Node* node) const {
+    for (auto it = path_.rbegin(); it != path_.rend(); ++it)
+        if (it->node == node) return it->world.position;
+    return node->Position();
+}
+
+const Node* ParkRenderer::AnimatedRoot(const Node* node) const {
+    for (const Node* n = node; n; n = n->Parent())
+        if (n->GetComponent<Animator>()) return n;
+    return node;
 }
 
 float ParkRenderer::PixelsPerUnit(const Vec3& world) const {
@@ -87,12 +115,15 @@ void ParkRenderer::AddFace(const Vec3* c, int count, Rgba color, bool twoSided, 
     if (facesAway) normal = -normal;
     DrawList::Point pts[8];
     float depth = 0;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int i = 0; i < count && i < 8; ++i) {
         const Projected p = Project(c[i]);
         if (!p.visible) return;
         pts[i] = p.p;
         depth = std::max(depth, p.depth);
+        x0 = std::min(x0, p.p.x), y0 = std::min(y0, p.p.y), x1 = std::max(x1, p.p.x), y1 = std::max(y1, p.p.y);
     }
+    if (x1 < 0 || y1 < 0 || x0 > static_cast<float>(viewport_.width) || y0 > static_cast<float>(viewport_.height)) return;
     // Sorting by the centre keeps neighbouring faces of one model in a sensible order.
     list_.Begin(layer, Project(centre).depth * 0.5f + depth * 0.5f);
     list_.Polygon(pts, std::min(count, 8), Lit(color, normal));
@@ -163,7 +194,8 @@ void ParkRenderer::AddTrough(const std::string& pathName, const std::string& mat
     // The last three way points are in the pool: the slide ends where the rider lets go.
     const int end = path->Count() - 3;
     if (end < 2) return;
-    std::vector<Vec3> pts;
+    std::vector<Vec3>& pts = points_;
+    pts.clear();
     for (int i = 0; i < end; ++i) pts.push_back(path->At(i).position);
     if (StartsWith(material, "Material/zipline")) {
         AddCable(pts, color, std::max(2.0f, PixelsPerUnit(pts.front()) * 0.15f));
@@ -197,12 +229,14 @@ void ParkRenderer::AddTrough(const std::string& pathName, const std::string& mat
 void ParkRenderer::AddFigure(const Node* body, Rgba color) {
     const Node* root = AnimatedRoot(body);
     const Animator* anim = PoseOf(body);
-    const std::string pose = anim ? anim->CurrentTrigger() : std::string{};
-    const Vec3 feet = root->Position();
-    const Vec3 pelvis = feet + (body->Position() - feet) * FIGURE_SCALE;
+    static const std::string NO_POSE;
+    const std::string& pose = anim ? anim->CurrentTrigger() : NO_POSE;
+    const Vec3 feet = WorldPosition(root);
+    const Vec3 pelvis = feet + (WorldPosition(body) - feet) * FIGURE_SCALE;
     const Projected hip = Project(pelvis);
     if (!hip.visible) return;
     const float u = PixelsPerUnit(pelvis) * FIGURE_SCALE;
+    if (!OnScreen(hip.p, 2 * u)) return;
     // Which way the figure faces on screen, for leaning and legs.
     const Projected ahead = Project(pelvis + root->Forward());
     const float dir = ahead.p.x >= hip.p.x ? 1.0f : -1.0f;
@@ -258,11 +292,12 @@ void ParkRenderer::AddFigure(const Node* body, Rgba color) {
 }
 
 void ParkRenderer::AddCap(const Node* node, Rgba color) {
-    const Vec3 feet = AnimatedRoot(node)->Position();
-    const Vec3 at = feet + (node->Position() - feet) * FIGURE_SCALE;
+    const Vec3 feet = WorldPosition(AnimatedRoot(node));
+    const Vec3 at = feet + (WorldPosition(node) - feet) * FIGURE_SCALE;
     const Projected c = Project(at);
     if (!c.visible) return;
     const float u = PixelsPerUnit(at) * FIGURE_SCALE;
+    if (!OnScreen(c.p, u)) return;
     list_.Begin(LAYER_MODEL, c.depth - 0.2f);
     // A cap: a crown and its brim, sitting on the head below the node.
     list_.Circle({c.p.x, c.p.y + 0.05f * u}, 0.3f * u, 0.1f * u, Dim(MaterialLook::Shade(color, 0.8f)), 10);
@@ -300,14 +335,16 @@ void ParkRenderer::AddGlyph(const Xform& x, std::string_view glyph) {
 }
 
 void ParkRenderer::AddBurst(const Node* node, float playTime) {
-    const Projected c = Project(node->Position());
+    const Vec3 at = WorldPosition(node);
+    const Projected c = Project(at);
     if (!c.visible) return;
     const std::string& name = node->Name();
     // Looping sprays repeat their puff; one-shot effects fade after a second.
     const bool spray = StartsWith(name, "spray") || name == "SpeedUpFx";
     const float life = spray ? static_cast<float>(std::fmod(playTime, 0.6f)) / 0.6f : playTime / 1.0f;
     if (life >= 1.0f) return;
-    const float u = PixelsPerUnit(node->Position());
+    const float u = PixelsPerUnit(at);
+    if (!OnScreen(c.p, 4 * u)) return;
     Rgba base = spray ? Rgba{225, 245, 255, 255} : Rgba{255, 214, 80, 255};
     const bool fireworks = StartsWith(name, "firework");
     const bool glow = name == "Particles";
@@ -331,8 +368,8 @@ void ParkRenderer::AddBurst(const Node* node, float playTime) {
 void ParkRenderer::AddWorldText(const Node* node) {
     const auto* text = node->GetComponent<Text>();
     if (!text || !text->Enabled() || text->GetText().empty()) return;
-    const Projected c = Project(node->Position());
-    if (!c.visible) return;
+    const Projected c = Project(WorldPosition(node));
+    if (!c.visible || !OnScreen(c.p, 200)) return;
     const Color& color = text->GetColor();
     TextStyle style;
     style.pixelSize = std::max(8, static_cast<int>(static_cast<float>(text->GetFontSize()) * viewport_.width / 1080.0f * 0.85f));
@@ -344,20 +381,43 @@ void ParkRenderer::AddWorldText(const Node* node) {
     const TextImage front = texts_.Get(text->GetText(), style);
     if (!front.texture) return;
     const auto alpha = static_cast<std::uint8_t>(std::clamp(color.a, 0.0f, 1.0f) * 255);
-    const DrawList::Point tl{c.p.x - front.width / 2.0f, c.p.y - front.height / 2.0f};
+    DrawList::Point tl{c.p.x - front.width / 2.0f, c.p.y - front.height / 2.0f};
+    // Labels that would land on one drawn before (two coins paid at once) move up above it.
+    const float w = static_cast<float>(front.width), h = static_cast<float>(front.height);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const SDL_FRect& other : labels_) {
+            if (tl.x < other.x + other.w && other.x < tl.x + w && tl.y < other.y + other.h && other.y < tl.y + h) {
+                tl.y = other.y - h;
+                moved = true;
+            }
+        }
+    }
+    labels_.push_back({tl.x, tl.y, w, h});
     for (const auto& [dx, dy] : {std::pair{-1.5f, 0.0f}, {1.5f, 0.0f}, {0.0f, -1.5f}, {0.0f, 1.5f}}) {
         list_.Begin(LAYER_LABEL, c.depth, back.texture);
         list_.Image({tl.x + dx, tl.y + dy}, {tl.x + dx + back.width, tl.y + dy + back.height}, {255, 255, 255, alpha});
     }
     list_.Begin(LAYER_LABEL, c.depth - 0.01f, front.texture);
     list_.Image(tl, {tl.x + front.width, tl.y + front.height}, {255, 255, 255, alpha});
+    // A shown image inside the text is its icon (the cap of the character who paid): drawn just
+    // in front of the text at the text's height, never over it.
+    if (const Image* icon = IconOf(node); icon) {
+        const float side = static_cast<float>(front.height) * 0.8f;
+        SDL_Texture* texture = sprites_.Get(*icon->GetSprite(), static_cast<int>(side), static_cast<int>(side));
+        if (!texture) return;
+        const Rgba tint = SpriteCache::DrawTint(*icon->GetSprite());
+        const DrawList::Point at{tl.x - side - 3.0f, tl.y + (h - side) / 2};
+        list_.Begin(LAYER_LABEL, c.depth - 0.01f, texture);
+        list_.Image(at, {at.x + side, at.y + side},
+                    {tint.r, tint.g, tint.b, static_cast<std::uint8_t>(tint.a * alpha / 255)});
+    }
 }
 
-void ParkRenderer::AddMesh(const Node* node, const MeshRenderer& renderer) {
+void ParkRenderer::AddMesh(const Node* node, const Xform& x, const MeshRenderer& renderer) {
     const std::string& mesh = renderer.Mesh();
     const std::string& material = renderer.Material();
     const Rgba color = MaterialLook::ColorOf(material);
-    const Xform x{node->Position(), node->Rotation(), node->LossyScale()};
 
     if (mesh == "Plane") return AddPlane(node, x, material, color);
     if (StartsWith(mesh, "Path:")) return AddTrough(mesh.substr(5), material, color, node->Name() == "water");
@@ -434,49 +494,72 @@ void ParkRenderer::AddMesh(const Node* node, const MeshRenderer& renderer) {
     AddBox(x, {-0.5f, 0, -0.5f}, {0.5f, 1.0f, 0.5f}, color);
 }
 
-void ParkRenderer::Visit(const Node* node) {
+void ParkRenderer::Visit(const Node* node, const Xform& parent) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
+    // Interface canvases are the interface renderer's: their texts have no place in the world.
+    if (node->GetComponent<Canvas>()) return;
+    // The same sums as the node's own Position, Rotation and LossyScale, done once per node.
+    const Xform x{parent.position + parent.rotation * node->LocalPosition().Scaled(parent.scale),
+                  parent.rotation * node->LocalRotation(), parent.scale.Scaled(node->LocalScale())};
+    path_.push_back({node, x});
     for (const auto& component : node->Components()) {
         if (component->IsDestroyed() || !component->Enabled()) continue;
         const Component* c = component.get();
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) AddMesh(node, *mesh);
+        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) AddMesh(node, x, *mesh);
         else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c); effect && effect->IsPlaying())
             AddBurst(node, effect->PlayTime());
         else if (dynamic_cast<const Text*>(c)) AddWorldText(node);
     }
-    for (const auto& child : node->Children()) Visit(child.get());
+    for (const auto& child : node->Children()) Visit(child.get(), x);
+    path_.pop_back();
 }
 
 void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     if (!frame.camera) return;
-    camera_ = frame.camera;
+    const Camera& camera = *frame.camera;
     viewport_ = viewport;
     time_ = frame.time;
-    cameraPosition_ = camera_->GetNode()->Position();
+    cameraPosition_ = camera.GetNode()->Position();
+    view_.position = cameraPosition_;
+    view_.inverseRotation = camera.GetNode()->Rotation().Inverse();
+    view_.orthographic = camera.Orthographic();
+    view_.halfHeight = camera.Orthographic() ? camera.OrthographicSize() : std::tan(camera.FieldOfView() * PI / 360.0f);
+    view_.halfWidth = view_.halfHeight * camera.Aspect();
+    view_.pixelWidth = static_cast<float>(camera.PixelWidth());
+    view_.pixelHeight = static_cast<float>(camera.PixelHeight());
+    view_.nearClip = camera.NearClipPlane();
     brightness_ = 1;
     if (frame.sun && frame.sun->IsActiveAndEnabled()) {
         lightDirection_ = frame.sun->GetNode()->Forward();
         brightness_ = std::clamp(0.35f + 0.65f * frame.sun->Intensity() / FULL_LIGHT, 0.35f, 1.15f);
     }
 
-    for (const Node* root : frame.roots) Visit(root);
+    labels_.clear();
+    for (const Node* root : frame.roots) {
+        const Node* above = root->Parent();
+        Visit(root, above ? Xform{above->Position(), above->Rotation(), above->LossyScale()} : Xform{{}, Quat{}, {1, 1, 1}});
+    }
     for (const std::string& name : frame.cablePaths) {
         if (!PathRegistry::Get().Contains(name)) continue;
         const auto path = PathRegistry::Get().Find(name);
-        std::vector<Vec3> pts;
-        for (const WayPoint& p : path->Points()) pts.push_back(p.position + Vec3{0, 2.2f, 0});
-        AddCable(pts, {70, 74, 80, 255}, 2.0f);
+        points_.clear();
+        for (const WayPoint& p : path->Points()) points_.push_back(p.position + Vec3{0, 2.2f, 0});
+        AddCable(points_, {70, 74, 80, 255}, 2.0f);
     }
 
-    // The sky behind the park, shaded from the ground's own colour.
+    // The sky behind the park, shaded from the ground's own colour, in flat opaque bands: the
+    // software renderer fills those many times faster than one smooth gradient.
+    constexpr int SKY_BANDS = 48;
     const Rgba top = Dim(MaterialLook::Shade(ground_, 0.55f)), bottom = Dim(MaterialLook::Shade(ground_, 0.8f));
-    const float w = static_cast<float>(viewport.width), h = static_cast<float>(viewport.height);
-    const SDL_Vertex sky[6] = {{{0, 0}, {top.r, top.g, top.b, 255}, {0, 0}},   {{w, 0}, {top.r, top.g, top.b, 255}, {0, 0}},
-                               {{w, h}, {bottom.r, bottom.g, bottom.b, 255}, {0, 0}}, {{0, 0}, {top.r, top.g, top.b, 255}, {0, 0}},
-                               {{w, h}, {bottom.r, bottom.g, bottom.b, 255}, {0, 0}}, {{0, h}, {bottom.r, bottom.g, bottom.b, 255}, {0, 0}}};
-    // Opaque, so the renderer need not blend the largest area of the picture.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, nullptr, sky, 6, nullptr, 0);
+    for (int i = 0; i < SKY_BANDS; ++i) {
+        const int y0 = viewport.height * i / SKY_BANDS, y1 = viewport.height * (i + 1) / SKY_BANDS;
+        const float t = (static_cast<float>(i) + 0.5f) / SKY_BANDS;
+        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
+        SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255);
+        const SDL_Rect band{0, y0, viewport.width, y1 - y0};
+        SDL_RenderFillRect(renderer_, &band);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     lastTriangles_ = list_.TriangleCount();
     list_.Flush(renderer_);

@@ -56,15 +56,34 @@ private:
         float depth;
         bool visible;
     };
+    // The camera as it is for this picture, so projecting a point does not walk the node tree.
+    struct View {
+        Vec3 position;
+        Quat inverseRotation;
+        float halfWidth = 1, halfHeight = 1;
+        bool orthographic = false;
+        float pixelWidth = 1, pixelHeight = 1;
+        float nearClip = 0.3f;
+    };
+    // A visited node with its world transform, worked out once from its parent's on the way down.
+    struct Visited {
+        const Node* node;
+        Xform world;
+    };
 
     Projected Project(const Vec3& world) const;
     // Pixels per world unit at a point (straight up on screen).
     float PixelsPerUnit(const Vec3& world) const;
     Rgba Lit(Rgba color, const Vec3& normal) const;
     Rgba Dim(Rgba color) const;
+    // Whether a point (with a margin in pixels around it) can show on screen.
+    bool OnScreen(const DrawList::Point& p, float margin) const;
+    // The world position of a node on the path being visited (its own node-tree walk otherwise).
+    Vec3 WorldPosition(const Node* node) const;
+    const Node* AnimatedRoot(const Node* node) const;
 
-    void Visit(const Node* node);
-    void AddMesh(const Node* node, const MeshRenderer& mesh);
+    void Visit(const Node* node, const Xform& parent);
+    void AddMesh(const Node* node, const Xform& x, const MeshRenderer& mesh);
     void AddFace(const Vec3* corners, int count, Rgba color, bool twoSided, int layer = 2);
     void AddBox(const Xform& x, const Vec3& min, const Vec3& max, Rgba color);
     void AddPlane(const Node* node, const Xform& x, const std::string& material, Rgba color);
@@ -82,7 +101,10 @@ private:
     SpriteCache& sprites_;
     TextCache& texts_;
     DrawList list_;
-    const Camera* camera_ = nullptr;
+    View view_;
+    std::vector<Visited> path_;
+    std::vector<Vec3> points_;
+    std::vector<SDL_FRect> labels_;  // where this picture's world texts went
     Viewport viewport_;
     Vec3 cameraPosition_;
     Vec3 lightDirection_{0.3f, -0.8f, 0.5f};

@@ -14,6 +14,7 @@ void SceneRenderer::Draw(const ParkFrame& park, const Viewport& viewport) {
     park_.Draw(park, viewport);
     ui_.Draw(viewport);
     texts_.EndFrame();
+    sprites_.EndFrame();
 }
 
 }  // namespace sp

@@ -94,6 +94,45 @@ SDL_Surface* RasterizeShape(SpriteShape shape, int width, int height, float corn
 SpriteCache::~SpriteCache() {
     for (auto& [key, texture] : textures_)
         if (texture) SDL_DestroyTexture(texture);
+    for (auto& [key, exact] : exact_)
+        if (exact.texture) SDL_DestroyTexture(exact.texture);
+}
+
+SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
+    if (sprite.kind != SpriteKind::Shape || width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return nullptr;
+    const std::string key = fmt::format("{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r, tint.g,
+                                        tint.b, tint.a);
+    auto [it, added] = exact_.try_emplace(key);
+    Exact& exact = it->second;
+    const bool repeated = !added && exact.lastUsed + 1 >= frame_;
+    exact.lastUsed = frame_;
+    if (exact.texture || !repeated) return exact.texture;
+    SDL_Surface* surface = RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
+    if (!surface) return nullptr;
+    // Straight alpha: the tint's colour everywhere, its alpha times the shape's cover.
+    for (int y = 0; y < surface->h; ++y) {
+        auto* p = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x, p += 4) {
+            p[0] = tint.r, p[1] = tint.g, p[2] = tint.b;
+            p[3] = static_cast<std::uint8_t>((p[3] * tint.a + 127) / 255);
+        }
+    }
+    exact.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (exact.texture) SDL_SetTextureBlendMode(exact.texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(surface);
+    return exact.texture;
+}
+
+void SpriteCache::EndFrame() {
+    ++frame_;
+    for (auto it = exact_.begin(); it != exact_.end();) {
+        if (frame_ - it->second.lastUsed > KEEP_FRAMES) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = exact_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {

@@ -34,14 +34,30 @@ public:
     // The colour the sprite's texture is multiplied with.
     static Rgba DrawTint(const Sprite& sprite) { return sprite.color; }
 
+    // A shape of exactly width x height pixels with the colour `tint` in its pixels, which the
+    // renderer copies to the screen many times faster than it scales and tints a white one.
+    // nullptr until the same request has come in two frames running, so a shape that changes
+    // size or colour every frame (a pop-in, a fade) is not made anew each time.
+    SDL_Texture* GetExactShape(const Sprite& sprite, int width, int height, Rgba tint);
+    // Call once per drawn frame: frees exact shapes not used lately.
+    void EndFrame();
+
     std::size_t Size() const { return textures_.size(); }
 
 private:
+    static constexpr std::uint64_t KEEP_FRAMES = 120;
+    struct Exact {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+
     SDL_Surface* Make(const Sprite& sprite, int width, int height);
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<std::string, Exact> exact_;
+    std::uint64_t frame_ = 1;
 };
 
 }  // namespace sp

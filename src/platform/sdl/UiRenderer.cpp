@@ -116,7 +116,13 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, float alpha) {
 
     SDL_Texture* texture = nullptr;
     Rgba spriteTint;
-    if (const auto& sprite = image.GetSprite()) {
+    const auto& sprite = image.GetSprite();
+    // A plain rectangle covers all of its pixels: a fill draws it without a texture.
+    const bool plainRect = sprite && sprite->kind == SpriteKind::Shape &&
+                           (sprite->shape == SpriteShape::Rect || sprite->shape == SpriteShape::None);
+    if (plainRect) {
+        spriteTint = SpriteCache::DrawTint(*sprite);
+    } else if (sprite) {
         texture = sprites_.Get(*sprite, bounds.w, bounds.h);
         spriteTint = SpriteCache::DrawTint(*sprite);
         if (image.PreserveAspect() && texture) {
@@ -133,13 +139,28 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, float alpha) {
         }
         if (!texture) return;
     }
-    const SDL_Color color = Tint(image.GetColor(), spriteTint, alpha);
+    SDL_Color color = Tint(image.GetColor(), spriteTint, alpha);
     if (color.a == 0) return;
+
+    // An upright shape goes on whole pixels with its colour baked in: a plain copy, no scaling.
+    bool snap = false;
+    if (sprite && !plainRect && sprite->kind == SpriteKind::Shape && image.Type() == ImageType::Simple && m.b == 0 &&
+        m.c == 0 && m.a > 0 && m.d > 0) {
+        const SDL_FPoint p0 = ToPixels(m.Apply({r.x, r.y + r.height}).x, m.Apply({r.x, r.y + r.height}).y);
+        const SDL_FPoint p1 = ToPixels(m.Apply({r.x + r.width, r.y}).x, m.Apply({r.x + r.width, r.y}).y);
+        const int w = static_cast<int>(std::lround(p1.x) - std::lround(p0.x)), h = static_cast<int>(std::lround(p1.y) - std::lround(p0.y));
+        if (SDL_Texture* exact = sprites_.GetExactShape(*sprite, w, h, {color.r, color.g, color.b, color.a})) {
+            texture = exact;
+            color = {255, 255, 255, 255};
+            snap = true;
+        }
+    }
 
     vertices_.clear();
     auto vertex = [&](float lx, float ly) {
         const Vec2 c = m.Apply({lx, ly});
-        const SDL_FPoint p = ToPixels(c.x, c.y);
+        SDL_FPoint p = ToPixels(c.x, c.y);
+        if (snap) p = {std::round(p.x), std::round(p.y)};
         const float u = r.width != 0 ? (lx - r.x) / r.width : 0, v = r.height != 0 ? 1 - (ly - r.y) / r.height : 0;
         vertices_.push_back({p, color, {u, v}});
     };
@@ -171,7 +192,11 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, float alpha) {
         vertex(r.x, r.y), vertex(right, r.y), vertex(right, r.y + r.height);
         vertex(r.x, r.y), vertex(right, r.y + r.height), vertex(r.x, r.y + r.height);
     }
+    // An opaque fill need not be blended, which the software renderer does far slower.
+    const bool opaqueFill = !texture && color.a == 255;
+    if (opaqueFill) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    if (opaqueFill) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void UiRenderer::DrawSpotlight(const Node* node, const Image& image, float alpha) {

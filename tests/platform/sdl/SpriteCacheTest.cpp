@@ -1,5 +1,7 @@
 #include "platform/sdl/SpriteCache.h"
 
+#include "platform/sdl/FontLibrary.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,51 @@ TEST(RasterizeShapeTest, EdgesAreSmooth) {
     }
     EXPECT_GE(partial, 2);
     SDL_FreeSurface(s);
+}
+
+// An exact shape carries its tint in its pixels and is only made once its request repeats, so a
+// shape that changes size every frame (a pop-in) does not make a texture per frame.
+TEST(SpriteCacheTest, ExactShapesAreTintedAndMadeForRepeatedRequestsOnly) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        FontLibrary fonts;
+        SpriteCache cache(renderer, fonts);
+        Sprite circle;
+        circle.kind = SpriteKind::Shape;
+        circle.shape = SpriteShape::Circle;
+        const Rgba tint{200, 40, 40, 255};
+
+        EXPECT_EQ(cache.GetExactShape(circle, 30, 20, tint), nullptr);
+        cache.EndFrame();
+        SDL_Texture* texture = cache.GetExactShape(circle, 30, 20, tint);
+        ASSERT_NE(texture, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, 30);
+        EXPECT_EQ(h, 20);
+
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect at{17, 22, 30, 20};
+        SDL_RenderCopy(renderer, texture, nullptr, &at);
+        SDL_RenderFlush(renderer);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const Uint32*>(target->pixels)[32 * target->pitch / 4 + 32], target->format, &r, &g, &b);
+        EXPECT_NEAR(r, 200, 2);
+        EXPECT_NEAR(g, 40, 2);
+        SDL_GetRGB(static_cast<const Uint32*>(target->pixels)[22 * target->pitch / 4 + 17], target->format, &r, &g, &b);
+        EXPECT_LT(r, 100) << "the circle's corner stays clear";
+
+        for (int size = 31; size < 35; ++size) {
+            EXPECT_EQ(cache.GetExactShape(circle, size, 20, tint), nullptr);
+            cache.EndFrame();
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
