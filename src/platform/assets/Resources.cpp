@@ -11,9 +11,15 @@ std::filesystem::path& RootPath() {
     static std::filesystem::path root = "resources";
     return root;
 }
+std::uint64_t rootGeneration = 0;
 }  // namespace
 
-void Resources::SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
+void Resources::SetRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+    ++rootGeneration;
+}
+
+std::uint64_t Resources::RootGeneration() { return rootGeneration; }
 
 const std::filesystem::path& Resources::Root() { return RootPath(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ class Resources {
 public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
+    // Changes on every SetRoot, so caches of what was read below the root know to start over.
+    static std::uint64_t RootGeneration();
 
     // The file at a path relative to the root, or nothing when the path is empty, absolute, or
     // would leave the root ("..", links), so outside input can never reach other files.

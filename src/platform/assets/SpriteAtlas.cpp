@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <system_error>
+#include <unordered_map>
 
 namespace sp {
 
@@ -79,6 +80,17 @@ bool EndsWithPng(std::string_view file) {
     std::string ext(file.substr(file.size() - 4));
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".png";
+}
+
+// The sprites found so far under the current root, by "<pack>/<name>".
+std::unordered_map<std::string, Sprite>& FoundSprites() {
+    static std::unordered_map<std::string, Sprite> found;
+    static std::uint64_t generation = Resources::RootGeneration();
+    if (generation != Resources::RootGeneration()) {
+        found.clear();
+        generation = Resources::RootGeneration();
+    }
+    return found;
 }
 
 }  // namespace
@@ -169,8 +181,11 @@ std::optional<Sprite> SpriteAtlas::ParseEntry(std::string_view pack, std::string
 std::optional<Sprite> SpriteAtlas::Find(std::string_view pack, std::string_view name) {
     if (pack.empty() || name.empty()) return std::nullopt;
     const std::string folder = fmt::format("Atlas/{}", pack);
+    const std::string spritePath = fmt::format("{}/{}", folder, name);
+    auto& found = FoundSprites();
+    if (auto known = found.find(spritePath); known != found.end()) return known->second;
     // The pack and the sprite name together must stay inside the resources folder.
-    if (!Resources::Resolve(fmt::format("{}/{}", folder, name))) return std::nullopt;
+    if (!Resources::Resolve(spritePath)) return std::nullopt;
     const std::string manifestPath = folder + "/atlas.json";
     const auto text = Resources::ReadText(manifestPath);
     if (!text) return std::nullopt;
@@ -189,7 +204,11 @@ std::optional<Sprite> SpriteAtlas::Find(std::string_view pack, std::string_view 
     if (entry == manifest.end()) return std::nullopt;
     std::string error;
     auto sprite = ParseEntry(pack, name, *entry, folder, error);
-    if (!sprite) Log::Error("Sprite manifest {}: sprite \"{}\": {}", manifestPath, name, error);
+    if (!sprite) {
+        Log::Error("Sprite manifest {}: sprite \"{}\": {}", manifestPath, name, error);
+        return sprite;
+    }
+    found.emplace(spritePath, *sprite);
     return sprite;
 }
 

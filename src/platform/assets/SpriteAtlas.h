@@ -20,7 +20,9 @@ namespace sp {
 // Shapes: rect, roundrect, circle, ring, triangle. Colours are "#RRGGBB", "#RRGGBBAA" or an
 // array of 3 or 4 numbers 0-255; "corner" and "thickness" are fractions between 0 and 1.
 //
-// Nothing is cached: a manifest is read on every lookup and the callers keep the sprites they use.
+// A sprite once found is kept until the resources root is set again, so templates that name
+// sprites instantiate without reading the manifest. Failed lookups are not kept: they read the
+// manifest again and log again.
 class SpriteAtlas {
 public:
     // The sprite, or nothing when the pack, its manifest, the entry or its image file is missing,
