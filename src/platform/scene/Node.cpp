@@ -47,6 +47,7 @@ Node* Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node
 Node* Node::AdoptChild(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     child->parent_ = this;
+    child->RefreshLive();
     if (child->pendingBelow_ || child->destroyed_) MarkPendingUp();
     children_.push_back(std::move(child));
     return children_.back().get();
@@ -59,6 +60,7 @@ std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    RefreshLive();
     return self;
 }
 
@@ -135,6 +137,7 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
 void Node::SetActive(bool active) {
     const bool wasActive = ActiveInHierarchy();
     active_ = active;
+    RefreshLive();
     if (wasActive && !ActiveInHierarchy()) StopRoutinesBelow();
 }
 
@@ -143,10 +146,11 @@ void Node::StopRoutinesBelow() {
     for (auto& child : children_) child->StopRoutinesBelow();
 }
 
-bool Node::ActiveInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_ || n->destroyed_) return false;
-    return true;
+void Node::RefreshLive() {
+    const bool live = active_ && !destroyed_ && (!parent_ || parent_->live_);
+    if (live == live_) return;
+    live_ = live;
+    for (auto& child : children_) child->RefreshLive();
 }
 
 void Node::WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const {
@@ -254,6 +258,7 @@ std::unique_ptr<Node> Node::Clone() const {
     auto copyTree = [&copies](const Node& from, auto& self) -> std::unique_ptr<Node> {
         auto to = std::make_unique<Node>(from.name_);
         to->active_ = from.active_;
+        to->RefreshLive();
         to->localPosition_ = from.localPosition_;
         to->localRotation_ = from.localRotation_;
         to->localScale_ = from.localScale_;
@@ -298,6 +303,7 @@ void Node::MarkPendingUp() {
 
 void Node::MarkDestroyed() {
     destroyed_ = true;
+    live_ = false;
     for (auto& c : components_) c->destroyed_ = true;
     for (auto& child : children_) child->MarkDestroyed();
 }

@@ -52,7 +52,7 @@ public:
 
     // Active flags ---------------------------------------------------------------------------
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return live_; }
     // Deactivating ends the routines of every component at and below this node.
     void SetActive(bool active);
 
@@ -137,6 +137,8 @@ private:
     friend class Component;
     void Attach(std::unique_ptr<Component> component);
     void MarkDestroyed();
+    // Works out again whether this node is live, and below it where that changes.
+    void RefreshLive();
     // Flags this node and its ancestors as holding something destroyed, for the end-of-frame sweep.
     void MarkPendingUp();
     void RemoveDestroyedComponents();
@@ -161,6 +163,9 @@ private:
     Vec3 localScale_ = Vec3::One();
     bool active_ = true;
     bool destroyed_ = false;
+    // Active, not destroyed, and so are all its ancestors: kept up to date by every change of
+    // those, since the frame asks it of every component.
+    bool live_ = true;
     // This node or something below it was destroyed since the last sweep passed here; the sweep
     // skips the branches without it.
     bool pendingBelow_ = false;

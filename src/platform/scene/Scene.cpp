@@ -18,6 +18,7 @@ Node* Scene::CreateRoot(std::string name) { return AdoptRoot(std::make_unique<No
 Node* Scene::AdoptRoot(std::unique_ptr<Node> root) {
     if (!root) return nullptr;
     root->parent_ = nullptr;
+    root->RefreshLive();
     roots_.push_back(std::move(root));
     return roots_.back().get();
 }

@@ -169,6 +169,26 @@ TEST_F(NodeTest, ActiveInHierarchyNeedsEveryAncestorActive) {
     }
 }
 
+// The answer is kept between changes, so every kind of change must reach the whole branch.
+TEST_F(NodeTest, ActiveInHierarchyFollowsMovesAndDestruction) {
+    Node* off = Scene::Get().CreateRoot("off");
+    off->SetActive(false);
+    Node* on = Scene::Get().CreateRoot("on");
+    Node* branch = on->AddChild("branch");
+    Node* leaf = branch->AddChild("leaf");
+
+    branch->SetParent(off, false);
+    EXPECT_FALSE(leaf->ActiveInHierarchy()) << "moved under an inactive root";
+    off->SetActive(true);
+    EXPECT_TRUE(leaf->ActiveInHierarchy()) << "its new root turned on";
+    off->SetActive(false);
+    branch->SetParent(nullptr, false);
+    EXPECT_TRUE(leaf->ActiveInHierarchy()) << "moved out to be a root of its own";
+    EXPECT_TRUE(branch->Clone()->Find("leaf")->ActiveInHierarchy());
+    branch->Destroy();
+    EXPECT_FALSE(leaf->ActiveInHierarchy()) << "destroyed with its branch";
+}
+
 TEST_F(NodeTest, ComponentSearchesSkipInactiveBranchesUnlessAsked) {
     Node* root = Scene::Get().CreateRoot("root");
     Node* hidden = root->AddChild("hidden");
