@@ -154,6 +154,13 @@ void Node::RefreshLive() {
 }
 
 void Node::WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const {
+    // Most callers ask it of a parent that is a root: nothing to compose.
+    if (!parent_) {
+        position = localPosition_;
+        rotation = localRotation_;
+        scale = localScale_;
+        return;
+    }
     // The chain from the root down, composed in the same order the per-level formulas use:
     // position = parent position + parent rotation * (local position scaled by the parent scale).
     const Node* chain[MAX_CACHED_DEPTH];

@@ -6,6 +6,14 @@
 
 namespace sp {
 
+namespace {
+// Component::IsActiveAndEnabled, seen inline by the frame pass that asks it of every component.
+bool ActiveAndEnabled(const Component& c) {
+    const Node* node = c.GetNode();
+    return c.Enabled() && !c.IsDestroyed() && node != nullptr && node->ActiveInHierarchy();
+}
+}  // namespace
+
 Scene& Scene::Get() {
     // Never destroyed: nodes torn down during static destruction would reach a half-destroyed scene.
     // Programs call Reset before they exit.
@@ -102,11 +110,11 @@ void Scene::Update() {
     passEnd_ = frameList_.size();
     for (passIndex_ = 0; passIndex_ < passEnd_; ++passIndex_) {
         Component* c = frameList_[passIndex_].component;
-        if (!c || !c->updates_ || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->updates_ || !ActiveAndEnabled(*c)) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
-            if (!c->IsActiveAndEnabled()) continue;
+            if (!ActiveAndEnabled(*c)) continue;
         }
         c->Update();
     }
