@@ -36,6 +36,8 @@ namespace sp {
 namespace {
 constexpr std::size_t LIST_CAPACITY = 50;
 constexpr std::size_t VIEW_CAPACITY = 50;
+constexpr std::size_t PREFETCH_CUSTOMER = 8;
+constexpr std::size_t PREFETCH_FSM = 4;
 // Start values that make the first spawn and the first slide batch of a world come at once.
 constexpr float FIRST_FRAME_TIMER = 100.0f;
 constexpr int MAX_CUSTOMER_ID = 10000;
@@ -158,7 +160,13 @@ void CustomerMgr::ClearMsg() {
 void CustomerMgr::Update() {
     const float deltaTime = Time::DeltaTime();
     for (auto& [world, list] : customerDic)
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->fsm->Update();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            // Each step does little but chase pointers: visitors, then their state machines, are
+            // asked for ahead of time.
+            if (i + PREFETCH_CUSTOMER < list.size()) __builtin_prefetch(list[i + PREFETCH_CUSTOMER]);
+            if (i + PREFETCH_FSM < list.size()) __builtin_prefetch(list[i + PREFETCH_FSM]->fsm.get());
+            list[i]->fsm->Update();
+        }
 
     const int count = WorldCount();
     const MapMgr& maps = MapMgr::Instance();

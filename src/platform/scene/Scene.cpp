@@ -12,6 +12,10 @@ bool ActiveAndEnabled(const Component& c) {
     const Node* node = c.GetNode();
     return c.Enabled() && !c.IsDestroyed() && node != nullptr && node->ActiveInHierarchy();
 }
+// The frame pass does little per component, so without help it waits on memory for every
+// component and then for its node: it asks for them this many entries ahead.
+constexpr std::size_t PREFETCH_COMPONENT = 8;
+constexpr std::size_t PREFETCH_NODE = 4;
 }  // namespace
 
 Scene& Scene::Get() {
@@ -109,6 +113,11 @@ void Scene::Update() {
     // Components added during this pass wait for the next frame.
     passEnd_ = frameList_.size();
     for (passIndex_ = 0; passIndex_ < passEnd_; ++passIndex_) {
+        if (passIndex_ + PREFETCH_COMPONENT < passEnd_)
+            __builtin_prefetch(frameList_[passIndex_ + PREFETCH_COMPONENT].component);
+        if (passIndex_ + PREFETCH_NODE < passEnd_)
+            if (const Component* ahead = frameList_[passIndex_ + PREFETCH_NODE].component; ahead && ahead->node_)
+                __builtin_prefetch(&ahead->node_->live_);
         Component* c = frameList_[passIndex_].component;
         if (!c || !c->updates_ || !ActiveAndEnabled(*c)) continue;
         if (!c->started_) {
@@ -120,8 +129,11 @@ void Scene::Update() {
     }
     // Routines resume after every Update of the frame, in the same order, up to the live end.
     passEnd_ = 0;
-    for (passIndex_ = 0; passIndex_ < frameList_.size(); ++passIndex_)
+    for (passIndex_ = 0; passIndex_ < frameList_.size(); ++passIndex_) {
+        if (passIndex_ + PREFETCH_COMPONENT < frameList_.size())
+            __builtin_prefetch(frameList_[passIndex_ + PREFETCH_COMPONENT].component);
         if (Component* c = frameList_[passIndex_].component; c && c->routines_) c->TickRoutines();
+    }
     inPass_ = false;
     TweenManager::Get().Update();
     FlushDestroyed();
