@@ -1,18 +1,11 @@
 #include "platform/audio/AudioBackend.h"
 
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace sp {
 
-namespace {
-HeadlessAudio& BuiltIn() {
-    static HeadlessAudio audio;
-    return audio;
-}
-AudioBackend* current = nullptr;
-}  // namespace
-
-AudioBackend& AudioBackend::Get() { return current ? *current : BuiltIn(); }
-void AudioBackend::Set(AudioBackend* backend) { current = backend; }
+AudioBackend& AudioBackend::Get() { return ServiceSlot<AudioBackend, HeadlessAudio>::Get(); }
+void AudioBackend::Set(AudioBackend* backend) { ServiceSlot<AudioBackend, HeadlessAudio>::Set(backend); }
 
 }  // namespace sp

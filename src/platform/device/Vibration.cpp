@@ -1,16 +1,9 @@
 #include "platform/device/Vibration.h"
 
 #include "platform/headless/HeadlessVibration.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace sp {
-
-namespace {
-HeadlessVibration& BuiltIn() {
-    static HeadlessVibration device;
-    return device;
-}
-VibrationDevice* current = nullptr;
-}  // namespace
 
 std::string_view HapticTypeName(HapticType type) {
     switch (type) {
@@ -25,7 +18,7 @@ std::string_view HapticTypeName(HapticType type) {
     return "";
 }
 
-VibrationDevice& VibrationDevice::Get() { return current ? *current : BuiltIn(); }
-void VibrationDevice::Set(VibrationDevice* device) { current = device; }
+VibrationDevice& VibrationDevice::Get() { return ServiceSlot<VibrationDevice, HeadlessVibration>::Get(); }
+void VibrationDevice::Set(VibrationDevice* device) { ServiceSlot<VibrationDevice, HeadlessVibration>::Set(device); }
 
 }  // namespace sp

@@ -1,19 +1,12 @@
 #include "platform/services/RatingService.h"
 
 #include "platform/log/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace sp {
 
-namespace {
-LogRatingService& BuiltIn() {
-    static LogRatingService service;
-    return service;
-}
-RatingService* current = nullptr;
-}  // namespace
-
-RatingService& RatingService::Get() { return current ? *current : BuiltIn(); }
-void RatingService::Set(RatingService* service) { current = service; }
+RatingService& RatingService::Get() { return ServiceSlot<RatingService, LogRatingService>::Get(); }
+void RatingService::Set(RatingService* service) { ServiceSlot<RatingService, LogRatingService>::Set(service); }
 
 void LogRatingService::RequestRating() {
     ++requests_;
