@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "services/HWManager.h"
 #include "ui/UIRootTwoD.h"
 
 namespace sp {
@@ -30,6 +31,7 @@ void GameHost::Boot() {
     Scene::Get().CreateRoot("UIRoot2D")->AddComponent<UIRootTwoD>();
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
+    Scene::Get().CreateRoot("HWManager")->AddComponent<HWManager>();
 }
 
 void GameHost::Frame() {

@@ -3,6 +3,7 @@
 #include "app/BuildInfo.h"
 #include "platform/assets/ResourceLocator.h"
 #include "platform/assets/Resources.h"
+#include "platform/config/Settings.h"
 #include "platform/log/Log.h"
 
 #include <string>
@@ -22,6 +23,8 @@ bool SetUpResources(const std::optional<std::filesystem::path>& explicitDir, std
     }
     Resources::SetRoot(location->root);
     Log::Info("resources: {} ({})", location->root.string(), ResourceSourceName(location->source));
+    if (!Settings::Load(location->root / "settings.json", Settings::UserFile()))
+        Log::Warning("settings: the defaults in {} are missing; built-in values are used", location->root.string());
     return true;
 }
 

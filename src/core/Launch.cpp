@@ -28,6 +28,7 @@
 #include "park/ParkMgr.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
+#include "services/AdManager.h"
 #include "tables/RefDataMgr.h"
 #include "tables/RefLanguage.h"
 
@@ -76,6 +77,8 @@ void Launch::Awake() {
 }
 
 void Launch::Start() { CoDelegator::Instance().Run(InitClient()); }
+
+void Launch::Update() { AdManager::Instance().Update(); }
 
 Routine Launch::InitClient() {
     RefDataMgr& refData = RefDataMgr::Instance();

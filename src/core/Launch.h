@@ -23,6 +23,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Gives the advertising manager its frame.
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
 

@@ -3,6 +3,7 @@
 #include "core/Launch.h"
 #include "core/SingletonRegistry.h"
 #include "platform/assets/Resources.h"
+#include "platform/config/Settings.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Device.h"
 #include "platform/device/LocalTimeZone.h"
@@ -34,6 +35,9 @@ GameHarness::GameHarness(Options options_) : options(std::move(options_)), store
     for (const auto& [key, value] : options.savedValues) store->Set(key, value);
     ResetWorld();
     Resources::SetRoot(SP_SOURCE_DIR "/resources");
+    Settings::Load(SP_SOURCE_DIR "/resources/settings.json", std::nullopt);
+    adService = std::make_unique<ScriptedAdService>(options.ads, options.adLatencyFrames);
+    AdService::Set(adService.get());
     Clock::UseManual(options.now);
     LocalTimeZone::Set(options.timeZone);
     Random::Seed(options.seed);
@@ -42,6 +46,8 @@ GameHarness::GameHarness(Options options_) : options(std::move(options_)), store
 GameHarness::~GameHarness() {
     EndRun();
     ResetWorld();
+    AdService::Set(nullptr);
+    Settings::Reset();
     Clock::UseSystem();
     LocalTimeZone::Set("");
 }

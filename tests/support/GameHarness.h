@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameHost.h"
+#include "platform/headless/ScriptedAdService.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/store/MemoryStore.h"
@@ -25,6 +26,9 @@ public:
         std::string timeZone = "UTC";
         std::uint64_t seed = 1;
         std::vector<std::pair<std::string, StoreValue>> savedValues;
+        // How the advertising service answers, and after how many frames.
+        AdScript ads = AdScript::Ready;
+        int adLatencyFrames = 0;
     };
 
     GameHarness();
@@ -60,6 +64,7 @@ public:
     LogCapture& Logs() { return logs; }
     BusSpy& Bus() { return bus; }
     GameHost& Host() { return *host; }
+    ScriptedAdService& Ads() { return *adService; }
     const Options& Settings() const { return options; }
 
 private:
@@ -69,6 +74,7 @@ private:
 
     Options options;
     std::unique_ptr<MemoryStore> store;
+    std::unique_ptr<ScriptedAdService> adService;
     std::unique_ptr<GameHost> host;
     LogCapture logs;
     BusSpy bus;
