@@ -85,6 +85,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     int world = -1;
     auto* worldOption = app.add_option("--world", world, "Make this world current, if it is unlocked (0 to 6)")
         ->check(CLI::Range(0, 6));
+    std::string ads;
+    app.add_option("--ads", ads,
+                   "Scripted advertisements: ready (always loaded), none (never load), fail (every load fails), "
+                   "no-reward (videos close before their reward)")
+        ->check(CLI::IsMember({"ready", "none", "fail", "no-reward"}));
     app.add_flag("--verbose", options.verbose, "Log every level to stderr, not only warnings and errors");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -107,6 +112,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!timeZone.empty()) options.timeZone = timeZone;
     if (!preset.empty()) options.preset = preset;
     if (worldOption->count() > 0) options.world = world;
+    if (!ads.empty()) options.ads = ParseAdScript(ads);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/headless/ScriptedAdService.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +31,9 @@ struct AppOptions {
     std::optional<std::string> preset;
     // The world to make current once the game has started, if it is unlocked.
     std::optional<int> world;
+    // How a scripted advertising service answers; unset, a window shows the house ads and a run
+    // without one answers as `Ready`.
+    std::optional<AdScript> ads;
     // Set when the first word is "save": the editor's own words, with --save taken out.
     std::optional<std::vector<std::string>> saveCommand;
 };

@@ -10,6 +10,7 @@
 #include "economy/RewardMgr.h"
 #include "economy/RoleMgr.h"
 #include "economy/SignMgr.h"
+#include "services/AdManager.h"
 
 #include <algorithm>
 #include <string>
@@ -35,6 +36,10 @@ void AddEconomy(nlohmann::json& report) {
                 characters[std::to_string(id)] = {{"level", role->Level()}, {"copies", role->CurExp()}};
     report["characters"] = characters;
     report["guides_completed"] = GuideMgr::Exists() ? GuideMgr::Instance().CompletedCount() : 0;
+    const bool ads = AdManager::Exists();
+    report["ads"] = {{"interstitials_shown", ads ? AdManager::Instance().InterstitialsShown() : 0},
+                     {"rewarded_shown", ads ? AdManager::Instance().RewardedShown() : 0},
+                     {"rewarded_completed", ads ? AdManager::Instance().RewardedCompleted() : 0}};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/device/Clock.h"
 #include "platform/device/Device.h"
 #include "platform/device/LocalTimeZone.h"
+#include "platform/headless/ScriptedAdService.h"
 #include "platform/log/Log.h"
 
 #include <cstdio>
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     if (options.timeZone) LocalTimeZone::Set(*options.timeZone);
     if (options.now) Clock::UseManual(*options.now);
     if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
+    // Runs without a window answer advertisement requests by script, at once.
+    ScriptedAdService scriptedAds(options.ads.value_or(AdScript::Ready));
+    if (options.headless || options.screenshot) AdService::Set(&scriptedAds);
     if (options.headless) return RunHeadless(options, std::cout, std::cerr);
 #if SP_HAVE_SDL
     if (options.screenshot) return RunScreenshot(options, std::cout, std::cerr);

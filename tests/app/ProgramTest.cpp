@@ -32,7 +32,8 @@ protected:
         const auto outFile = dir / "stdout.txt";
         const auto errFile = dir / "stderr.txt";
         // A private data folder keeps the runs away from the developer's real save.
-        const std::string command = "XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_STATE_HOME='" +
+        const std::string command = "XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_CONFIG_HOME='" +
+                                    (dir / "config").string() + "' XDG_STATE_HOME='" +
                                     (dir / "state").string() + "' '" + SP_SPLASHPARK_EXE + "' " + arguments +
                                     " >'" + outFile.string() + "' 2>'" + errFile.string() + "' </dev/null";
         const int raw = std::system(command.c_str());
@@ -60,8 +61,8 @@ TEST_F(ProgramTest, HeadlessRunReportsFramesAndCreatesTheSave) {
 }
 
 TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {
-    const std::array<std::string, 4> cases = {"--bogus", "--headless --seconds abc", "--headless --seconds",
-                                              "--resources /no/such/folder --headless"};
+    const std::array<std::string, 5> cases = {"--bogus", "--headless --seconds abc", "--headless --seconds",
+                                              "--resources /no/such/folder --headless", "--headless --ads sometimes"};
     for (const std::string& arguments : cases) {
         const Outcome run = Run(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
