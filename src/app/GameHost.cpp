@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/EventSystem.h"
 #include "ui/UIRootTwoD.h"
 
 namespace sp {
@@ -56,6 +57,12 @@ void GameHost::StepFrames(std::int64_t count) {
 
 int GameHost::AdvanceRealTime(double seconds) {
     return loop.Advance(seconds, [this] { Frame(); });
+}
+
+bool GameHost::Press(const Vec2& screen) {
+    if (EventSystem::Press(screen)) return true;
+    Input::FeedPress(screen);
+    return false;
 }
 
 void GameHost::SetPaused(bool paused) {
