@@ -85,6 +85,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     int world = -1;
     auto* worldOption = app.add_option("--world", world, "Make this world current, if it is unlocked (0 to 6)")
         ->check(CLI::Range(0, 6));
+    std::vector<std::string> presses;
+    app.add_option("--press", presses,
+                   "Press a control at this game time in a headless or screenshot run: WINDOW:PATH@SECONDS, "
+                   "such as MainWindow:BtnTicket@5 (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("WINDOW:PATH@SECONDS")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ScriptedPress::Parse(text) ? std::string{}
+                                                  : "must be WINDOW:PATH@SECONDS with SECONDS a finite number, 0 "
+                                                    "or more, not " + text;
+            },
+            ""));
     app.add_flag("--verbose", options.verbose, "Log every level to stderr, not only warnings and errors");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -107,6 +120,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!timeZone.empty()) options.timeZone = timeZone;
     if (!preset.empty()) options.preset = preset;
     if (worldOption->count() > 0) options.world = world;
+    for (const std::string& text : presses) options.presses.push_back(*ScriptedPress::Parse(text));
+    // A window is played by hand; a script of presses needs a run that keeps its own time.
+    if (!options.presses.empty() && !options.headless && !options.screenshot) {
+        err << "splashpark: --press needs --headless or --screenshot\n";
+        result.exitCode = 2;
+    }
     return result;
 }
 

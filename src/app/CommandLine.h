@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ScriptedPresses.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +31,8 @@ struct AppOptions {
     std::optional<std::string> preset;
     // The world to make current once the game has started, if it is unlocked.
     std::optional<int> world;
+    // The presses a headless or screenshot run makes, by their time (as given when times tie).
+    std::vector<ScriptedPress> presses;
     // Set when the first word is "save": the editor's own words, with --save taken out.
     std::optional<std::vector<std::string>> saveCommand;
 };
