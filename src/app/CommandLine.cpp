@@ -90,6 +90,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
                    "Scripted advertisements: ready (always loaded), none (never load), fail (every load fails), "
                    "no-reward (videos close before their reward)")
         ->check(CLI::IsMember({"ready", "none", "fail", "no-reward"}));
+    std::vector<std::string> presses;
+    app.add_option("--press", presses,
+                   "Press a control at this game time in a headless or screenshot run: WINDOW:PATH@SECONDS, "
+                   "such as MainWindow:BtnTicket@5 (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("WINDOW:PATH@SECONDS")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ScriptedPress::Parse(text) ? std::string{}
+                                                  : "must be WINDOW:PATH@SECONDS with SECONDS a finite number, 0 "
+                                                    "or more, not " + text;
+            },
+            ""));
     app.add_flag("--verbose", options.verbose, "Log every level to stderr, not only warnings and errors");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -113,6 +126,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!preset.empty()) options.preset = preset;
     if (worldOption->count() > 0) options.world = world;
     if (!ads.empty()) options.ads = ParseAdScript(ads);
+    for (const std::string& text : presses) options.presses.push_back(*ScriptedPress::Parse(text));
+    // A window is played by hand; a script of presses needs a run that keeps its own time.
+    if (!options.presses.empty() && !options.headless && !options.screenshot) {
+        err << "splashpark: --press needs --headless or --screenshot\n";
+        result.exitCode = 2;
+    }
     return result;
 }
 

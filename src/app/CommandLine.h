@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/headless/ScriptedAdService.h"
+#include "app/ScriptedPresses.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +35,8 @@ struct AppOptions {
     // How a scripted advertising service answers; unset, a window shows the house ads and a run
     // without one answers as `Ready`.
     std::optional<AdScript> ads;
+    // The presses a headless or screenshot run makes, by their time (as given when times tie).
+    std::vector<ScriptedPress> presses;
     // Set when the first word is "save": the editor's own words, with --save taken out.
     std::optional<std::vector<std::string>> saveCommand;
 };

@@ -4,6 +4,7 @@
 #include "app/GameHost.h"
 #include "app/MaxedPreset.h"
 #include "app/SaveLocation.h"
+#include "app/ScriptedPresses.h"
 #include "core/SoundMgr.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/loop/FrameLoop.h"
@@ -76,9 +77,11 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
         DesktopSession::ApplyScreenSize(viewport);
         GameHost host(*store);
         host.Boot();
-        host.Step();
+        ScriptedPresses presses(options.presses);
+        presses.RunFrames(host, 1);
         DesktopSession::ApplyScreenSize(viewport);
-        host.StepFrames(std::max<std::int64_t>(0, std::llround(options.seconds / FrameLoop::STEP_SECONDS) - 1));
+        presses.RunFrames(host, std::max<std::int64_t>(0, std::llround(options.seconds / FrameLoop::STEP_SECONDS) - 1));
+        presses.Finish(host);
         SceneRenderer scene(offscreen->Renderer());
         SDL_SetRenderDrawColor(offscreen->Renderer(), 0, 0, 0, 255);
         SDL_RenderClear(offscreen->Renderer());

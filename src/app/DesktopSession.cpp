@@ -2,13 +2,11 @@
 
 #include "app/GameHost.h"
 #include "platform/device/Device.h"
-#include "platform/input/Input.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/EventSystem.h"
 
 namespace sp {
 
@@ -40,9 +38,7 @@ void DesktopSession::Draw(SDL_Renderer*, const Viewport& viewport) {
 }
 
 void DesktopSession::Press(const ScreenPoint& point) {
-    // The interface takes a press first, front to back; only what it leaves reaches the park.
-    const Vec2 screen{point.x, point.y};
-    if (!EventSystem::Press(screen)) Input::FeedPress(screen);
+    host_.Press({point.x, point.y});
 }
 
 void DesktopSession::SetFocused(bool focused) { host_.SetFocused(focused); }

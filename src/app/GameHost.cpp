@@ -11,6 +11,7 @@
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
 #include "services/HWManager.h"
+#include "platform/ui/EventSystem.h"
 #include "ui/UIRootTwoD.h"
 
 namespace sp {
@@ -58,6 +59,12 @@ void GameHost::StepFrames(std::int64_t count) {
 
 int GameHost::AdvanceRealTime(double seconds) {
     return loop.Advance(seconds, [this] { Frame(); });
+}
+
+bool GameHost::Press(const Vec2& screen) {
+    if (EventSystem::Press(screen)) return true;
+    Input::FeedPress(screen);
+    return false;
 }
 
 void GameHost::SetPaused(bool paused) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/loop/FrameLoop.h"
+#include "platform/math/Vec2.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdint>
@@ -26,6 +27,11 @@ public:
     void StepFrames(std::int64_t frames);
     // Runs the frames due after this much real time (bounded catch-up); returns how many ran.
     int AdvanceRealTime(double seconds);
+
+    // A player's press at this screen point (pixels from the lower-left corner): the interface
+    // takes it first, front to back, and only a press it leaves reaches the park, in the next
+    // frame. True when the interface took it.
+    bool Press(const Vec2& screen);
 
     // Application life events as a phone application gets them. Being paused, losing focus or
     // closing writes the whole store to disk.

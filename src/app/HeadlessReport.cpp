@@ -11,6 +11,7 @@
 #include "economy/RoleMgr.h"
 #include "economy/SignMgr.h"
 #include "services/AdManager.h"
+#include "ui/WindowMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -49,6 +50,8 @@ nlohmann::json BuildHeadlessReport(const RunStats& stats) {
     report["seconds"] = stats.seconds;
     report["frames"] = stats.frames;
     report["wall_seconds"] = stats.wallSeconds;
+    report["presses"] = {{"hit", stats.pressesHit}, {"missed", stats.pressesMissed}};
+    report["open_windows"] = WindowMgr::Exists() ? WindowMgr::Instance().OpenBottomToTop() : std::vector<std::string>{};
     const CurrencyMgr& wallet = CurrencyMgr::Instance();
     report["gold"] = wallet.Gold();
     report["diamond"] = wallet.Diamond();

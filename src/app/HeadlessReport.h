@@ -10,6 +10,9 @@ struct RunStats {
     double seconds = 0;
     std::int64_t frames = 0;
     double wallSeconds = 0;
+    // Scripted presses that reached their control, and those that did not.
+    int pressesHit = 0;
+    int pressesMissed = 0;
 };
 
 // The JSON report of a headless run: the run itself, then what the game holds at its end.

@@ -4,6 +4,7 @@
 #include "app/HeadlessReport.h"
 #include "app/MaxedPreset.h"
 #include "app/SaveLocation.h"
+#include "app/ScriptedPresses.h"
 #include "core/Launch.h"
 #include "economy/MapMgr.h"
 #include "platform/loop/FrameLoop.h"
@@ -31,13 +32,15 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     {
         GameHost host(*store);
         host.Boot();
+        ScriptedPresses presses(options.presses);
         std::int64_t ran = 0;
-        for (; ran < frames && !host.GetLaunch()->Initialised(); ++ran) host.Step();
+        for (; ran < frames && !host.GetLaunch()->Initialised(); ++ran) presses.RunFrames(host, 1);
         // A phone application gains focus once it has started: that return offers the offline gold.
         if (host.GetLaunch()->Initialised()) host.SetFocused(true);
         if (options.world && host.GetLaunch()->Initialised() && MapMgr::Instance().IsMapUnLocked(*options.world))
             MapMgr::Instance().SetCurrentMap(*options.world);
-        host.StepFrames(frames - ran);
+        presses.RunFrames(host, frames - ran);
+        presses.Finish(host);
         // End the way a phone application is sent to the background and then closed.
         host.SetPaused(true);
         host.Shutdown();
@@ -45,6 +48,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         RunStats stats;
         stats.seconds = options.seconds;
         stats.frames = host.Frames();
+        stats.pressesHit = presses.Hit();
+        stats.pressesMissed = presses.Missed();
         stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         out << BuildHeadlessReport(stats).dump(2) << "\n";
     }

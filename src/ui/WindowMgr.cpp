@@ -79,4 +79,18 @@ bool WindowMgr::IsOpen(const std::string& name) const {
     return std::find(openList.begin(), openList.end(), name) != openList.end();
 }
 
+std::vector<std::string> WindowMgr::OpenBottomToTop() const {
+    std::vector<std::pair<std::pair<int, int>, std::string>> drawn;
+    for (const std::string& name : openList) {
+        const auto it = allList.find(name);
+        if (it == allList.end() || !it->second) continue;
+        BaseWindow& window = *it->second;
+        drawn.push_back({{static_cast<int>(window.windowInfo()->windowType), window.GetNode()->SiblingIndex()}, name});
+    }
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<std::string> names;
+    for (auto& entry : drawn) names.push_back(std::move(entry.second));
+    return names;
+}
+
 }  // namespace sp

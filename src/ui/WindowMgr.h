@@ -43,6 +43,9 @@ public:
     // The names of the open windows, in the order they were opened.
     const std::vector<std::string>& OpenList() const { return openList; }
     bool IsOpen(const std::string& name) const;
+    // The names of the open windows as they are drawn: by layer, and inside a layer the one in
+    // front last.
+    std::vector<std::string> OpenBottomToTop() const;
 
 private:
     std::map<std::string, BaseWindow*> allList;

@@ -76,7 +76,7 @@ TEST_F(ProgramTest, HelpListsEveryFlag) {
     const Outcome run = Run("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* flag :
-         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "save set"})
+         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "--press", "save set"})
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
@@ -150,6 +150,32 @@ TEST_F(ProgramTest, TheZoneFlagPicksTheCalendarOfTheRun) {
         EXPECT_EQ(Run("save get Open_Time_Key" + save).out, std::to_string(c.yesterdayMidnight) + "\n") << c.zone;
     }
     EXPECT_EQ(Run("--headless --now soon").status, 2);
+}
+
+TEST_F(ProgramTest, AScriptedPressBuysAnUpgradeAndTheReportCountsIt) {
+    const std::string save = " --save '" + SavePath() + "'";
+    ASSERT_EQ(Run("save set --text Gold 5000" + save).status, 0);
+    const Outcome run = Run("--headless --seconds 10 --press MainWindow:BtnCustomers@2 --press MainWindow:Nothing@3" + save);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report.at("presses"), (nlohmann::json{{"hit", 1}, {"missed", 1}}));
+    EXPECT_EQ(report.at("worlds").at(0).at("seats_level").get<int>(), 1);
+    EXPECT_EQ(report.at("open_windows").at(0), "MainWindow");
+    EXPECT_NE(run.err.find("[warning] press MainWindow:Nothing at 3 s missed"), std::string::npos) << run.err;
+}
+
+TEST_F(ProgramTest, AMalformedPressIsOneLineNamingItAndStatusTwo) {
+    for (const char* value : {"BtnTicket@5", "MainWindow:BtnTicket", "MainWindow:BtnTicket@-2", "MainWindow:BtnTicket@nan"}) {
+        const Outcome run = Run(std::string("--headless --press ") + value);
+        EXPECT_EQ(run.status, 2) << value;
+        EXPECT_TRUE(run.out.empty()) << value;
+        EXPECT_NE(run.err.find(value), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+    // A window is played by hand: a script of presses needs a run that keeps its own time.
+    const Outcome windowed = Run("--press MainWindow:BtnTicket@5");
+    EXPECT_EQ(windowed.status, 2);
+    EXPECT_NE(windowed.err.find("--press needs --headless or --screenshot"), std::string::npos) << windowed.err;
 }
 
 TEST_F(ProgramTest, WithoutAnyFlagItSaysTheWindowIsNotThereYet) {

@@ -1,5 +1,6 @@
 #include "support/GameHarness.h"
 
+#include "app/ScriptedPresses.h"
 #include "core/Launch.h"
 #include "core/SingletonRegistry.h"
 #include "platform/assets/Resources.h"
@@ -11,9 +12,6 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tables/RefDataMgr.h"
 #include "ui/BaseWindow.h"
@@ -107,15 +105,7 @@ Node* GameHarness::UiNode(const std::string& window, const std::string& path) {
 }
 
 bool GameHarness::Press(const std::string& window, const std::string& path) {
-    Node* node = UiNode(window, path);
-    if (!node || !node->ActiveInHierarchy()) return false;
-    const UiMatrix toCanvas = RectTransform::LocalToCanvas(node);
-    const UiRect local = RectTransform::LocalRect(node);
-    const Vec2 screen = Canvas::CanvasToScreen(toCanvas.Apply(local.Center()));
-    Node* hit = EventSystem::Raycast(screen);
-    const bool reached = hit && (hit == node || hit->IsDescendantOf(node));
-    EventSystem::Press(screen);
-    return reached;
+    return PressControl(*host, window, path).Reached();
 }
 
 std::string GameHarness::TextOf(const std::string& window, const std::string& path) {

@@ -49,9 +49,9 @@ public:
     void Focus(bool focused);
 
     // Interface: a control by its path under a window's root ("BtnTicket", "top/TxtLevel").
-    // Taps the middle of the control on the screen, as a player does; true when the tap reached
-    // that control (nothing in front of it caught it). False too when the window is not open or
-    // the path does not exist.
+    // Taps the middle of the control on the screen through the player's press route; true when
+    // the tap reached that control (nothing in front of it caught it). False too when the window
+    // is not open, the path does not exist or the control is hidden.
     bool Press(const std::string& window, const std::string& path);
     // What the text control at the path shows ("" when there is none).
     std::string TextOf(const std::string& window, const std::string& path);
