@@ -77,6 +77,11 @@ void Launch::Awake() {
 
 void Launch::Start() { CoDelegator::Instance().Run(InitClient()); }
 
+void Launch::Update() {
+    // Saved with this frame's commit.
+    if (initialised) OfflineMgr::Instance().KeepLastSeen();
+}
+
 Routine Launch::InitClient() {
     RefDataMgr& refData = RefDataMgr::Instance();
     refData.InitBasic();

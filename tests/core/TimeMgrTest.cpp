@@ -125,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(Zones, TimeMgrTest,
                              return name;
                          });
 
+// Zones whose clocks jump from 23:59:59 to 01:00: on the day after the jump, the midnight that
+// began yesterday does not exist and the first-start mark lies at 01:00.
+TEST(TimeMgrMidnightJumpTest, TheFirstStartTheDayAfterASkippedMidnightIsDayOne) {
+    for (const ZoneCase& c : {ZoneCase{"America/Santiago", Local(2026, 9, 7)}, ZoneCase{"America/Havana", Local(2026, 3, 9)},
+                              ZoneCase{"Asia/Beirut", Local(2026, 3, 30)}}) {
+        LocalDateTime start = c.changeDay;
+        start.hour = 10;
+        test::FreshRun run(c.zone, start);
+        TimeMgr& time = TimeMgr::Instance();
+        time.Init();
+        Send::SendMsg(SendType::CheckOffline, {});
+        EXPECT_EQ(time.GetDay(), 1) << c.zone;
+        EXPECT_EQ(time.LogDay(), 1) << c.zone;
+
+        LocalDateTime next = start;
+        next.day += 1;
+        test::FreshRun::SetClock(next);
+        Send::SendMsg(SendType::CheckOffline, {});
+        EXPECT_EQ(time.GetDay(), 2) << c.zone;
+        EXPECT_EQ(time.LogDay(), 2) << c.zone;
+    }
+}
+
 TEST(TimeMgrClockTest, TimeStampsAndTextTimeStamps) {
     test::FreshRun run("Europe/Berlin", Local(2026, 7, 1, 12));
     const std::int64_t now = test::FreshRun::Now();
