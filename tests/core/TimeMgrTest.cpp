@@ -4,6 +4,7 @@
 #include "core/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,25 @@ TEST(TimeMgrMidnightJumpTest, TheFirstStartTheDayAfterASkippedMidnightIsDayOne) 
         Send::SendMsg(SendType::CheckOffline, {});
         EXPECT_EQ(time.GetDay(), 2) << c.zone;
         EXPECT_EQ(time.LogDay(), 2) << c.zone;
+    }
+}
+
+TEST(TimeMgrStoredTimeTest, ADamagedFirstStartOrDayMarkIsLoggedAndRebuiltFromTheClock) {
+    const LocalDateTime start = Local(2026, 3, 2, 10);
+    for (const char* damaged : {"-1", "9223372036854775807", "-9223372036854775808", "soon"}) {
+        test::FreshRun run("Europe/Berlin", start);
+        LogCapture logs;
+        LocalSave::SetBool(TimeMgr::FIRST_LOGIN, true);
+        LocalSave::SetString(TimeMgr::FIRST_LOGIN_TIME, damaged);
+        LocalSave::SetString(TimeMgr::OPEN_TIME, damaged);
+        TimeMgr& time = TimeMgr::Instance();
+        time.Init();
+        EXPECT_EQ(time.FirstLoginTime(), test::FreshRun::Now()) << damaged;
+        EXPECT_EQ(time.FirstOpenTime(), std::to_string(test::FreshRun::At(Local(2026, 3, 1)))) << damaged;
+        EXPECT_EQ(LocalSave::GetString(TimeMgr::OPEN_TIME, ""), time.FirstOpenTime()) << damaged;
+        EXPECT_EQ(time.GetDay(), 1) << damaged;
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, TimeMgr::FIRST_LOGIN_TIME)) << damaged;
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, TimeMgr::OPEN_TIME)) << damaged;
     }
 }
 
