@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "platform/device/Clock.h"
+
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +79,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     app.add_option("--lang", language, "Language of this run instead of the device's: en or zh")
         ->check(CLI::IsMember({"en", "zh"}));
     std::int64_t now = 0;
-    auto* nowOption = app.add_option("--now", now, "Start the run's clock at this Unix time (seconds)");
+    auto* nowOption = app.add_option("--now", now, "Start the run's clock at this Unix time (seconds)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::int64_t value = 0;
+                const bool ok = CLI::detail::lexical_cast(text, value) && Clock::InRange(value);
+                return ok ? std::string{}
+                          : fmt::format("must be a Unix time in seconds from {} to {} (years 1 to 9999), not {}",
+                                        Clock::MIN_UNIX_SECONDS, Clock::MAX_UNIX_SECONDS, text);
+            },
+            "UNIX"));
     std::string timeZone;
     app.add_option("--tz", timeZone, "Time zone of this run, an IANA name such as Europe/Berlin");
     std::string preset;

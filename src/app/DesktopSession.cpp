@@ -41,8 +41,21 @@ void DesktopSession::Press(const ScreenPoint& point) {
     host_.Press({point.x, point.y});
 }
 
-void DesktopSession::SetFocused(bool focused) { host_.SetFocused(focused); }
-void DesktopSession::SetPaused(bool paused) { host_.SetPaused(paused); }
-void DesktopSession::Close() { host_.Shutdown(); }
+void DesktopSession::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (visible) {
+        host_.SetPaused(false);
+        host_.SetFocused(true);
+    } else {
+        host_.SetPaused(true);
+        host_.SetFocused(false);
+    }
+}
+
+void DesktopSession::Close() {
+    SetVisible(false);
+    host_.Shutdown();
+}
 
 }  // namespace sp

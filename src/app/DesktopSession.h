@@ -17,8 +17,10 @@ public:
     void Advance(double realSeconds) override;
     void Draw(SDL_Renderer* renderer, const Viewport& viewport) override;
     void Press(const ScreenPoint& point) override;
-    void SetFocused(bool focused) override;
-    void SetPaused(bool paused) override;
+    // Hidden: the game is paused and loses focus, as a phone application sent to the background;
+    // shown again: it resumes and gains focus, which counts the time away.
+    void SetVisible(bool visible) override;
+    // A visible window is hidden first, then the game writes its save.
     void Close() override;
 
     // What the park picture is made of now.
@@ -31,6 +33,7 @@ public:
 private:
     GameHost& host_;
     SceneRenderer scene_;
+    bool visible_ = true;
 };
 
 }  // namespace sp

@@ -32,10 +32,6 @@ Date FromDayNumber(std::int64_t dayNumber) {
     return {year, month, day};
 }
 
-std::int64_t WallSeconds(const LocalDateTime& local) {
-    return DayNumber(local) * 86400 + local.hour * 3600 + local.minute * 60 + local.second;
-}
-
 std::int64_t LocalDayOf(std::int64_t unixSeconds) { return DayNumber(LocalTimeZone::ToLocal(unixSeconds)); }
 
 int DaysBetween(std::int64_t fromUnix, std::int64_t toUnix) {

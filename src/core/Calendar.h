@@ -24,10 +24,6 @@ std::int64_t DayNumber(int year, int month, int day);
 std::int64_t DayNumber(const LocalDateTime& local);
 Date FromDayNumber(std::int64_t dayNumber);
 
-// The local date-time read as if every day had 86400 s: differences of these are differences of
-// wall-clock readings, unaffected by the zone's offset changes.
-std::int64_t WallSeconds(const LocalDateTime& local);
-
 // The local calendar date of a moment, as a day number.
 std::int64_t LocalDayOf(std::int64_t unixSeconds);
 // Calendar days from the local date of `fromUnix` to the local date of `toUnix`.

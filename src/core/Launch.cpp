@@ -78,7 +78,11 @@ void Launch::Awake() {
 
 void Launch::Start() { CoDelegator::Instance().Run(InitClient()); }
 
-void Launch::Update() { AdManager::Instance().Update(); }
+void Launch::Update() {
+    AdManager::Instance().Update();
+    // Saved with this frame's commit.
+    if (initialised) OfflineMgr::Instance().KeepLastSeen();
+}
 
 Routine Launch::InitClient() {
     RefDataMgr& refData = RefDataMgr::Instance();

@@ -23,7 +23,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    // Gives the advertising manager its frame.
+    // Gives the advertising manager its frame and keeps the last-seen time current.
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <limits>
 
 namespace sp {
 
@@ -20,12 +21,53 @@ void TimeMgr::Clear() { ClearMsg(); }
 
 void TimeMgr::InitData() {
     isfirstLogin = LocalSave::GetBool(FIRST_LOGIN, false);
+    const std::int64_t now = GetTimeStamp(true);
     openGameTime = LocalSave::GetLong(NEW_USER_TIME, 0);
-    firstOpenTime = LocalSave::GetString(OPEN_TIME, "0");
     openGameCount = LocalSave::GetInt(OPEN_COUNT, 0);
     logDay = LocalSave::GetInt(LOG_TIME_DAY, 0);
+    // 0 means the first start is still to come.
     firstLoginTime = LocalSave::GetLong(FIRST_LOGIN_TIME, 0);
-    if (firstLoginTime == 0) SetFirstLoginTime(GetTimeStamp(true));
+    if (firstLoginTime != 0) firstLoginTime = ReadMoment(FIRST_LOGIN_TIME, EARLIEST_PLAUSIBLE, 0);
+    if (firstLoginTime == 0) SetFirstLoginTime(now);
+    const std::string mark = ReadFirstOpenTime();
+    if (mark != LocalSave::GetString(OPEN_TIME, "0")) SetFirstOpenTime(mark);
+    else firstOpenTime = mark;
+}
+
+std::string TimeMgr::ReadFirstOpenTime() const {
+    const std::string stored = LocalSave::GetString(OPEN_TIME, "0");
+    if (stored == "0") return stored;
+    std::int64_t mark = 0;
+    const char* end = stored.data() + stored.size();
+    const auto [ptr, ec] = std::from_chars(stored.data(), end, mark);
+    // The mark is the midnight that began the day before a start.
+    const bool readable = ec == std::errc() && ptr == end && mark >= EARLIEST_PLAUSIBLE - 2 * 86400 &&
+                          mark <= GetTimeStamp(true) + FUTURE_TOLERANCE;
+    if (readable) return stored;
+    const std::string repaired =
+        std::to_string(Calendar::LocalMidnight(Calendar::LocalDayOf(firstLoginTime) - 1));
+    Log::Error("TimeMgr: key \"{}\" holds \"{}\", which is no day mark of the first start; using {}", OPEN_TIME,
+               stored, repaired);
+    return repaired;
+}
+
+std::int64_t TimeMgr::SecondsBetween(std::int64_t from, std::int64_t to) {
+    if (to <= from) return 0;
+    std::int64_t seconds = 0;
+    if (__builtin_sub_overflow(to, from, &seconds)) return std::numeric_limits<std::int64_t>::max();
+    return seconds;
+}
+
+std::int64_t TimeMgr::ReadMoment(const std::string& key, std::int64_t earliest, std::int64_t fallback) {
+    if (!LocalSave::HasKey(key)) return fallback;
+    const std::int64_t stored = LocalSave::GetLong(key, fallback);
+    // Text that is no number at all has been logged by the read already.
+    if (stored == fallback) return fallback;
+    const std::int64_t latest = GetTimeStamp(true) + FUTURE_TOLERANCE;
+    if (stored >= earliest && stored <= latest) return stored;
+    Log::Error("TimeMgr: key \"{}\" holds the time {}, outside {} to {}; using {}", key, stored, earliest, latest,
+               fallback);
+    return fallback;
 }
 
 void TimeMgr::InitMsg() {
@@ -66,10 +108,10 @@ LocalDateTime TimeMgr::GetDateTime(const std::string& timeStamp) {
 }
 
 int TimeMgr::GetDay() const {
-    const LocalDateTime mark = GetDateTime(firstOpenTime);
-    const std::int64_t todayMidnight = Calendar::LocalDayOf(GetTimeStamp(true)) * 86400;
-    // Integer division truncates toward zero, as the day count asks.
-    return static_cast<int>((todayMidnight - Calendar::WallSeconds(mark)) / 86400);
+    // Dates, not elapsed seconds: where a clock change skips midnight the mark lies at 01:00,
+    // and a day of 23 hours is still a day.
+    const std::int64_t markDay = Calendar::DayNumber(GetDateTime(firstOpenTime));
+    return static_cast<int>(Calendar::LocalDayOf(GetTimeStamp(true)) - markDay);
 }
 
 std::string TimeMgr::GetTimeDesc() const {

@@ -22,6 +22,11 @@ public:
     static constexpr const char* FIRST_LOGIN_TIME = "FirstLoginKey";
     // A new player's departures on the first day are counted up to this many.
     static constexpr int MAX_OPEN_COUNT = 5;
+    // 2000-01-01 00:00 UTC: no moment the game stored lies before it, so an earlier first start is
+    // a damaged value.
+    static constexpr std::int64_t EARLIEST_PLAUSIBLE = 946684800;
+    // A stored moment may lie this far ahead of the clock (a zone or clock corrected since).
+    static constexpr std::int64_t FUTURE_TOLERANCE = 86400;
 
     void Init();
     void Clear();
@@ -35,8 +40,15 @@ public:
     static LocalDateTime GetDateTime(std::int64_t timeStamp);
     // The same for decimal text; text that is not a whole number is logged and read as 0.
     static LocalDateTime GetDateTime(const std::string& timeStamp);
+    // Seconds from `from` to `to`, never negative: a clock set back is no time gone. Saturates
+    // instead of overflowing.
+    static std::int64_t SecondsBetween(std::int64_t from, std::int64_t to);
+    // A moment stored under `key`, or `fallback` when it is absent. A value before `earliest` or
+    // more than a day after now is not one the game wrote: it is logged with its key and
+    // `fallback` is used.
+    static std::int64_t ReadMoment(const std::string& key, std::int64_t earliest, std::int64_t fallback);
 
-    // Whole days from the first-start day mark to today's local midnight: 1 on the day of the
+    // Calendar days from the local date of the first-start day mark to today: 1 on the day of the
     // first start, 2 on the next calendar day, and so on.
     int GetDay() const;
     // The local date-time now, "YYYY-MM-DD HH:MM:SS".
@@ -59,6 +71,9 @@ public:
     void OnSaveLastTime(const Payload& payload);
 
 private:
+    // The stored day mark, or the one the first start implies when the stored text is damaged.
+    std::string ReadFirstOpenTime() const;
+
     std::string firstOpenTime = "0";
     bool isfirstLogin = false;
     int logDay = 0;

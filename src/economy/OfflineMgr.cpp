@@ -10,12 +10,15 @@
 #include "tables/RefOffLine.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace sp {
 
 void OfflineMgr::Init() {
-    m_lastSaveTime = LocalSave::GetLong(LAST_SAVE_TIME, TimeMgr::GetTimeStamp(true));
+    // A last-seen time before the first start (or far ahead of the clock) was never written by
+    // the game; such a value counts as no time away.
+    const std::int64_t firstStart = TimeMgr::Instance().FirstLoginTime();
+    m_lastSaveTime = TimeMgr::ReadMoment(LAST_SAVE_TIME, firstStart != 0 ? firstStart : TimeMgr::EARLIEST_PLAUSIBLE,
+                                         TimeMgr::GetTimeStamp(true));
     getSecondDayReward = LocalSave::GetBool(getSecondDayRewardKey, false);
     returnPending = true;
     lastAwaySeconds = 0.0;
@@ -78,8 +81,14 @@ double OfflineMgr::GetOfflineMoney(int key, double times) const {
 void OfflineMgr::CheckOffMoeny() {
     if (!returnPending) return;
     returnPending = false;
-    // A clock set backwards counts as time away too.
-    const std::int64_t away = std::llabs(TimeMgr::GetTimeStamp(true) - m_lastSaveTime);
+    const std::int64_t now = TimeMgr::GetTimeStamp(true);
+    if (now < m_lastSaveTime) {
+        // The clock was set back: no time away, and the time away is counted from now on.
+        SetLastSaveTime(now);
+        lastAwaySeconds = 0.0;
+        return;
+    }
+    const std::int64_t away = TimeMgr::SecondsBetween(m_lastSaveTime, now);
     const float hours = static_cast<float>(away) / static_cast<float>(TO_HOUR);
     if (hours <= 1.0f / 6.0f) {
         lastAwaySeconds = 0.0;
@@ -95,6 +104,13 @@ void OfflineMgr::CheckOffMoeny() {
 }
 
 void OfflineMgr::SaveTime() { SetLastSaveTime(TimeMgr::GetTimeStamp(true)); }
+
+void OfflineMgr::KeepLastSeen() {
+    // Between a departure and the return that counts it, the stored time is the moment of leaving.
+    if (returnPending) return;
+    const std::int64_t now = TimeMgr::GetTimeStamp(true);
+    if (now != m_lastSaveTime) SetLastSaveTime(now);
+}
 
 bool OfflineMgr::CanGetSecondDayReward() const {
     if (getSecondDayReward) return false;

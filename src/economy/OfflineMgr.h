@@ -42,6 +42,10 @@ public:
     // Adds the gold for the time away since the last save (once per return) to the offer.
     void CheckOffMoeny();
     void SaveTime();
+    // Called every frame while the game runs: keeps the stored last-seen time at the clock's
+    // current second, so a game that ends without a pause (killed, crashed) counts only the time
+    // after its last saved frame as time away.
+    void KeepLastSeen();
     // From the calendar day after the first start until the reward is taken.
     bool CanGetSecondDayReward() const;
     void SecondDayReward();

@@ -40,7 +40,7 @@ void RateMgr::SetRateCount(int value) {
 
 void RateMgr::ShowRate(int grade) {
     if (hasRated) return;
-    const std::int64_t sinceLast = TimeMgr::GetTimeStamp(true) - m_lastRateTime;
+    const std::int64_t sinceLast = TimeMgr::SecondsBetween(m_lastRateTime, TimeMgr::GetTimeStamp(true));
     switch (m_rateCount) {
         case 0:
             if (grade >= 3) OpenRateWindow();
@@ -58,7 +58,7 @@ void RateMgr::ShowRate(int grade) {
 void RateMgr::OpenRateWindow() {
     const std::int64_t now = TimeMgr::GetTimeStamp(true);
     // A level reached in the first two minutes is not remembered; the next level change asks again.
-    if (now - m_openTime < QUIET_START) return;
+    if (TimeMgr::SecondsBetween(m_openTime, now) < QUIET_START) return;
     SetRateCount(m_rateCount + 1);
     SetLastRateTime(now);
 }

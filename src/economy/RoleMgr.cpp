@@ -10,7 +10,6 @@
 #include "platform/loop/Time.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace sp {
 
@@ -120,7 +119,8 @@ void RoleMgr::AddUnlockRole(RoleInfo* info) {
 void RoleMgr::RefreshTime() {
     if (!returnPending) return;
     returnPending = false;
-    const std::int64_t away = std::llabs(TimeMgr::GetTimeStamp(true) - OfflineMgr::Instance().LastSaveTime());
+    // A clock set back is no time away.
+    const std::int64_t away = TimeMgr::SecondsBetween(OfflineMgr::Instance().LastSaveTime(), TimeMgr::GetTimeStamp(true));
     SetOpenBoxSeconds(openBoxTime - static_cast<double>(away));
 }
 

@@ -105,7 +105,10 @@ void CustomerMgr::CreateWorldLists(int mapId) {
 }
 
 void CustomerMgr::InitData() {
-    slideSpeedAdd = 1.0f;
+    // A speed boost carried over from the last run speeds the park up from the first frame.
+    const auto speed = static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed));
+    slideSpeedAdd = speed;
+    queueSpeedUp = speed;
     const int count = WorldCount();
     slideLevel.assign(static_cast<std::size_t>(count), 0);
     slideDownTime.assign(static_cast<std::size_t>(count), 0.0f);

@@ -1,7 +1,11 @@
 // Presses as the desktop window delivers them: to the interface first, the rest to the park.
 #include "app/DesktopSession.h"
+#include "core/LocalSave.h"
+#include "core/TimeMgr.h"
+#include "economy/OfflineMgr.h"
 #include "park/LiftMgr.h"
 #include "park/LiftView.h"
+#include "platform/device/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/look/Camera.h"
 #include "platform/motion/PathFollower.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "support/GameHarness.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace sp {
@@ -69,6 +74,32 @@ TEST_F(DesktopSessionTest, APressOnAButtonReachesTheButtonAndNotThePark) {
     EXPECT_EQ(clicks, 1);
     Input::BeginFrame();
     EXPECT_FALSE(Input::PressBegan());
+}
+
+TEST(DesktopWindowEventTest, OnlyMinimisingOrHidingIsAnAbsence) {
+    struct Case {
+        SDL_WindowEventID event;
+        WindowChange change;
+    };
+    for (const Case& c : {Case{SDL_WINDOWEVENT_MINIMIZED, WindowChange::Hidden},
+                          Case{SDL_WINDOWEVENT_HIDDEN, WindowChange::Hidden},
+                          Case{SDL_WINDOWEVENT_RESTORED, WindowChange::Shown},
+                          Case{SDL_WINDOWEVENT_SHOWN, WindowChange::Shown},
+                          Case{SDL_WINDOWEVENT_FOCUS_LOST, WindowChange::None},
+                          Case{SDL_WINDOWEVENT_FOCUS_GAINED, WindowChange::None},
+                          Case{SDL_WINDOWEVENT_TAKE_FOCUS, WindowChange::None},
+                          Case{SDL_WINDOWEVENT_LEAVE, WindowChange::None}})
+        EXPECT_EQ(ClassifyWindowEvent(c.event), c.change) << static_cast<int>(c.event);
+}
+
+TEST_F(DesktopSessionTest, AHiddenWindowIsTimeAwayAndShowingItAgainOffersIt) {
+    const std::int64_t hiddenAt = TimeMgr::GetTimeStamp(true);
+    session->SetVisible(false);
+    EXPECT_EQ(LocalSave::GetLong(OfflineMgr::LAST_SAVE_TIME, 0), hiddenAt);
+    Clock::AdvanceManual(3600.0);
+    session->SetVisible(true);
+    // Level 1 earns 11,000 an hour; the first hour's bucket pays a quarter of it four times.
+    EXPECT_DOUBLE_EQ(OfflineMgr::Instance().TotalMoney(), 11000.0 * 0.25 * 4);
 }
 
 }  // namespace

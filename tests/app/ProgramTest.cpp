@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -45,6 +51,42 @@ protected:
     }
 
     std::string SavePath() const { return (dir / "save.db").string(); }
+
+    // Starts the program as a child process of its own, its output thrown away.
+    pid_t Spawn(const std::vector<std::string>& arguments) const {
+        const std::string data = (dir / "data").string();
+        const std::string state = (dir / "state").string();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            std::vector<char*> argv{const_cast<char*>(SP_SPLASHPARK_EXE)};
+            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(SP_SPLASHPARK_EXE, argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // A 64-bit time key as the save holds it on disk now, read past the running game.
+    std::optional<std::int64_t> StoredTime(const std::string& key) const {
+        sqlite3* db = nullptr;
+        std::optional<std::int64_t> value;
+        if (sqlite3_open_v2(SavePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* select = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(select) == SQLITE_ROW)
+                    value = std::stoll(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+            }
+            sqlite3_finalize(select);
+        }
+        sqlite3_close(db);
+        return value;
+    }
 
     sp::TempDir temp{"program"};
     const std::filesystem::path& dir = temp.Path();
@@ -134,6 +176,62 @@ TEST_F(ProgramTest, ThreeHoursBetweenTwoRunsAreOfferedAsOfflineGold) {
     EXPECT_DOUBLE_EQ(after.at("offline_offer").get<double>(), 11000.0 * 0.25 * (4 + 4 + 3));
     // The box timer ran through the absence and waits, open, just below 0.
     EXPECT_NEAR(after.at("box_seconds").get<double>(), 7140.0 - 3 * 3600.0, 0.1);
+}
+
+TEST_F(ProgramTest, NowOutsideTheYearsOneToNineThousandNineHundredNinetyNineIsAUsageError) {
+    for (const char* now : {"253402300800", "-62135596801", "9223372036854775807", "99999999999999999999"}) {
+        const Outcome run = Run(std::string("--headless --seconds 1 --now ") + now);
+        EXPECT_EQ(run.status, 2) << now;
+        EXPECT_TRUE(run.out.empty()) << now;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << now << ": " << run.err;
+    }
+    const Outcome last = Run("--headless --seconds 1 --now 253402300799 --save '" + SavePath() + "'");
+    EXPECT_EQ(last.status, 0) << last.err;
+}
+
+TEST_F(ProgramTest, AKilledRunCountsTimeAwayFromItsLastSavedFrameOnly) {
+    const std::string save = " --save '" + SavePath() + "'";
+    const std::int64_t start = 1772445600;
+    ASSERT_EQ(Run("--headless --seconds 60 --now " + std::to_string(start) + save).status, 0);
+
+    // A quarter of an hour later the game starts again, runs for a while and is killed.
+    const std::int64_t second = start + 60 + 15 * 60;
+    const pid_t game = Spawn({"--headless", "--seconds", "100000", "--now", std::to_string(second), "--save", SavePath()});
+    ASSERT_GT(game, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto seen = StoredTime("Last_Save_Time");
+        if (seen && *seen >= second + 30) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(kill(game, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const Outcome saved = Run("save get Last_Save_Time" + save);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const std::int64_t lastSeen = std::stoll(saved.out);
+    // It ran game time past its start, and its save kept up with it.
+    ASSERT_GT(lastSeen, second);
+    const double box = std::stod(Run("save get CATCH_TIME" + save).out);
+    // A copy of the killed save for the second restart.
+    for (const char* suffix : {"", "-wal"})
+        if (std::filesystem::exists(SavePath() + suffix))
+            std::filesystem::copy_file(SavePath() + suffix, (dir / "copy.db").string() + suffix);
+
+    // Five minutes after the last saved frame: under the ten-minute threshold, nothing offered.
+    const Outcome soon = Run("--headless --seconds 0.1 --now " + std::to_string(lastSeen + 5 * 60) + save);
+    ASSERT_EQ(soon.status, 0) << soon.err;
+    EXPECT_EQ(nlohmann::json::parse(soon.out).at("offline_offer").get<double>(), 0.0);
+
+    // An hour after it: the box timer ran by exactly that hour, and an offer is made.
+    const Outcome later = Run("--headless --seconds 0.1 --now " + std::to_string(lastSeen + 3600) + " --save '" +
+                              (dir / "copy.db").string() + "'");
+    ASSERT_EQ(later.status, 0) << later.err;
+    const auto report = nlohmann::json::parse(later.out);
+    EXPECT_GT(report.at("offline_offer").get<double>(), 0.0);
+    EXPECT_NEAR(report.at("box_seconds").get<double>(), box - 3600.0, 0.2);
 }
 
 TEST_F(ProgramTest, TheZoneFlagPicksTheCalendarOfTheRun) {

@@ -1,6 +1,9 @@
 #include "core/GameStateMgr.h"
 #include "economy/DataMgr.h"
 #include "core/Launch.h"
+#include "core/LocalSave.h"
+#include "core/TimeMgr.h"
+#include "economy/OfflineMgr.h"
 #include "platform/device/Device.h"
 #include "support/GameHarness.h"
 #include "tables/RefLanguage.h"
@@ -61,6 +64,27 @@ TEST(LaunchTest, PauseAndFocusPostTheReturnMessages) {
     game.Focus(true);
     const std::vector<SendType> returns{SendType::SaveLastTime, SendType::CheckOffline};
     EXPECT_EQ(game.Bus().Sequence(returns), returns);
+}
+
+TEST(LaunchTest, TheLastSeenTimeFollowsTheRunningGameAndStaysAtTheMomentOfLeaving) {
+    GameHarness game;
+    game.Boot();
+    const std::int64_t started = TimeMgr::GetTimeStamp(true);
+    game.AdvanceSeconds(90);
+    // Committed with the frames, at most a second behind the clock.
+    EXPECT_NEAR(static_cast<double>(LocalSave::GetLong(OfflineMgr::LAST_SAVE_TIME, 0)),
+                static_cast<double>(started + 90), 1.0);
+
+    // Sent to the background (frames may still run), the stored time stays at the moment of
+    // leaving.
+    game.Pause(true);
+    const std::int64_t left = TimeMgr::GetTimeStamp(true);
+    game.AdvanceSeconds(900);
+    EXPECT_EQ(LocalSave::GetLong(OfflineMgr::LAST_SAVE_TIME, 0), left);
+    game.Pause(false);
+    game.Focus(true);
+    EXPECT_GT(OfflineMgr::Instance().TotalMoney(), 0.0);
+    EXPECT_NEAR(OfflineMgr::Instance().LastAwaySeconds(), 900.0, 1.0);
 }
 
 TEST(LaunchTest, ASecondLaunchRemovesItselfAndTheFirstKeepsWorking) {

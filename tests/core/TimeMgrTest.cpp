@@ -4,6 +4,7 @@
 #include "core/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,48 @@ INSTANTIATE_TEST_SUITE_P(Zones, TimeMgrTest,
                                  if (c == '/') c = '_';
                              return name;
                          });
+
+// Zones whose clocks jump from 23:59:59 to 01:00: on the day after the jump, the midnight that
+// began yesterday does not exist and the first-start mark lies at 01:00.
+TEST(TimeMgrMidnightJumpTest, TheFirstStartTheDayAfterASkippedMidnightIsDayOne) {
+    for (const ZoneCase& c : {ZoneCase{"America/Santiago", Local(2026, 9, 7)}, ZoneCase{"America/Havana", Local(2026, 3, 9)},
+                              ZoneCase{"Asia/Beirut", Local(2026, 3, 30)}}) {
+        LocalDateTime start = c.changeDay;
+        start.hour = 10;
+        test::FreshRun run(c.zone, start);
+        TimeMgr& time = TimeMgr::Instance();
+        time.Init();
+        Send::SendMsg(SendType::CheckOffline, {});
+        EXPECT_EQ(time.GetDay(), 1) << c.zone;
+        EXPECT_EQ(time.LogDay(), 1) << c.zone;
+
+        LocalDateTime next = start;
+        next.day += 1;
+        test::FreshRun::SetClock(next);
+        Send::SendMsg(SendType::CheckOffline, {});
+        EXPECT_EQ(time.GetDay(), 2) << c.zone;
+        EXPECT_EQ(time.LogDay(), 2) << c.zone;
+    }
+}
+
+TEST(TimeMgrStoredTimeTest, ADamagedFirstStartOrDayMarkIsLoggedAndRebuiltFromTheClock) {
+    const LocalDateTime start = Local(2026, 3, 2, 10);
+    for (const char* damaged : {"-1", "9223372036854775807", "-9223372036854775808", "soon"}) {
+        test::FreshRun run("Europe/Berlin", start);
+        LogCapture logs;
+        LocalSave::SetBool(TimeMgr::FIRST_LOGIN, true);
+        LocalSave::SetString(TimeMgr::FIRST_LOGIN_TIME, damaged);
+        LocalSave::SetString(TimeMgr::OPEN_TIME, damaged);
+        TimeMgr& time = TimeMgr::Instance();
+        time.Init();
+        EXPECT_EQ(time.FirstLoginTime(), test::FreshRun::Now()) << damaged;
+        EXPECT_EQ(time.FirstOpenTime(), std::to_string(test::FreshRun::At(Local(2026, 3, 1)))) << damaged;
+        EXPECT_EQ(LocalSave::GetString(TimeMgr::OPEN_TIME, ""), time.FirstOpenTime()) << damaged;
+        EXPECT_EQ(time.GetDay(), 1) << damaged;
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, TimeMgr::FIRST_LOGIN_TIME)) << damaged;
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, TimeMgr::OPEN_TIME)) << damaged;
+    }
+}
 
 TEST(TimeMgrClockTest, TimeStampsAndTextTimeStamps) {
     test::FreshRun run("Europe/Berlin", Local(2026, 7, 1, 12));

@@ -1,13 +1,18 @@
 #include "economy/OfflineMgr.h"
 
 #include "core/FreshRun.h"
+#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/SmallTables.h"
 
+#include "platform/log/Log.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace sp {
 namespace {
@@ -101,9 +106,15 @@ TEST_P(OfflineMgrTest, TheOfflineTimeSurvivesARestart) {
     EXPECT_DOUBLE_EQ(OfflineMgr::Instance().TotalMoney(), HOURLY * (1 + 2 + 3));
 }
 
-TEST_P(OfflineMgrTest, AClockTurnedBackCountsAsTimeAway) {
+TEST_P(OfflineMgrTest, AClockTurnedBackIsNoTimeAwayAndTheNewTimeIsTheMark) {
+    Away(2 * 3600);
+    EXPECT_DOUBLE_EQ(OfflineMgr::Instance().TotalMoney(), HOURLY * (1 + 2));
+    // Turned back after a jump forward: the two hours are not paid a second time.
     Away(-2 * 3600);
     EXPECT_DOUBLE_EQ(OfflineMgr::Instance().TotalMoney(), HOURLY * (1 + 2));
+    EXPECT_EQ(OfflineMgr::Instance().LastSaveTime(), TimeMgr::GetTimeStamp(true));
+    Away(3600);
+    EXPECT_DOUBLE_EQ(OfflineMgr::Instance().TotalMoney(), HOURLY * (1 + 2 + 1));
 }
 
 TEST_P(OfflineMgrTest, SecondDayRewardFromTheNextCalendarDayUntilTaken) {
@@ -128,6 +139,52 @@ INSTANTIATE_TEST_SUITE_P(Zones, OfflineMgrTest, ::testing::Values("Europe/Berlin
                                  if (c == '/') c = '_';
                              return name;
                          });
+
+// A save edited (or damaged) before a start, and what that start offers.
+struct StoredTimeCase {
+    const char* name;
+    std::string lastSaveTime;
+    double offered;
+    bool logged;
+};
+
+TEST(OfflineMgrStoredTimeTest, ALastSeenTimeTheGameCannotHaveWrittenOffersNothing) {
+    const std::int64_t now = 1774692000;  // 2026-03-28 10:00 UTC
+    const std::int64_t firstStart = now - 30 * 86400;
+    const auto at = [](std::int64_t moment) { return std::to_string(moment); };
+    const StoredTimeCase cases[] = {
+        {"an hour ago", at(now - 3600), HOURLY, false},
+        {"five minutes ago", at(now - 300), 0, false},
+        // Eight hours of buckets, then 712 hours of the last one.
+        {"at the first start", at(firstStart), HOURLY * (36 + 9 * 712), false},
+        {"two hours ahead (clock set back)", at(now + 2 * 3600), 0, false},
+        {"two days ahead", at(now + 2 * 86400), 0, true},
+        {"before the first start", at(firstStart - 1), 0, true},
+        {"-1", "-1", 0, true},
+        {"0", "0", 0, true},
+        {"int64 minimum", at(std::numeric_limits<std::int64_t>::min()), 0, true},
+        {"int64 maximum", at(std::numeric_limits<std::int64_t>::max()), 0, true},
+        {"not a number", "soon", 0, true},
+    };
+    for (const StoredTimeCase& c : cases) {
+        test::FreshRun run("UTC", Local(2026, 3, 28, 10));
+        test::OfflineTable table(MULTIPLES);
+        LogCapture logs;
+        LocalSave::SetLong(TimeMgr::FIRST_LOGIN_TIME, firstStart);
+        LocalSave::SetString(OfflineMgr::LAST_SAVE_TIME, c.lastSaveTime);
+        TimeMgr::Instance().Init();
+        GradeMgr::Instance().Init();
+        CurrencyMgr::Instance().Init();
+        OfflineMgr::Instance().Init();
+        Send::SendMsg(SendType::CheckOffline, {});
+
+        EXPECT_NEAR(OfflineMgr::Instance().TotalMoney(), c.offered, c.offered * 1e-6) << c.name;
+        EXPECT_EQ(logs.Contains(LogLevel::Error, OfflineMgr::LAST_SAVE_TIME), c.logged) << c.name;
+        // Whatever was stored, the mark is a sound time again.
+        EXPECT_LE(OfflineMgr::Instance().LastSaveTime(), now) << c.name;
+        EXPECT_GE(OfflineMgr::Instance().LastSaveTime(), firstStart) << c.name;
+    }
+}
 
 struct EarnCase {
     int level;

@@ -104,6 +104,13 @@ TEST_F(RoleMgrTest, ThreeHoursAwayOpensABoxThatHadTwoHoursLeft) {
     EXPECT_NE(Roles().OpenBox(), nullptr);
 }
 
+TEST_F(RoleMgrTest, AClockTurnedBackLeavesTheBoxTimerWhereItWas) {
+    Send::SendMsg(SendType::SaveLastTime, {});
+    Clock::AdvanceManual(-2 * 3600.0);
+    Send::SendMsg(SendType::CheckOffline, {});
+    EXPECT_NEAR(Roles().OpenBoxTime(), 7200.0f, 0.5f);
+}
+
 TEST_F(RoleMgrTest, AStoredNegativeTimerLoadsAsZeroAndAdsCutAnHour) {
     LocalSave::SetFloat(RoleMgr::OPEN_TIME, -50.0f);
     test::FreshRun::EndManagers();

@@ -300,5 +300,26 @@ TEST(CustomerMgrTest, ASeatsUpgradeAcrossABigLevelMovesSlidersToTheNewSlideAtThe
     EXPECT_FLOAT_EQ(Visitors().slideDownTime[0], 5.5f * 1.02f);
 }
 
+// Visitors paid in the first world over four minutes, with five minutes of speed boost either
+// granted right after the start or left running by the last run.
+std::int64_t PaidInFourMinutes(bool boostGranted, bool boostCarried) {
+    test::SavedValues saved;
+    if (boostCarried) saved.push_back({"RewardSpeed", 300.0f});
+    GameHarness game(Saved(saved));
+    game.Boot();
+    if (boostGranted)
+        for (int grant = 0; grant < 5; ++grant) Send::SendMsg(SendType::RewardUp, {RewardType::Speed});
+    game.AdvanceSeconds(240);
+    return Visitors().VisitorsPaid(0);
+}
+
+TEST(CustomerMgrTest, ASpeedBoostCarriedOverARestartSpeedsTheParkUpFromTheStart) {
+    const std::int64_t plain = PaidInFourMinutes(false, false);
+    const std::int64_t granted = PaidInFourMinutes(true, false);
+    const std::int64_t carried = PaidInFourMinutes(false, true);
+    EXPECT_GT(granted, plain * 5 / 4);
+    EXPECT_EQ(carried, granted) << plain << " " << granted;
+}
+
 }  // namespace
 }  // namespace sp

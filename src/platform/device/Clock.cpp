@@ -1,5 +1,6 @@
 #include "platform/device/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -35,15 +36,27 @@ std::int64_t Clock::NowUnixMillis() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void Clock::UseManual(std::int64_t unixSeconds) { Manual() = ManualClock{true, unixSeconds, 0}; }
+void Clock::UseManual(std::int64_t unixSeconds) {
+    Manual() = ManualClock{true, std::clamp(unixSeconds, MIN_UNIX_SECONDS, MAX_UNIX_SECONDS), 0};
+}
 
 void Clock::AdvanceManual(double seconds) {
     ManualClock& m = Manual();
     if (!m.active || !std::isfinite(seconds)) return;
     m.fraction += seconds;
     const double whole = std::floor(m.fraction + SECOND_TOLERANCE);
-    m.seconds += static_cast<std::int64_t>(whole);
     m.fraction = std::max(0.0, m.fraction - whole);
+    // Worked out in double and clamped before the conversion, so no step can overflow.
+    const double target = static_cast<double>(m.seconds) + whole;
+    if (target <= static_cast<double>(MIN_UNIX_SECONDS)) {
+        m.seconds = MIN_UNIX_SECONDS;
+        m.fraction = 0;
+    } else if (target >= static_cast<double>(MAX_UNIX_SECONDS)) {
+        m.seconds = MAX_UNIX_SECONDS;
+        m.fraction = 0;
+    } else {
+        m.seconds += static_cast<std::int64_t>(whole);
+    }
 }
 
 void Clock::UseSystem() { Manual() = ManualClock{}; }

@@ -15,6 +15,16 @@ constexpr double MAX_FRAME_SECONDS = 0.25;
 constexpr double FALLBACK_FRAME_SECONDS = 1.0 / 60.0;
 }  // namespace
 
+WindowChange ClassifyWindowEvent(std::uint8_t sdlWindowEvent) {
+    switch (sdlWindowEvent) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: return WindowChange::Hidden;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: return WindowChange::Shown;
+        default: return WindowChange::None;
+    }
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -87,7 +97,7 @@ void DesktopWindow::DrawFrame(DesktopGame& game) {
 
 void DesktopWindow::Run(DesktopGame& game) {
     bool running = true;
-    bool minimized = false;
+    bool hidden = false;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running) {
@@ -95,26 +105,17 @@ void DesktopWindow::Run(DesktopGame& game) {
         while (running && SDL_PollEvent(&event)) {
             switch (event.type) {
                 case SDL_QUIT:
-                    game.SetPaused(true);
                     game.Close();
                     running = false;
                     break;
-                case SDL_WINDOWEVENT:
-                    switch (event.window.event) {
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: game.SetFocused(true); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: game.SetFocused(false); break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            if (!minimized) game.SetPaused(true);
-                            minimized = true;
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                            if (minimized) game.SetPaused(false);
-                            minimized = false;
-                            break;
-                        default: break;
-                    }
+                case SDL_WINDOWEVENT: {
+                    // Only a change is passed on: a restored window also reports being shown.
+                    const WindowChange change = ClassifyWindowEvent(event.window.event);
+                    if (change == WindowChange::None || (change == WindowChange::Hidden) == hidden) break;
+                    hidden = change == WindowChange::Hidden;
+                    game.SetVisible(!hidden);
                     break;
+                }
                 case SDL_MOUSEBUTTONDOWN:
                     // Touches arrive as finger events too; their mouse copies are dropped.
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
@@ -134,7 +135,7 @@ void DesktopWindow::Run(DesktopGame& game) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = std::min(static_cast<double>(now - last) / ticksPerSecond, MAX_FRAME_SECONDS);
         last = now;
-        if (minimized) {
+        if (hidden) {
             // A phone application sent to the background does not run; neither does this one.
             SDL_Delay(50);
             continue;

@@ -3,6 +3,7 @@
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlSystem.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,11 +22,18 @@ public:
     virtual void Draw(SDL_Renderer* renderer, const Viewport& viewport) = 0;
     // A mouse button or a finger went down on the game's screen.
     virtual void Press(const ScreenPoint& point) = 0;
-    virtual void SetFocused(bool focused) = 0;
-    virtual void SetPaused(bool paused) = 0;
+    // The window was minimised or hidden (false), or came back (true): what going to the
+    // background and returning are for a phone application.
+    virtual void SetVisible(bool visible) = 0;
     // The window is closing: the game writes what it must; the loop ends after this.
     virtual void Close() = 0;
 };
+
+// What a window event means to the game. A change of keyboard focus is none: the window stays
+// on screen and the game keeps running in it.
+enum class WindowChange { None, Hidden, Shown };
+// `sdlWindowEvent` is an SDL_WindowEventID.
+WindowChange ClassifyWindowEvent(std::uint8_t sdlWindowEvent);
 
 struct WindowOptions {
     std::string title = "Splash Park";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 namespace sp {
 namespace {
@@ -38,6 +39,19 @@ TEST_F(ClockTest, ManualClockCanBeTurnedBack) {
     Clock::AdvanceManual(-0.5);
     EXPECT_EQ(Clock::NowUnixSeconds(), NOON_2024_03_01 - 1);
     EXPECT_EQ(Clock::NowUnixMillis(), NOON_2024_03_01 * 1000 - 500);
+}
+
+TEST_F(ClockTest, ManualClockStaysWithinTheTimesItCanHold) {
+    Clock::UseManual(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Clock::NowUnixSeconds(), Clock::MAX_UNIX_SECONDS);
+    EXPECT_EQ(Clock::NowUnixMillis(), Clock::MAX_UNIX_SECONDS * 1000);
+    Clock::AdvanceManual(1e300);
+    EXPECT_EQ(Clock::NowUnixSeconds(), Clock::MAX_UNIX_SECONDS);
+    Clock::AdvanceManual(-1e300);
+    EXPECT_EQ(Clock::NowUnixSeconds(), Clock::MIN_UNIX_SECONDS);
+    EXPECT_EQ(Clock::NowUnixMillis(), Clock::MIN_UNIX_SECONDS * 1000);
+    Clock::UseManual(std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(Clock::NowUnixSeconds(), Clock::MIN_UNIX_SECONDS);
 }
 
 TEST_F(ClockTest, SystemClockIsBackAfterUseSystem) {
