@@ -75,7 +75,7 @@ void Launch::Awake() {
     Scene::Get().DontDestroyOnLoad(GetNode());
 }
 
-void Launch::Start() { CoDelegator::Instance().Run(InitClient()); }
+void Launch::Start() { CoDelegator::Instance().Run(InitClient(), "InitClient"); }
 
 Routine Launch::InitClient() {
     RefDataMgr& refData = RefDataMgr::Instance();
