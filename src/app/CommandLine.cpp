@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace sp {
 
@@ -52,7 +54,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!args.empty() && args.front() == "template") {
         std::vector<std::string> words(args.begin() + 1, args.end());
         bool bad = false;
-        if (auto dir = ExtractValue(words, "--resources", "a folder", err, bad)) options.resourcesDir = *dir;
+        if (auto dir = ExtractValue(words, "--resources", "a folder", err, bad)) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(*dir, ec)) {
+                err << "splashpark: --resources: no folder " << *dir << "\n";
+                bad = true;
+            }
+            options.resourcesDir = *dir;
+        }
         if (bad) {
             result.exitCode = 2;
             return result;

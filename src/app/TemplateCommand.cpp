@@ -29,6 +29,7 @@ Json NodeJson(const NodeEntry& entry, const std::string& path) {
     for (const auto& component : entry.components) {
         Json fields;
         fields["type"] = component.type;
+        // The two json flavours do not convert into each other; the text form is a faithful bridge.
         for (const auto& [key, value] : component.fields.items()) fields[key] = Json::parse(value.dump());
         components.push_back(std::move(fields));
     }

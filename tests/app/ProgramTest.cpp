@@ -129,6 +129,7 @@ TEST_F(ProgramTest, TemplateShowRefusesBadAndUnknownTemplates) {
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("no template Win_Nothing"), std::string::npos) << unknown.err;
     EXPECT_EQ(Run("template list").status, 2);
+    EXPECT_EQ(Run("template show Win_MainWindow --resources /no/such/folder").status, 2);
 }
 
 TEST_F(ProgramTest, ValuesSurviveARunAndARestart) {
