@@ -7,31 +7,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace sp {
 
 namespace {
 
-// Takes "--save PATH" or "--save=PATH" out of the save editor's words.
-std::optional<std::string> ExtractSavePath(std::vector<std::string>& words, std::ostream& err, bool& bad) {
-    std::optional<std::string> path;
+// Takes "FLAG VALUE" or "FLAG=VALUE" out of a subcommand's words.
+std::optional<std::string> ExtractValue(std::vector<std::string>& words, const std::string& flag,
+                                        const char* needs, std::ostream& err, bool& bad) {
+    std::optional<std::string> value;
     for (auto it = words.begin(); it != words.end();) {
-        if (*it == "--save") {
+        if (*it == flag) {
             if (it + 1 == words.end()) {
-                err << "splashpark: --save needs a file path\n";
+                err << "splashpark: " << flag << " needs " << needs << "\n";
                 bad = true;
                 return std::nullopt;
             }
-            path = *(it + 1);
+            value = *(it + 1);
             it = words.erase(it, it + 2);
-        } else if (it->rfind("--save=", 0) == 0) {
-            path = it->substr(7);
+        } else if (it->rfind(flag + "=", 0) == 0) {
+            value = it->substr(flag.size() + 1);
             it = words.erase(it);
         } else {
             ++it;
         }
     }
-    return path;
+    return value;
 }
 
 }  // namespace
@@ -43,12 +46,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!args.empty() && args.front() == "save") {
         std::vector<std::string> words(args.begin() + 1, args.end());
         bool bad = false;
-        if (auto path = ExtractSavePath(words, err, bad)) options.savePath = *path;
+        if (auto path = ExtractValue(words, "--save", "a file path", err, bad)) options.savePath = *path;
         if (bad) {
             result.exitCode = 2;
             return result;
         }
         options.saveCommand = std::move(words);
+        return result;
+    }
+    if (!args.empty() && args.front() == "template") {
+        std::vector<std::string> words(args.begin() + 1, args.end());
+        bool bad = false;
+        if (auto dir = ExtractValue(words, "--resources", "a folder", err, bad)) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(*dir, ec)) {
+                err << "splashpark: --resources: no folder " << *dir << "\n";
+                bad = true;
+            }
+            options.resourcesDir = *dir;
+        }
+        if (bad) {
+            result.exitCode = 2;
+            return result;
+        }
+        options.templateCommand = std::move(words);
         return result;
     }
 
@@ -58,7 +79,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         "  splashpark save list [--save PATH]\n"
         "  splashpark save get KEY [--save PATH]\n"
         "  splashpark save set (--int|--float|--text) KEY VALUE [--save PATH]\n"
-        "  splashpark save delete-all [--save PATH]");
+        "  splashpark save delete-all [--save PATH]\n"
+        "Templates:\n"
+        "  splashpark template show NAME [--resources DIR]   the node tree of a template, parts expanded, as JSON");
     app.add_flag("--headless", options.headless, "Run the game without a window and print a JSON report");
     std::string screenshot;
     app.add_option("--screenshot", screenshot,

@@ -39,6 +39,8 @@ struct AppOptions {
     std::vector<ScriptedPress> presses;
     // Set when the first word is "save": the editor's own words, with --save taken out.
     std::optional<std::vector<std::string>> saveCommand;
+    // Set when the first word is "template": its own words, with --resources taken out.
+    std::optional<std::vector<std::string>> templateCommand;
 };
 
 struct ParseResult {

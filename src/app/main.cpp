@@ -5,6 +5,7 @@
 #include "app/HeadlessRun.h"
 #include "app/ResourceSetup.h"
 #include "app/SaveCommand.h"
+#include "app/TemplateCommand.h"
 #include "platform/store/SavePaths.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Device.h"
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     if (options.saveCommand) {
         const auto path = options.savePath.value_or(DefaultSavePath());
         return RunSaveCommand(*options.saveCommand, path, std::cout, std::cerr);
+    }
+    if (options.templateCommand) {
+        if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
+        return RunTemplateCommand(*options.templateCommand, std::cout, std::cerr);
     }
     if (options.language)
         Device::SetSystemLanguage(*options.language == "zh" ? SystemLanguage::ChineseSimplified

@@ -76,7 +76,7 @@ void Launch::Awake() {
     Scene::Get().DontDestroyOnLoad(GetNode());
 }
 
-void Launch::Start() { CoDelegator::Instance().Run(InitClient()); }
+void Launch::Start() { CoDelegator::Instance().Run(InitClient(), "InitClient"); }
 
 void Launch::Update() {
     AdManager::Instance().Update();

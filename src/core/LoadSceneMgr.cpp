@@ -14,7 +14,7 @@ void LoadSceneMgr::LoadScene(const std::string& sceneName, GameState nextState, 
     if (syn) {
         LoadSceneSyn(sceneName, nextState);
     } else {
-        CoDelegator::Instance().Run(LoadSceneAsyn(sceneName, nextState));
+        CoDelegator::Instance().Run(LoadSceneAsyn(sceneName, nextState), "LoadSceneAsyn");
     }
 }
 

@@ -1,12 +1,11 @@
 #include "park/ParkScene.h"
 
+#include "platform/assets/JsonText.h"
 #include "platform/assets/NodeTemplate.h"
 #include "platform/assets/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Scene.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -41,8 +40,13 @@ int ParkScene::Load() {
         const std::string relative = std::string(SCENE_FOLDER) + "/" + file.filename().string();
         const auto text = Resources::ReadText(relative);
         if (!text) continue;
-        const auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_object() && json.contains("paths")) {
+        std::string error;
+        const auto json = ParseJsonText(*text, error);
+        if (!json) {
+            Log::Error("Scene file {}: not valid JSON: {}", relative, error);
+            continue;
+        }
+        if (json->is_object() && json->contains("paths")) {
             if (PathRegistry::Get().LoadJson(*text, relative)) ++loaded;
             continue;
         }

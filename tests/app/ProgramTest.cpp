@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -118,7 +119,8 @@ TEST_F(ProgramTest, HelpListsEveryFlag) {
     const Outcome run = Run("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* flag :
-         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "--press", "save set"})
+         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "--press", "--ads", "save set",
+          "template show"})
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
@@ -127,6 +129,51 @@ TEST_F(ProgramTest, SaveEditorSetThenGet) {
     const Outcome get = Run("save get K --save '" + SavePath() + "'");
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_EQ(get.out, "5\n");
+}
+
+void CollectPaths(const nlohmann::json& node, std::set<std::string>& paths) {
+    paths.insert(node.at("path").get<std::string>());
+    for (const auto& child : node.at("children")) CollectPaths(child, paths);
+}
+
+TEST_F(ProgramTest, TemplateShowPrintsTheExpandedTreeOfTheMainScreen) {
+    const Outcome run = Run("template show Win_MainWindow");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto root = nlohmann::json::parse(run.out);
+    std::set<std::string> paths;
+    CollectPaths(root, paths);
+    EXPECT_EQ(paths.size(), 61u);
+    for (const char* path : {"top/TxtCurrency", "top/exp/expFill", "top/btnLevelUp/label", "top/BtnSetting/icon",
+                             "Btns/BtnMap/Tip", "Btns/BtnFacility/Tip", "btnRole/txtTime", "BtnTicket/lv",
+                             "BtnLiftSpeed/exp/exp_fill", "BtnCustomers/Bigupgrade", "BtnCustomers/Tip"})
+        EXPECT_TRUE(paths.count(path)) << path;
+    // The second upgrade button is the shared part with its own colour and icon.
+    const auto& lift = root.at("children").at(4);
+    ASSERT_EQ(lift.at("path"), "BtnLiftSpeed");
+    EXPECT_EQ(lift.at("components").at(1).at("sprite"), "UI/btn_blue");
+    EXPECT_EQ(lift.at("children").at(0).at("components").at(1).at("sprite"), "UI/lift");
+    EXPECT_EQ(lift.at("children").at(6).at("active"), false) << "the tip starts hidden";
+}
+
+TEST_F(ProgramTest, TemplateShowRefusesBadAndUnknownTemplates) {
+    const auto resources = dir / "resources";
+    std::filesystem::create_directories(resources / "ui/Parts");
+    std::ofstream(resources / "ui/Win_Loop.json") << R"({"children": [{"part": "ui/Parts/Loop"}]})";
+    std::ofstream(resources / "ui/Parts/Loop.json") << R"({"children": [{"part": "ui/Parts/Loop"}]})";
+    const std::string flag = " --resources '" + resources.string() + "'";
+
+    const Outcome loop = Run("template show Win_Loop" + flag);
+    EXPECT_EQ(loop.status, 1);
+    EXPECT_TRUE(loop.out.empty());
+    EXPECT_NE(loop.err.find("Template ui/Win_Loop: "), std::string::npos) << loop.err;
+    EXPECT_NE(loop.err.find("part cycle: ui/Win_Loop -> ui/Parts/Loop -> ui/Parts/Loop"), std::string::npos)
+        << loop.err;
+
+    const Outcome unknown = Run("template show Win_Nothing" + flag);
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("no template Win_Nothing"), std::string::npos) << unknown.err;
+    EXPECT_EQ(Run("template list").status, 2);
+    EXPECT_EQ(Run("template show Win_MainWindow --resources /no/such/folder").status, 2);
 }
 
 TEST_F(ProgramTest, ValuesSurviveARunAndARestart) {

@@ -1,11 +1,14 @@
 #include "platform/assets/NodeTemplate.h"
 
+#include "platform/assets/JsonText.h"
 #include "platform/assets/Resources.h"
 #include "platform/log/Log.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
+#include <map>
 #include <utility>
 
 namespace sp {
@@ -47,38 +50,169 @@ ComponentEntry ReadComponent(const json& value, const std::string& where) {
     return entry;
 }
 
-NodeEntry ReadNode(const json& value, const std::string& where, std::string defaultName) {
-    if (!value.is_object()) Fail(where, "expected an object");
-    NodeEntry entry;
-    entry.name = std::move(defaultName);
-    for (const auto& [key, field] : value.items()) {
+// Reads a key that both a node and an override may set; false for any other key.
+bool ReadTransformKey(NodeEntry& entry, const std::string& key, const json& field, const std::string& at) {
+    if (key == "active") {
+        if (!field.is_boolean()) Fail(at, "expected true or false");
+        entry.active = field.get<bool>();
+    } else if (key == "position") {
+        entry.position = ReadVec3(field, at);
+    } else if (key == "rotation") {
+        entry.rotation = ReadVec3(field, at);
+    } else if (key == "scale") {
+        entry.scale = ReadVec3(field, at);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int Height(const NodeEntry& entry) {
+    int below = 0;
+    for (const auto& child : entry.children) below = std::max(below, Height(child));
+    return below + 1;
+}
+
+// The node at a "/"-separated path of child names below `root`; "." is the root itself.
+NodeEntry* FindEntry(NodeEntry& root, const std::string& path) {
+    if (path == ".") return &root;
+    NodeEntry* node = &root;
+    std::size_t begin = 0;
+    while (node) {
+        const auto end = path.find('/', begin);
+        const std::string name = path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        NodeEntry* next = nullptr;
+        for (auto& child : node->children)
+            if (child.name == name) {
+                next = &child;
+                break;
+            }
+        node = next;
+        if (end == std::string::npos) break;
+        begin = end + 1;
+    }
+    return node;
+}
+
+void ApplyOverride(NodeEntry& node, const json& changes, const std::string& where) {
+    if (!changes.is_object()) Fail(where, "expected an object of changes");
+    for (const auto& [key, value] : changes.items()) {
         const std::string at = Child(where, key);
-        if (key == "name") {
-            if (!field.is_string()) Fail(at, "expected a text");
-            entry.name = field.get<std::string>();
-        } else if (key == "active") {
-            if (!field.is_boolean()) Fail(at, "expected true or false");
-            entry.active = field.get<bool>();
-        } else if (key == "position") {
-            entry.position = ReadVec3(field, at);
-        } else if (key == "rotation") {
-            entry.rotation = ReadVec3(field, at);
-        } else if (key == "scale") {
-            entry.scale = ReadVec3(field, at);
-        } else if (key == "components") {
-            if (!field.is_array()) Fail(at, "expected an array");
-            for (std::size_t i = 0; i < field.size(); ++i)
-                entry.components.push_back(ReadComponent(field[i], fmt::format("{}[{}]", at, i)));
-        } else if (key == "children") {
-            if (!field.is_array()) Fail(at, "expected an array");
-            for (std::size_t i = 0; i < field.size(); ++i)
-                entry.children.push_back(ReadNode(field[i], fmt::format("{}[{}]", at, i), "Node"));
-        } else {
-            Fail(at, "unknown key");
+        if (ReadTransformKey(node, key, value, at)) continue;
+        const auto component = std::find_if(node.components.begin(), node.components.end(),
+                                            [&](const ComponentEntry& c) { return c.type == key; });
+        if (component == node.components.end()) Fail(at, fmt::format("no component \"{}\" on this node", key));
+        if (!value.is_object()) Fail(at, "expected an object of fields");
+        if (value.contains("type")) Fail(Child(at, "type"), "the type of a component cannot be changed");
+        component->fields.merge_patch(value);
+    }
+}
+
+// Reads one template file and the parts it names. The chain holds the templates being read,
+// outermost first, so a part that leads back to one of them is caught.
+class TemplateReader {
+public:
+    NodeEntry ReadFile(const json& document, const std::string& name) {
+        chain_.push_back(name);
+        const auto slash = name.find_last_of('/');
+        NodeEntry root = ReadNode(document, "", slash == std::string::npos ? name : name.substr(slash + 1), 1);
+        chain_.pop_back();
+        return root;
+    }
+
+private:
+    struct ExpandedPart {
+        NodeEntry root;
+        int height = 0;
+    };
+
+    NodeEntry ReadNode(const json& value, const std::string& where, std::string defaultName, int depth) {
+        if (!value.is_object()) Fail(where, "expected an object");
+        if (depth > kMaxTemplateDepth) Fail(where, fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth));
+        if (value.contains("part")) return ReadPartUse(value, where, depth);
+        NodeEntry entry;
+        entry.name = std::move(defaultName);
+        for (const auto& [key, field] : value.items()) {
+            const std::string at = Child(where, key);
+            if (ReadTransformKey(entry, key, field, at)) continue;
+            if (key == "name") {
+                if (!field.is_string()) Fail(at, "expected a text");
+                entry.name = field.get<std::string>();
+            } else if (key == "components") {
+                if (!field.is_array()) Fail(at, "expected an array");
+                for (std::size_t i = 0; i < field.size(); ++i)
+                    entry.components.push_back(ReadComponent(field[i], fmt::format("{}[{}]", at, i)));
+            } else if (key == "children") {
+                ReadChildren(field, at, depth + 1, entry);
+            } else {
+                Fail(at, "unknown key");
+            }
+        }
+        return entry;
+    }
+
+    void ReadChildren(const json& field, const std::string& at, int depth, NodeEntry& parent) {
+        if (!field.is_array()) Fail(at, "expected an array");
+        for (std::size_t i = 0; i < field.size(); ++i)
+            parent.children.push_back(ReadNode(field[i], fmt::format("{}[{}]", at, i), "Node", depth));
+    }
+
+    NodeEntry ReadPartUse(const json& value, const std::string& where, int depth) {
+        const auto& partName = value.at("part");
+        const std::string partAt = Child(where, "part");
+        if (!partName.is_string() || partName.get_ref<const std::string&>().empty())
+            Fail(partAt, "expected the path of a template file");
+        const ExpandedPart& part = Expand(partName.get<std::string>(), partAt);
+        if (depth - 1 + part.height > kMaxTemplateDepth)
+            Fail(partAt, fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth));
+        NodeEntry entry = part.root;
+        for (const auto& [key, field] : value.items()) {
+            const std::string at = Child(where, key);
+            if (key == "part" || ReadTransformKey(entry, key, field, at)) continue;
+            if (key == "name") {
+                if (!field.is_string()) Fail(at, "expected a text");
+                entry.name = field.get<std::string>();
+            } else if (key == "overrides") {
+                if (!field.is_object()) Fail(at, "expected an object of paths");
+                for (const auto& [path, changes] : field.items()) {
+                    const std::string pathAt = fmt::format("{}[\"{}\"]", at, path);
+                    NodeEntry* target = FindEntry(entry, path);
+                    if (!target) Fail(pathAt, "the part has no node at this path");
+                    ApplyOverride(*target, changes, pathAt);
+                }
+            } else if (key == "children") {
+                ReadChildren(field, at, depth + 1, entry);
+            } else {
+                Fail(at, "unknown key for a part");
+            }
+        }
+        return entry;
+    }
+
+    const ExpandedPart& Expand(const std::string& name, const std::string& where) {
+        if (const auto known = parts_.find(name); known != parts_.end()) return known->second;
+        if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+            std::string cycle;
+            for (const auto& link : chain_) cycle += link + " -> ";
+            Fail(where, "part cycle: " + cycle + name);
+        }
+        const auto text = Resources::ReadText(name + ".json");
+        if (!text) Fail(where, fmt::format("part {} not found (no file {}.json)", name, name));
+        std::string error;
+        const auto document = ParseJsonText(*text, error);
+        if (!document) Fail(where, fmt::format("part {}: not valid JSON: {}", name, error));
+        try {
+            NodeEntry root = ReadFile(*document, name);
+            const int height = Height(root);
+            return parts_.emplace(name, ExpandedPart{std::move(root), height}).first->second;
+        } catch (const TemplateError& e) {
+            Fail(where, fmt::format("in part {}: {}", name, e.text));
         }
     }
-    return entry;
-}
+
+    std::vector<std::string> chain_;
+    std::map<std::string, ExpandedPart, std::less<>> parts_;
+};
 
 std::unique_ptr<Node> BuildTree(const NodeEntry& entry) {
     auto node = std::make_unique<Node>(entry.name);
@@ -116,16 +250,13 @@ void AttachComponents(const NodeTemplate& tmpl, const ComponentRegistry& registr
 
 std::shared_ptr<const NodeTemplate> NodeTemplate::Parse(std::string_view jsonText, std::string name,
                                                          std::string& error) {
-    json document;
-    try {
-        document = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        error = fmt::format("Template {}: not valid JSON: {}", name, e.what());
+    const auto document = ParseJsonText(jsonText, error);
+    if (!document) {
+        error = fmt::format("Template {}: not valid JSON: {}", name, error);
         return nullptr;
     }
     try {
-        const auto slash = name.find_last_of('/');
-        NodeEntry root = ReadNode(document, "", slash == std::string::npos ? name : name.substr(slash + 1));
+        NodeEntry root = TemplateReader{}.ReadFile(*document, name);
         return std::shared_ptr<const NodeTemplate>(new NodeTemplate(std::move(name), std::move(root)));
     } catch (const TemplateError& e) {
         error = fmt::format("Template {}: {}", name, e.text);

@@ -17,9 +17,10 @@ namespace sp {
 struct ComponentEntry {
     std::string type;
     nlohmann::json fields;
+    bool operator==(const ComponentEntry&) const = default;
 };
 
-// One node of a template, as written in the file.
+// One node of a template, as written in the file or, for a part, as the part expands.
 struct NodeEntry {
     std::string name;
     bool active = true;
@@ -28,7 +29,11 @@ struct NodeEntry {
     Vec3 scale = Vec3::One();
     std::vector<ComponentEntry> components;
     std::vector<NodeEntry> children;
+    bool operator==(const NodeEntry&) const = default;
 };
+
+// Nodes of a template, parts expanded, never nest deeper than this.
+inline constexpr int kMaxTemplateDepth = 64;
 
 // A parsed scene-object template (a JSON node tree), shared and never changed once loaded.
 //
@@ -39,10 +44,22 @@ struct NodeEntry {
 // Every key is optional; the root's name defaults to the template's file name, other nodes' to
 // "Node". Unknown keys and wrongly typed values make the whole file invalid, so a typo cannot
 // silently drop part of an object.
+//
+// Parts: a node written as
+//   {"part": "ui/Parts/UpgradeButton", "name": "BtnLiftSpeed", "active": ..., "position": ...,
+//    "overrides": {".": {"Image": {"sprite": "UI/btn_blue"}}, "icon": {"Image": {...}}}}
+// is the whole tree of that template file (path below the resources folder, without ".json").
+// Its "name" (default: the part's own root name) and transform keys replace the part root's.
+// "overrides" maps a path below the part's root ("." is the root itself, "exp/exp_fill" a
+// grandchild) to the changes for that node: "active", "position", "rotation" and "scale" replace
+// the node's own, any other key names a component type on that node whose fields are merged into
+// it (a JSON merge patch: a null removes a field). "children" adds nodes after the part's own.
+// Parts nest; a part that names itself, directly or through others, is refused with the chain of
+// names.
 class NodeTemplate {
 public:
-    // `name` identifies the template in log lines. Nothing (and `error` set) when the text is not
-    // a valid template.
+    // `name` identifies the template in log lines and in part cycles. Nothing (and `error` set)
+    // when the text is not a valid template or a part it names is missing or invalid.
     static std::shared_ptr<const NodeTemplate> Parse(std::string_view jsonText, std::string name,
                                                      std::string& error);
     // Reads "<assetPath>.json" below the resources folder. Nothing when the file is missing or

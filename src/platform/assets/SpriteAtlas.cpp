@@ -1,5 +1,6 @@
 #include "platform/assets/SpriteAtlas.h"
 
+#include "platform/assets/JsonText.h"
 #include "platform/assets/Resources.h"
 #include "platform/log/Log.h"
 
@@ -189,13 +190,13 @@ std::optional<Sprite> SpriteAtlas::Find(std::string_view pack, std::string_view 
     const std::string manifestPath = folder + "/atlas.json";
     const auto text = Resources::ReadText(manifestPath);
     if (!text) return std::nullopt;
-    json manifest;
-    try {
-        manifest = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        Log::Error("Sprite manifest {}: not valid JSON: {}", manifestPath, e.what());
+    std::string jsonError;
+    const auto parsed = ParseJsonText(*text, jsonError);
+    if (!parsed) {
+        Log::Error("Sprite manifest {}: not valid JSON: {}", manifestPath, jsonError);
         return std::nullopt;
     }
+    const json& manifest = *parsed;
     if (!manifest.is_object()) {
         Log::Error("Sprite manifest {}: expected an object of sprites", manifestPath);
         return std::nullopt;

@@ -86,12 +86,13 @@ void RoutineHost::Resume(const State& state) {
     keep->coroutine.resume();
     keep->running = false;
     if (keep->error) {
+        const std::string_view label = keep->name.empty() ? std::string_view("(unnamed)") : keep->name;
         try {
             std::rethrow_exception(keep->error);
         } catch (const std::exception& e) {
-            Log::Error("Routine {} failed: {}", keep->name, e.what());
+            Log::Error("Routine {} failed: {}", label, e.what());
         } catch (...) {
-            Log::Error("Routine {} failed", keep->name);
+            Log::Error("Routine {} failed", label);
         }
         keep->error = nullptr;
     }

@@ -1,5 +1,6 @@
 #include "platform/motion/PathRegistry.h"
 
+#include "platform/assets/JsonText.h"
 #include "platform/assets/Resources.h"
 #include "platform/log/Log.h"
 
@@ -29,7 +30,10 @@ struct ParsedPath {
 };
 
 std::vector<ParsedPath> ParsePaths(std::string_view text) {
-    const nlohmann::json root = nlohmann::json::parse(text);
+    std::string error;
+    const auto document = ParseJsonText(text, error);
+    if (!document) throw std::runtime_error("not valid JSON: " + error);
+    const nlohmann::json& root = *document;
     if (!root.is_object() || !root.contains("paths") || !root["paths"].is_array())
         throw std::runtime_error("expected an object with a \"paths\" array");
     std::vector<ParsedPath> parsed;

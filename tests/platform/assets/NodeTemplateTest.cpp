@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace sp {
 namespace {
 
@@ -151,6 +153,119 @@ TEST_F(NodeTemplateTest, LoadReadsJsonFilesAndLogsWhyAFileIsInvalid) {
     EXPECT_FALSE(NodeTemplate::Load("Prefab/Broken"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Template Prefab/Broken: scale: expected an array of 3 numbers"));
     EXPECT_FALSE(NodeTemplate::Load("Prefab/Missing"));
+}
+
+// A button part with a nested part inside, as window templates use them.
+void WriteButtonParts(const test::ScratchResources& res) {
+    res.Write("ui/Parts/Dot.json", R"({"active": false, "components": [{"type": "Image", "sprite": "UI/tip"}]})");
+    res.Write("ui/Parts/Button.json", R"({
+      "components": [{"type": "Image", "sprite": "UI/btn_orange", "raycastTarget": true}, {"type": "Button"}],
+      "children": [
+        {"name": "icon", "components": [{"type": "Image", "sprite": "UI/ticket", "size": [90, 90]}]},
+        {"name": "bar", "children": [{"name": "fill", "components": [{"type": "Image", "fillAmount": 0.08}]}]},
+        {"part": "ui/Parts/Dot"}
+      ]})");
+}
+
+TEST_F(NodeTemplateTest, APartWithOverridesIsTheWrittenOutTree) {
+    test::ScratchResources res;
+    WriteButtonParts(res);
+    const auto withParts = Parse(R"({"children": [
+      {"part": "ui/Parts/Button", "name": "BtnLift", "position": [0, 5, 0],
+       "overrides": {".": {"Image": {"sprite": "UI/btn_blue", "raycastTarget": null}},
+                     "icon": {"Image": {"sprite": "UI/lift"}},
+                     "bar/fill": {"active": false, "Image": {"fillAmount": 0.5}},
+                     "Dot": {"active": true}},
+       "children": [{"name": "extra"}]},
+      {"part": "ui/Parts/Button"}
+    ]})");
+    const auto writtenOut = Parse(R"({"children": [
+      {"name": "BtnLift", "position": [0, 5, 0],
+       "components": [{"type": "Image", "sprite": "UI/btn_blue"}, {"type": "Button"}],
+       "children": [
+         {"name": "icon", "components": [{"type": "Image", "sprite": "UI/lift", "size": [90, 90]}]},
+         {"name": "bar", "children": [{"name": "fill", "active": false,
+                                       "components": [{"type": "Image", "fillAmount": 0.5}]}]},
+         {"name": "Dot", "components": [{"type": "Image", "sprite": "UI/tip"}]},
+         {"name": "extra"}]},
+      {"name": "Button",
+       "components": [{"type": "Image", "sprite": "UI/btn_orange", "raycastTarget": true}, {"type": "Button"}],
+       "children": [
+         {"name": "icon", "components": [{"type": "Image", "sprite": "UI/ticket", "size": [90, 90]}]},
+         {"name": "bar", "children": [{"name": "fill", "components": [{"type": "Image", "fillAmount": 0.08}]}]},
+         {"name": "Dot", "active": false, "components": [{"type": "Image", "sprite": "UI/tip"}]}]}
+    ]})");
+    ASSERT_TRUE(withParts && writtenOut);
+    EXPECT_TRUE(withParts->Root() == writtenOut->Root());
+    EXPECT_EQ(withParts->Root().children[0].components[0].fields.dump(),
+              writtenOut->Root().children[0].components[0].fields.dump());
+}
+
+TEST_F(NodeTemplateTest, BadPartsAreRefusedWithTheReason) {
+    test::ScratchResources res;
+    WriteButtonParts(res);
+    res.Write("ui/Parts/Self.json", R"({"children": [{"part": "ui/Parts/Self"}]})");
+    res.Write("ui/Parts/Ping.json", R"({"children": [{"part": "ui/Parts/Pong"}]})");
+    res.Write("ui/Parts/Pong.json", R"({"children": [{"children": [{"part": "ui/Parts/Ping"}]}]})");
+    res.Write("ui/Parts/Broken.json", R"({"scale": 2})");
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"part": "ui/Parts/Self"})", "part cycle: ui/Win_Test -> ui/Parts/Self -> ui/Parts/Self"},
+        {R"({"part": "ui/Parts/Ping"})", "part cycle: ui/Win_Test -> ui/Parts/Ping -> ui/Parts/Pong -> ui/Parts/Ping"},
+        {R"({"children": [{"part": "ui/Win_Test"}]})", "part cycle: ui/Win_Test -> ui/Win_Test"},
+        {R"({"part": "ui/Parts/Nope"})", "part: part ui/Parts/Nope not found (no file ui/Parts/Nope.json)"},
+        {R"({"part": "ui/Parts/Broken"})", "in part ui/Parts/Broken: scale: expected an array of 3 numbers"},
+        {R"({"part": 3})", "part: expected the path of a template file"},
+        {R"({"part": "ui/Parts/Button", "overrides": {"icon/x": {}}})", "the part has no node at this path"},
+        {R"({"part": "ui/Parts/Button", "overrides": {"icon": {"Text": {}}}})", "no component \"Text\" on this node"},
+        {R"({"part": "ui/Parts/Button", "overrides": {"icon": {"Image": {"type": "Text"}}}})",
+         "the type of a component cannot be changed"},
+        {R"({"part": "ui/Parts/Button", "components": []})", "components: unknown key for a part"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(NodeTemplate::Parse(c.text, "ui/Win_Test", error)) << c.text;
+        EXPECT_NE(error.find("Template ui/Win_Test: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+// Nodes nested `levels` deep, the innermost holding `inner`.
+std::string NestedNodes(int levels, const std::string& inner = "{}") {
+    std::string text = inner;
+    for (int i = 1; i < levels; ++i) text = R"({"children": [)" + text + "]}";
+    return text;
+}
+
+TEST_F(NodeTemplateTest, DamagedFilesAreRefusedNotFatal) {
+    test::ScratchResources res;
+    res.Write("ui/Parts/Deep40.json", NestedNodes(40));
+    struct Case {
+        std::string text;
+        const char* reason;  // empty: the template is valid
+    };
+    const Case cases[] = {
+        {R"({"components": [{"type": "Spinner", "speed": 1e400}]})", "not valid JSON: [json.exception.out_of_range.406]"},
+        {NestedNodes(kMaxTemplateDepth), ""},
+        {NestedNodes(kMaxTemplateDepth + 1), "nodes nest deeper than 64 levels"},
+        {NestedNodes(14000), "nested deeper than 256 levels"},
+        {NestedNodes(25, R"({"part": "ui/Parts/Deep40"})"), ""},
+        {NestedNodes(26, R"({"part": "ui/Parts/Deep40"})"), "nodes nest deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto parsed = NodeTemplate::Parse(c.text, "ui/Win_Test", error);
+        const std::string shown = c.text.substr(0, 60);
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(parsed) << shown << ": " << error;
+        } else {
+            EXPECT_FALSE(parsed) << shown;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << shown << " -> " << error;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace sp {
 namespace {
 
@@ -102,10 +104,17 @@ TEST_F(SpriteAtlasTest, InvalidEntriesAreRefusedWithTheReason) {
 TEST_F(SpriteAtlasTest, AManifestThatIsNotAnObjectOfSpritesIsLogged) {
     res.Write("Atlas/Broken/atlas.json", "{\"coin\": ");
     res.Write("Atlas/List/atlas.json", "[\"coin\"]");
+    res.Write("Atlas/Huge/atlas.json", R"({"dot": {"shape": "circle", "corner": 1e400}})");
+    res.Write("Atlas/Deep/atlas.json", std::string(300, '[') + std::string(300, ']'));
     LogCapture log;
     EXPECT_FALSE(SpriteAtlas::Find("Broken", "coin"));
     EXPECT_FALSE(SpriteAtlas::Find("List", "coin"));
+    EXPECT_FALSE(SpriteAtlas::Find("Huge", "dot"));
+    EXPECT_FALSE(SpriteAtlas::Find("Deep", "dot"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite manifest Atlas/Broken/atlas.json: not valid JSON"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite manifest Atlas/Huge/atlas.json: not valid JSON: "
+                                              "[json.exception.out_of_range.406] number overflow"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite manifest Atlas/Deep/atlas.json: not valid JSON: nested deeper"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite manifest Atlas/List/atlas.json: expected an object of sprites"));
 }
 

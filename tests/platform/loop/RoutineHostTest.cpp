@@ -282,6 +282,13 @@ TEST_F(RoutineHostTest, ThrowingRoutineIsLoggedAndEndsForItsWaiters) {
     EXPECT_EQ(seen, Frames({2}));
 }
 
+TEST_F(RoutineHostTest, AnUnnamedRoutineThatThrowsIsStillNamedInTheLog) {
+    LogCapture log;
+    host.Start(Throws(&destroyed));
+    Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine (unnamed) failed: bad tile"));
+}
+
 TEST_F(RoutineHostTest, StoppedRoutineReleasesItsWaitersTheFrameAfter) {
     const RoutineHandle spinning = host.Start(Forever(&seen, &destroyed));
     host.Start(AwaitHandle(spinning, &seen));

@@ -39,6 +39,7 @@ TEST_F(PathRegistryTest, AnInvalidFileRegistersNothing) {
         R"({"paths": [{"name": "A", "points": [{"p": [0, 0, "x"]}]}]})",
         R"({"paths": [{"name": "A", "points": [{"p": [0, 0, 0]}]}, {"name": "A", "points": [{"p": [1, 0, 0]}]}]})",
         R"({"paths": [{"name": "B", "points": [{"p": [0, 0, 0]}]}, {"name": "C", "points": [{"r": [0, 0, 0]}]}]})",
+        R"({"paths": [{"name": "A", "points": [{"p": [0, 0, 1e400]}]}]})",
     };
     for (const char* text : cases) {
         LogCapture log;

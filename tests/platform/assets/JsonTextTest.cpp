@@ -1,0 +1,39 @@
+#include "platform/assets/JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sp {
+namespace {
+
+std::string Nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+TEST(JsonTextTest, EveryFailureIsAnErrorTextNeverAnException) {
+    struct Case {
+        std::string text;
+        const char* reason;  // empty: the text parses
+    };
+    const Case cases[] = {
+        {R"({"speed": 4.5})", ""},
+        {Nested(kMaxJsonDepth), ""},
+        {Nested(kMaxJsonDepth + 1), "nested deeper than 256 levels"},
+        {Nested(14000), "nested deeper than 256 levels"},
+        {R"({"speed": 1e400})", "number overflow"},
+        {R"({"speed": )", "parse error"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto parsed = ParseJsonText(c.text, error);
+        const std::string shown = c.text.substr(0, 40);
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(parsed) << shown << ": " << error;
+        } else {
+            EXPECT_FALSE(parsed) << shown;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << shown << " -> " << error;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sp
