@@ -19,12 +19,21 @@ namespace sp {
 // fresh run and ends it completely, so tests never see each other's singletons.
 class GameHarness {
 public:
+    using SavedValues = std::vector<std::pair<std::string, StoreValue>>;
+
     struct Options {
+        // A player whose save already holds these keys (levels, unlocked worlds, tutorial steps).
+        static Options WithSaved(SavedValues values) {
+            Options options;
+            options.savedValues = std::move(values);
+            return options;
+        }
+
         // 2026-03-02 10:00:00 UTC, a Monday.
         std::int64_t now = 1772445600;
         std::string timeZone = "UTC";
         std::uint64_t seed = 1;
-        std::vector<std::pair<std::string, StoreValue>> savedValues;
+        SavedValues savedValues;
     };
 
     GameHarness();
@@ -63,9 +72,8 @@ public:
     const Options& Settings() const { return options; }
 
 private:
-    void ResetWorld();
-    void StartRun();
-    void EndRun();
+    void StartHost();
+    void StopHost();
 
     Options options;
     std::unique_ptr<MemoryStore> store;

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "core/LocalSave.h"
-#include "core/SingletonRegistry.h"
 #include "platform/device/Clock.h"
-#include "platform/device/Device.h"
-#include "platform/device/Random.h"
 #include "platform/loop/FrameLoop.h"
-#include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "support/ProcessReset.h"
 
 #include <cstdint>
 #include <string>
@@ -19,19 +15,11 @@ namespace sp::test {
 class FreshRun {
 public:
     FreshRun(const std::string& zone, const LocalDateTime& start) {
-        EndManagers();
-        LocalSave::DeleteAll();
-        Device::ResetOverrides();
-        Random::Seed(Random::DEFAULT_SEED);
+        ResetProcess();
         LocalTimeZone::Set(zone);
         Clock::UseManual(LocalTimeZone::ToUnix(start));
     }
-    ~FreshRun() {
-        EndManagers();
-        LocalSave::DeleteAll();
-        LocalTimeZone::Set("");
-        Clock::UseSystem();
-    }
+    ~FreshRun() { ResetProcess(); }
     FreshRun(const FreshRun&) = delete;
     FreshRun& operator=(const FreshRun&) = delete;
 
@@ -48,12 +36,8 @@ public:
     }
     void PlaySeconds(double seconds) { Frames(static_cast<int>(seconds / FrameLoop::STEP_SECONDS + 0.5)); }
 
-    // Ends every manager and the scene; the store stays.
-    static void EndManagers() {
-        Scene::Get().Reset();
-        SingletonRegistry::ResetAll();
-        Time::Reset();
-    }
+    // Ends the run; the store, the clock and the zone stay.
+    static void EndManagers() { EndRun(); }
 
 private:
     FrameLoop loop_;
