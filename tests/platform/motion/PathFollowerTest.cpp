@@ -24,16 +24,11 @@ class PathFollowerTest : public FreshRunTest {
 protected:
     void SetUp() override {
         FreshRunTest::SetUp();
-        PathRegistry::Get().Clear();
         line = PathRegistry::Get().Register("Line", Line(4));
         node = Scene::Get().CreateRoot("Mover");
         move = node->AddComponent<PathFollower>();
         move->SetSpeed(10);
         move->OnArrive([this](int wayPoint) { arrivals.push_back(wayPoint); });
-    }
-    void TearDown() override {
-        PathRegistry::Get().Clear();
-        FreshRunTest::TearDown();
     }
 
     float X() const { return node->Position().x; }

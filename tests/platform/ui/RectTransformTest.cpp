@@ -8,10 +8,6 @@ namespace {
 
 class RectTransformTest : public FreshRunTest {
 protected:
-    void TearDown() override {
-        Device::ResetOverrides();
-        FreshRunTest::TearDown();
-    }
     Node* Canvas() {
         Node* node = Scene::Get().CreateRoot("Canvas");
         node->AddComponent<sp::Canvas>();
