@@ -10,8 +10,9 @@
 
 namespace sp::test {
 
-// One test's game: no managers, an empty scene and store, the clock pinned to a local wall time
-// of a chosen zone. Restart() ends the managers but keeps the store, as quitting the game does.
+// One test's game, started as a new process: no managers, an empty scene and store, the clock
+// pinned to a local wall time of a chosen zone. EndManagers() ends the run but keeps the store, as
+// quitting the game does.
 class FreshRun {
 public:
     FreshRun(const std::string& zone, const LocalDateTime& start) {
