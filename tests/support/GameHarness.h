@@ -15,8 +15,8 @@
 namespace sp {
 
 // Boots the whole game headless for a test: a memory store (optionally pre-seeded), a fixed clock
-// and time zone, a seeded random source, a bus spy and captured log lines. Every harness starts a
-// fresh run and ends it completely, so tests never see each other's singletons.
+// and time zone, a seeded random source, a bus spy and captured log lines. Every harness starts as
+// a new process and leaves the process reset (test::ResetProcess); Restart ends only the run.
 class GameHarness {
 public:
     using SavedValues = std::vector<std::pair<std::string, StoreValue>>;
