@@ -21,6 +21,9 @@ public:
     static constexpr const char* signDayKey = "signDayKey";
     static constexpr const char* lastSignDateKey = "lastSignDateKey";
 
+    // The last collection is read from the save by each run's Init; a run that ends forgets it.
+    ~SignMgr() { lastSinDate = {}; }
+
     void Init();
     void Clear();
     void InitData();

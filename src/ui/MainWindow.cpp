@@ -312,7 +312,7 @@ void MainWindow::OnBtnLevelUpClick() {
 
 void MainWindow::OpenByName(const std::string& window, int step) {
     WindowMgr::Instance().OpenWindow(window);
-    // A window that could not open (its issue has not brought it yet) completes no tutorial step.
+    // A window that did not open (the game has no template for it yet) completes no tutorial step.
     if (step >= 0 && WindowMgr::Instance().IsOpen(window)) Complete(step);
 }
 

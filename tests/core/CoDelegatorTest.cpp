@@ -1,5 +1,6 @@
 #include "core/CoDelegator.h"
 
+#include "platform/loop/Time.h"
 #include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>

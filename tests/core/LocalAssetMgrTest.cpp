@@ -1,10 +1,9 @@
 #include "core/LocalAssetMgr.h"
 
 #include "app/BuildInfo.h"
-#include "core/SingletonRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Scene.h"
+#include "support/FreshRunTest.h"
 #include "support/ScratchResources.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +15,8 @@ namespace {
 
 constexpr const char* kTemplate = R"({"name": "Thing", "children": [{"name": "Part"}]})";
 
-class LocalAssetMgrTest : public ::testing::Test {
+class LocalAssetMgrTest : public FreshRunTest {
 protected:
-    void SetUp() override {
-        Scene::Get().Reset();
-        SingletonRegistry::ResetAll();
-    }
-    void TearDown() override {
-        Scene::Get().Reset();
-        SingletonRegistry::ResetAll();
-    }
-
     static LocalAssetMgr& Mgr() { return LocalAssetMgr::Instance(); }
 
     test::ScratchResources res;

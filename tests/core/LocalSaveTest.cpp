@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,9 @@ enum class Door { Open, Lock };
 
 std::string ToString(Door door) { return door == Door::Open ? "Open" : "Lock"; }
 
-class LocalSaveTest : public ::testing::Test {
+class LocalSaveTest : public FreshRunTest {
 protected:
     void SetUp() override { LocalSave::SetStore(&store); }
-    void TearDown() override { LocalSave::SetStore(nullptr); }
 
     MemoryStore store;
 };

@@ -1,8 +1,8 @@
 #include "core/ObjectPool.h"
 
-#include "core/SingletonRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
+#include "support/FreshRunTest.h"
 #include "support/ScratchResources.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +12,13 @@ namespace {
 
 constexpr const char* kVisitor = R"({"name": "Visitor", "position": [5, 0, 2], "children": [{"name": "Body"}]})";
 
-class ObjectPoolTest : public ::testing::Test {
+class ObjectPoolTest : public FreshRunTest {
 protected:
     void SetUp() override {
-        Scene::Get().Reset();
-        SingletonRegistry::ResetAll();
         res.Write("Prefab/Visitor.json", kVisitor);
         Pool().Init();
         park = Scene::Get().CreateRoot("Park");
         park->SetLocalPosition({100, 0, 0});
-    }
-    void TearDown() override {
-        Scene::Get().Reset();
-        SingletonRegistry::ResetAll();
     }
 
     static ObjectPool& Pool() { return ObjectPool::Instance(); }

@@ -1,6 +1,6 @@
 #include "core/Send.h"
 
-#include "core/SingletonRegistry.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,8 @@ struct Listener {
     std::function<void()> action;
 };
 
-class SendTest : public ::testing::Test {
+class SendTest : public FreshRunTest {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAll(); }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
-
     std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
 
     std::vector<std::string> log;

@@ -1,7 +1,7 @@
 #include "core/SettingsMgr.h"
 
-#include "core/ScopedBusSpy.h"
-#include "core/FreshRun.h"
+#include "support/BusSpy.h"
+#include "support/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "platform/device/Device.h"
@@ -24,11 +24,11 @@ protected:
 
 TEST_F(SettingsMgrTest, StartUpPostsTheStoredSwitchesVibrationFirst) {
     LocalSave::SetBool(SettingsMgr::VIRATE_KEY, false);
-    test::ScopedBusSpy spy({SendType::MusicStateChange, SendType::VibrationStateChange});
+    BusSpy spy({SendType::MusicStateChange, SendType::VibrationStateChange});
     SettingsMgr::Instance().Init();
-    ASSERT_EQ(spy.Types(), (std::vector<SendType>{SendType::VibrationStateChange, SendType::MusicStateChange}));
-    EXPECT_FALSE(spy.Posts()[0].payload.Get<bool>(0));
-    EXPECT_TRUE(spy.Posts()[1].payload.Get<bool>(0));
+    ASSERT_EQ(spy.Sequence(), (std::vector<SendType>{SendType::VibrationStateChange, SendType::MusicStateChange}));
+    EXPECT_FALSE(spy.Messages()[0].payload.Get<bool>(0));
+    EXPECT_TRUE(spy.Messages()[1].payload.Get<bool>(0));
     EXPECT_TRUE(SettingsMgr::Instance().OpenMusic());
     EXPECT_FALSE(SettingsMgr::Instance().OpenVibration());
     EXPECT_TRUE(Device::NeverSleep());

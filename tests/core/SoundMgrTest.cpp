@@ -1,6 +1,6 @@
 #include "core/SoundMgr.h"
 
-#include "core/FreshRun.h"
+#include "support/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/SettingsMgr.h"

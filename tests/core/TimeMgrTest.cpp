@@ -1,7 +1,7 @@
 #include "core/TimeMgr.h"
 
-#include "core/ScopedBusSpy.h"
-#include "core/FreshRun.h"
+#include "support/BusSpy.h"
+#include "support/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "platform/log/Log.h"
@@ -43,7 +43,7 @@ TEST_P(TimeMgrTest, FirstStartAtTenMarksYesterdaysMidnightAndCountsDayOne) {
     test::FreshRun run(GetParam().zone, FirstDay());
     TimeMgr& time = TimeMgr::Instance();
     time.Init();
-    test::ScopedBusSpy spy({SendType::FirstLogin});
+    BusSpy spy({SendType::FirstLogin});
 
     Open();
     Open();
@@ -91,7 +91,7 @@ TEST_P(TimeMgrTest, FirstStartMarkSurvivesARestart) {
     test::FreshRun::EndManagers();
     test::FreshRun::SetClock(DaysAfter(FirstDay(), 2, 8));
     TimeMgr::Instance().Init();
-    test::ScopedBusSpy spy({SendType::FirstLogin});
+    BusSpy spy({SendType::FirstLogin});
     Open();
 
     EXPECT_EQ(spy.Count(SendType::FirstLogin), 0);

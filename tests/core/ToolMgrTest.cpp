@@ -1,6 +1,6 @@
 #include "core/ToolMgr.h"
 
-#include "platform/assets/Resources.h"
+#include "support/FreshRunTest.h"
 #include "tables/D2TableMgr.h"
 #include "tables/RefDataMgr.h"
 #include "tables/RefUnits.h"
@@ -8,19 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <filesystem>
 
 namespace sp {
 namespace {
 
-class ToolMgrCoinTest : public ::testing::Test {
+class ToolMgrCoinTest : public FreshRunTest {
 protected:
     void SetUp() override {
-        RefDataMgr::ClearTables();
         D2TableMgr::LoadByTable(RefUnits::cacheMap,
                                 D2TableMgr::LoadTableByText("units", "u\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n3\tT\n", 2, 3));
     }
-    void TearDown() override { RefDataMgr::ClearTables(); }
 };
 
 TEST_F(ToolMgrCoinTest, FourRowUnitsTable) {
@@ -32,9 +29,9 @@ TEST_F(ToolMgrCoinTest, FourRowUnitsTable) {
     EXPECT_EQ(ToolMgr::GetCoinString("x", 1500), "x1.5K");
 }
 
-TEST(ToolMgrShippedUnitsTest, EveryFiniteAmountHasASuffix) {
-    RefDataMgr::ClearTables();
-    Resources::SetRoot(std::filesystem::path(SP_SOURCE_DIR) / "resources");
+class ToolMgrShippedUnitsTest : public FreshRunTest {};
+
+TEST_F(ToolMgrShippedUnitsTest, EveryFiniteAmountHasASuffix) {
     RefDataMgr::Instance().LoadTable(3);
     ASSERT_EQ(RefDataMgr::Instance().TableName(3), "units");
     EXPECT_EQ(ToolMgr::GetCoinString(1234567), "1.2M");
@@ -43,7 +40,6 @@ TEST(ToolMgrShippedUnitsTest, EveryFiniteAmountHasASuffix) {
     EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(huge.back()))) << huge;
     EXPECT_EQ(ToolMgr::GetCoinString(1.7e308).substr(0, 5), "170.0");
     EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(ToolMgr::GetCoinString(1.7e308).back())));
-    RefDataMgr::ClearTables();
 }
 
 TEST(ToolMgrTest, TimeFormatsAtTheirBoundaries) {

@@ -2,8 +2,8 @@
 #include "platform/device/LocalTimeZone.h"
 
 #include "core/TavrelException.h"
+#include "support/FreshRunTest.h"
 #include "tables/D2TableMgr.h"
-#include "tables/RefDataMgr.h"
 #include "tables/RefLanguage.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,11 @@
 namespace sp {
 namespace {
 
+class UtilTest : public FreshRunTest {};
+
 struct Marker : Component {};
 
-TEST(UtilTest, GetChildControlFollowsThePath) {
+TEST_F(UtilTest, GetChildControlFollowsThePath) {
     Node root("Main");
     Text* filled = root.AddChild("Queue0")->AddChild("Bg")->AddChild("Filled")->AddComponent<Text>();
     EXPECT_EQ(Util::GetChildControl<Text>(&root, "Queue0/Bg/Filled"), filled);
@@ -22,15 +24,14 @@ TEST(UtilTest, GetChildControlFollowsThePath) {
     EXPECT_EQ(Util::GetChildControl<Text>(nullptr, "Queue0"), nullptr);
 }
 
-TEST(UtilTest, AddMissingComponentAddsOnlyOnce) {
+TEST_F(UtilTest, AddMissingComponentAddsOnlyOnce) {
     Node node("n");
     Marker* first = Util::AddMissingComponent<Marker>(&node);
     EXPECT_EQ(Util::AddMissingComponent<Marker>(&node), first);
     EXPECT_EQ(node.Components().size(), 1u);
 }
 
-TEST(UtilTest, SetTextShowsTheLocalisedText) {
-    RefDataMgr::ClearTables();
+TEST_F(UtilTest, SetTextShowsTheLocalisedText) {
     D2TableMgr::LoadByTable(RefLanguage::cacheMap,
                             D2TableMgr::LoadTableByText("language", "l\nKey\tCN\nMax\t满级\n", 2, 3));
     RefLanguage::SetCurLang(RefLanguage::LANG_CHINESE_SIMPLIFIED);
@@ -41,11 +42,9 @@ TEST(UtilTest, SetTextShowsTheLocalisedText) {
     Util::SetText(&text, "Max");
     EXPECT_EQ(text.GetText(), "满级");
     Util::SetText(nullptr, "Max");
-    RefLanguage::SetCurLang(RefLanguage::LANG_ENGLISH);
-    RefDataMgr::ClearTables();
 }
 
-TEST(UtilTest, ToUnixTimestamp) {
+TEST_F(UtilTest, ToUnixTimestamp) {
     using namespace std::chrono;
     EXPECT_EQ(Util::ToUnixTimestamp(system_clock::time_point{} + milliseconds(1'700'000'000'900)), 1'700'000'000);
     EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{2024, 2, 29, 12, 30, 15, 999, DateTimeKind::Utc}), 1709209815);
@@ -54,7 +53,6 @@ TEST(UtilTest, ToUnixTimestamp) {
     EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{2024, 2, 29, 20, 30, 15, 0, DateTimeKind::Local}), 1709209815);
     LocalTimeZone::Set("Europe/Berlin");
     EXPECT_EQ(Util::ToUnixTimestamp(CalendarTime{2024, 7, 1, 14, 30, 15, 0, DateTimeKind::Local}), 1719837015);
-    LocalTimeZone::Set("");
 }
 
 }  // namespace

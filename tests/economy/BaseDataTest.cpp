@@ -1,5 +1,6 @@
 #include "economy/BaseData.h"
 
+#include "core/LocalSave.h"
 #include "economy/CustomersData.h"
 #include "economy/LiftData.h"
 #include "economy/TicketData.h"
@@ -11,7 +12,6 @@ namespace sp {
 namespace {
 
 using test::EconomyTest;
-using test::MessageSpy;
 
 enum class Item { Lift, Ticket, Seats };
 
@@ -140,8 +140,8 @@ TEST_F(BaseDataTest, StoredLevelAboveTheMaximumLoadsAsTheMaximum) {
 TEST_F(BaseDataTest, BigLevelIsAnnouncedOnlyWhenItMoves) {
     CurrencyMgr::Instance().SetGold(1e9);
     BaseData* lift = DataMgr::Instance().GetCurrentDatas().liftData;
-    MessageSpy attribute(SendType::DataInfoAttributeChange);
-    MessageSpy change(SendType::DataInfoChange);
+    BusSpy attribute(SendType::DataInfoAttributeChange);
+    BusSpy change(SendType::DataInfoChange);
     for (int level = 1; level <= 3; ++level) {
         lift->TryUpgrade();
         EXPECT_EQ(lift->Level(), level);
@@ -183,7 +183,7 @@ TEST_F(BaseDataTest, RefusedUpgradesChangeNothing) {
         LocalSave::SetInt(KeyOf(Item::Ticket, c.world), c.level);
         TicketData ticket(c.world);
         CurrencyMgr::Instance().SetGold(c.gold);
-        MessageSpy change(SendType::DataInfoChange);
+        BusSpy change(SendType::DataInfoChange);
         ticket.TryUpgrade();
         EXPECT_EQ(ticket.Level(), c.level) << c.why;
         EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold(), c.gold) << c.why;

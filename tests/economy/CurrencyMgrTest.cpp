@@ -1,6 +1,7 @@
 #include "economy/CurrencyMgr.h"
 
 #include "EconomyFixture.h"
+#include "core/LocalSave.h"
 #include "platform/log/Log.h"
 
 #include <limits>
@@ -9,7 +10,6 @@ namespace sp {
 namespace {
 
 using test::EconomyTest;
-using test::MessageSpy;
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(CurrencyMgrTest, FirstStart) {
-    MessageSpy goldChange(SendType::GoldChange);
+    BusSpy goldChange(SendType::GoldChange);
     Start();
     EXPECT_DOUBLE_EQ(Wallet().Gold(), 0.0);
     EXPECT_DOUBLE_EQ(Wallet().Diamond(), 30.0);
@@ -41,7 +41,7 @@ TEST_F(CurrencyMgrTest, FirstStart) {
 
 TEST_F(CurrencyMgrTest, GoldChangesArePersistedAndAnnounced) {
     Start();
-    MessageSpy goldChange(SendType::GoldChange);
+    BusSpy goldChange(SendType::GoldChange);
     Wallet().AddGold(250.5);
     EXPECT_TRUE(Wallet().MinusGold(50.5));
     EXPECT_DOUBLE_EQ(Wallet().Gold(), 200.0);
@@ -57,7 +57,7 @@ TEST_F(CurrencyMgrTest, GoldChangesArePersistedAndAnnounced) {
 TEST_F(CurrencyMgrTest, SpendingMoreThanHeldIsRefused) {
     Start();
     Wallet().AddGold(10.0);
-    MessageSpy tip(SendType::ShowTip);
+    BusSpy tip(SendType::ShowTip);
     LogCapture log;
     EXPECT_FALSE(Wallet().MinusGold(10.5));
     EXPECT_DOUBLE_EQ(Wallet().Gold(), 10.0);
@@ -73,7 +73,7 @@ TEST_F(CurrencyMgrTest, SpendingMoreThanHeldIsRefused) {
 
 TEST_F(CurrencyMgrTest, DiamondChangesArePersistedAndAnnounced) {
     Start();
-    MessageSpy diamondChange(SendType::DiamondChange);
+    BusSpy diamondChange(SendType::DiamondChange);
     Wallet().AddDiamond(5.0);
     EXPECT_TRUE(Wallet().MinusDiamond(35.0));
     EXPECT_DOUBLE_EQ(Wallet().Diamond(), 0.0);
@@ -86,7 +86,7 @@ TEST_F(CurrencyMgrTest, DiamondChangesArePersistedAndAnnounced) {
 
 TEST_F(CurrencyMgrTest, IncomeOfTheCurrentWorldGoesToTheWallet) {
     Start();
-    MessageSpy cacheChange(SendType::GoldCacheChange);
+    BusSpy cacheChange(SendType::GoldCacheChange);
     Wallet().AddCacheMoney(0, 40.0);
     EXPECT_DOUBLE_EQ(Wallet().Gold(), 40.0);
     EXPECT_DOUBLE_EQ(Wallet().GetCacheMoney(0), 0.0);
@@ -96,7 +96,7 @@ TEST_F(CurrencyMgrTest, IncomeOfTheCurrentWorldGoesToTheWallet) {
 
 TEST_F(CurrencyMgrTest, IncomeOfAnotherWorldGoesToItsCache) {
     Start();
-    MessageSpy cacheChange(SendType::GoldCacheChange);
+    BusSpy cacheChange(SendType::GoldCacheChange);
     Wallet().AddCacheMoney(3, 40.0);
     Wallet().AddCacheMoney(3, 2.5);
     EXPECT_DOUBLE_EQ(Wallet().Gold(), 0.0);
@@ -111,7 +111,7 @@ TEST_F(CurrencyMgrTest, CollectingMovesTheWholeCacheIntoTheWallet) {
     Start();
     Wallet().AddGold(1.0);
     Wallet().AddCacheMoney(2, 1000.0);
-    MessageSpy cacheChange(SendType::GoldCacheChange);
+    BusSpy cacheChange(SendType::GoldCacheChange);
     Wallet().ToCollect(2);
     EXPECT_DOUBLE_EQ(Wallet().GetCacheMoney(2), 0.0);
     EXPECT_EQ(LocalSave::GetString("goldCacheKey2", ""), "0");
@@ -144,7 +144,7 @@ TEST_F(CurrencyMgrTest, NonFiniteAmountsAreRefused) {
     Start();
     Wallet().AddGold(5.0);
     Wallet().AddCacheMoney(4, 7.0);
-    MessageSpy goldChange(SendType::GoldChange);
+    BusSpy goldChange(SendType::GoldChange);
     LogCapture log;
     const double nan = std::nan("");
     Wallet().AddGold(INF);
@@ -181,7 +181,7 @@ TEST_F(CurrencyMgrTest, DamagedStoredAmountsReadAsTheirDefaults) {
     };
     for (Case c : {Case{"Gold", "inf"}, Case{"DiamondKey", "nan"}, Case{"goldCacheKey5", "-inf"},
                    Case{"Gold", "12abc"}, Case{"DiamondKey", ""}}) {
-        ResetRun(true);
+        test::ResetProcess();
         DifficultyMgr::Instance().Init();
         GradeMgr::Instance().Init();
         LocalSave::SetString(c.key, c.text);

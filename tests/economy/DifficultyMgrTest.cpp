@@ -1,17 +1,16 @@
 #include "economy/DifficultyMgr.h"
 
-#include "core/SingletonRegistry.h"
 #include "platform/log/Log.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
 namespace sp {
 namespace {
 
-class DifficultyMgrTest : public ::testing::Test {
+class DifficultyMgrTest : public FreshRunTest {
 protected:
     void SetUp() override { DifficultyMgr::Instance().Init(); }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
 };
 
 TEST_F(DifficultyMgrTest, TableEntriesAreSinglePrecisionFactors) {

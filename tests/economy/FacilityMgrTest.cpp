@@ -1,6 +1,8 @@
 #include "economy/FacilityMgr.h"
 
 #include "EconomyFixture.h"
+#include "core/LocalSave.h"
+#include "core/Send.h"
 #include "economy/RewardMgr.h"
 #include "platform/log/Log.h"
 #include "platform/look/Animator.h"
@@ -155,7 +157,7 @@ TEST_F(FacilityMgrTest, SlideModelAndSkinFollowTheSeats) {
         {8, {false, false, true}, {0}},     {11, {false, false, true}, {3}},
     };
     for (const Case& c : cases) {
-        ResetRun(true);
+        test::ResetProcess();
         SetUp();
         LocalSave::SetInt("Seat_Data_Level0", c.level);
         StartEconomy();
@@ -205,7 +207,7 @@ TEST_F(FacilityMgrTest, ABoughtSkinFlashesForAMoment) {
         {8, "Parks/Park1/Slide/slide2/skin/skin1(Clone)"},
     };
     for (const Case& c : cases) {
-        ResetRun(true);
+        test::ResetProcess();
         SetUp();
         LocalSave::SetInt("Seat_Data_Level0", c.from);
         StartEconomy();

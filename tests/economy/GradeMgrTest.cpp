@@ -1,4 +1,5 @@
 #include "economy/GradeMgr.h"
+#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/OfflineMgr.h"
@@ -13,7 +14,6 @@ namespace sp {
 namespace {
 
 using test::EconomyTest;
-using test::MessageSpy;
 
 class GradeMgrTest : public EconomyTest {
 protected:
@@ -39,7 +39,7 @@ TEST_F(GradeMgrTest, ExperienceRequirementPerLevel) {
 }
 
 TEST_F(GradeMgrTest, FirstStartWritesLevelOne) {
-    MessageSpy gradeChange(SendType::GradeChange);
+    BusSpy gradeChange(SendType::GradeChange);
     Grade().Init();
     EXPECT_EQ(Grade().CurGrade(), 1);
     EXPECT_DOUBLE_EQ(Grade().CurExp(), 0.0);
@@ -53,7 +53,7 @@ TEST_F(GradeMgrTest, FirstStartWritesLevelOne) {
 TEST_F(GradeMgrTest, LaterStartReadsTheStoredLevelQuietly) {
     LocalSave::SetInt("Grade", 26);
     LocalSave::SetDouble("Cur_Exp", 1234.5);
-    MessageSpy gradeChange(SendType::GradeChange);
+    BusSpy gradeChange(SendType::GradeChange);
     Grade().Init();
     EXPECT_EQ(Grade().CurGrade(), 26);
     EXPECT_DOUBLE_EQ(Grade().CurExp(), 1234.5);
@@ -63,8 +63,8 @@ TEST_F(GradeMgrTest, LaterStartReadsTheStoredLevelQuietly) {
 
 TEST_F(GradeMgrTest, ExperienceArrivesByMessage) {
     Grade().Init();
-    MessageSpy expChange(SendType::ExpChange);
-    MessageSpy canGradeUp(SendType::CanGradeUp);
+    BusSpy expChange(SendType::ExpChange);
+    BusSpy canGradeUp(SendType::CanGradeUp);
     Send::SendMsg(SendType::AddExp, {5000.0});
     EXPECT_DOUBLE_EQ(Grade().CurExp(), 5000.0);
     EXPECT_EQ(LocalSave::GetDouble("Cur_Exp", 0.0), 5000.0);
@@ -84,7 +84,7 @@ TEST_F(GradeMgrTest, ExperienceArrivesByMessage) {
 TEST_F(GradeMgrTest, LevelUpDropsTheSurplus) {
     Grade().Init();
     Grade().SetCurExp(15000.0);
-    MessageSpy gradeChange(SendType::GradeChange);
+    BusSpy gradeChange(SendType::GradeChange);
     Send::SendMsg(SendType::GradeUpClick);
     EXPECT_EQ(Grade().CurGrade(), 2);
     EXPECT_DOUBLE_EQ(Grade().CurExp(), 0.0);

@@ -1,7 +1,7 @@
 #include "economy/GuideMgr.h"
 
-#include "core/ScopedBusSpy.h"
-#include "core/FreshRun.h"
+#include "support/BusSpy.h"
+#include "support/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "economy/GradeMgr.h"
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(GuideMgrTest, StepsShowOnlyInOrderAndOneAtATime) {
     Start();
-    test::ScopedBusSpy spy({SendType::StartShowGuide});
+    BusSpy spy({SendType::StartShowGuide});
 
     Request(GuideId::SlideUpgradeBtn);
     EXPECT_EQ(spy.Count(SendType::StartShowGuide), 0);
@@ -57,14 +57,14 @@ TEST_F(GuideMgrTest, StepsShowOnlyInOrderAndOneAtATime) {
     EXPECT_EQ(spy.Count(SendType::StartShowGuide), 1);
     Request(GuideId::SlideUpgradeBtn);
     ASSERT_EQ(spy.Count(SendType::StartShowGuide), 2);
-    EXPECT_EQ(spy.Posts().back().payload.Get<int>(1), 1);
-    EXPECT_TRUE(spy.Posts().back().payload.Get<bool>(0));
+    EXPECT_EQ(spy.Messages().back().payload.Get<int>(1), 1);
+    EXPECT_TRUE(spy.Messages().back().payload.Get<bool>(0));
 }
 
 TEST_F(GuideMgrTest, AStepCompletedThisSecondLetsTheNextOneShowOnceTheSecondHasPassed) {
     Start();
     for (int id = 0; id <= 4; ++id) Guides().GetGuideInfo(id)->SetIsComplete(true);
-    test::ScopedBusSpy spy({SendType::StartShowGuide});
+    BusSpy spy({SendType::StartShowGuide});
 
     Request(GuideId::MoneyBonus);
     EXPECT_EQ(spy.Count(SendType::StartShowGuide), 0);
@@ -72,7 +72,7 @@ TEST_F(GuideMgrTest, AStepCompletedThisSecondLetsTheNextOneShowOnceTheSecondHasP
     EXPECT_EQ(spy.Count(SendType::StartShowGuide), 0);
     run.PlaySeconds(0.7);
     ASSERT_EQ(spy.Count(SendType::StartShowGuide), 1);
-    EXPECT_EQ(spy.Posts().back().payload.Get<int>(1), static_cast<int>(GuideId::MoneyBonus));
+    EXPECT_EQ(spy.Messages().back().payload.Get<int>(1), static_cast<int>(GuideId::MoneyBonus));
 }
 
 TEST_F(GuideMgrTest, CompletionIsRememberedAcrossARestart) {
@@ -117,11 +117,11 @@ TEST_F(GuideMgrTest, TheFirstTargetOfAStepIsKeptAndHidingAlwaysAnnounces) {
     Send::SendMsg(SendType::RequestShowGuide, {false, 3, second});
     EXPECT_EQ(Guides().TryGetImg(3), first);
 
-    test::ScopedBusSpy spy({SendType::StartShowGuide});
+    BusSpy spy({SendType::StartShowGuide});
     Request(GuideId::Lift, false);
     ASSERT_EQ(spy.Count(SendType::StartShowGuide), 1);
-    EXPECT_FALSE(spy.Posts()[0].payload.Get<bool>(0));
-    EXPECT_EQ(spy.Posts()[0].payload.Get<int>(1), 2);
+    EXPECT_FALSE(spy.Messages()[0].payload.Get<bool>(0));
+    EXPECT_EQ(spy.Messages()[0].payload.Get<int>(1), 2);
     EXPECT_FALSE(Guides().IsShowing());
 }
 

@@ -1,13 +1,13 @@
 #include "economy/MapMgr.h"
 
 #include "EconomyFixture.h"
+#include "core/LocalSave.h"
 #include "platform/log/Log.h"
 
 namespace sp {
 namespace {
 
 using test::EconomyTest;
-using test::MessageSpy;
 
 class MapMgrTest : public EconomyTest {
 protected:
@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(MapMgrTest, FirstStart) {
-    MessageSpy info(SendType::MapInfoChange);
+    BusSpy info(SendType::MapInfoChange);
     StartEconomy();
     EXPECT_EQ(Maps().CurrentMapId(), 0);
     EXPECT_EQ(StateOf(0), MapState::InUse);
@@ -61,7 +61,7 @@ TEST_F(MapMgrTest, NamesAndUnlockCosts) {
 
 TEST_F(MapMgrTest, LevelTwentyFiveMakesTheSecondWorldUnlockable) {
     StartEconomy();
-    MessageSpy info(SendType::MapInfoChange);
+    BusSpy info(SendType::MapInfoChange);
     GradeMgr::Instance().SetCurGrade(24);
     EXPECT_EQ(StateOf(1), MapState::Lock);
     GradeMgr::Instance().SetCurGrade(25);
@@ -83,8 +83,8 @@ TEST_F(MapMgrTest, BuyingAWorld) {
     GradeMgr::Instance().SetCurGrade(60);
     CurrencyMgr::Instance().SetGold(1e8);
     EXPECT_TRUE(Maps().HasSomeUnlock());
-    MessageSpy info(SendType::MapInfoChange);
-    MessageSpy unlocked(SendType::UnlockNewMap);
+    BusSpy info(SendType::MapInfoChange);
+    BusSpy unlocked(SendType::UnlockNewMap);
     EXPECT_TRUE(Maps().TryUnlockMap(1));
     EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold(), 0.0);
     EXPECT_EQ(StateOf(1), MapState::Unlock);
@@ -104,8 +104,8 @@ TEST_F(MapMgrTest, BuyingAWorld) {
 
 TEST_F(MapMgrTest, UnlockRefusals) {
     StartEconomy();
-    MessageSpy info(SendType::MapInfoChange);
-    MessageSpy tip(SendType::ShowTip);
+    BusSpy info(SendType::MapInfoChange);
+    BusSpy tip(SendType::ShowTip);
     CurrencyMgr::Instance().SetGold(1e30);
     EXPECT_FALSE(Maps().TryUnlockMap(1));
     GradeMgr::Instance().SetCurGrade(25);
@@ -123,7 +123,7 @@ TEST_F(MapMgrTest, ChoosingWorlds) {
     GradeMgr::Instance().SetCurGrade(25);
     CurrencyMgr::Instance().SetGold(1e8);
     ASSERT_TRUE(Maps().TryUnlockMap(1));
-    MessageSpy mapChange(SendType::MapChange);
+    BusSpy mapChange(SendType::MapChange);
 
     Maps().GetMapDataByMapId(1)->TryChoose();
     EXPECT_EQ(Maps().CurrentMapId(), 1);
@@ -170,7 +170,7 @@ TEST_F(MapMgrTest, StoredStatesAreRepairedAtStart) {
     // World 1 stored as current while world 0 is current; an unknown value; a lock that the level opens.
     for (Case c : {Case{1, 0, 1, MapState::Unlock}, Case{2, 9, 1, MapState::Lock}, Case{1, -1, 1, MapState::Lock},
                    Case{1, 3, 30, MapState::CanUnlock}, Case{1, 2, 1, MapState::CanUnlock}}) {
-        ResetRun(true);
+        test::ResetProcess();
         LocalSave::SetInt(Key(c.world), c.stored);
         LocalSave::SetInt("Grade", c.grade);
         StartEconomy();
@@ -181,7 +181,7 @@ TEST_F(MapMgrTest, StoredStatesAreRepairedAtStart) {
 
 TEST_F(MapMgrTest, StoredCurrentWorldOutOfRangeFallsBackToTheFirst) {
     for (int stored : {7, -1}) {
-        ResetRun(true);
+        test::ResetProcess();
         LocalSave::SetInt("Map_Index", stored);
         LogCapture log;
         StartEconomy();

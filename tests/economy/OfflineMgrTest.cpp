@@ -1,6 +1,6 @@
 #include "economy/OfflineMgr.h"
 
-#include "core/FreshRun.h"
+#include "support/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/TimeMgr.h"

@@ -1,6 +1,7 @@
 #include "economy/OrnamentsMgr.h"
 
 #include "EconomyFixture.h"
+#include "core/LocalSave.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/look/LookComponents.h"

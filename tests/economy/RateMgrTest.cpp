@@ -1,6 +1,6 @@
 #include "economy/RateMgr.h"
 
-#include "core/FreshRun.h"
+#include "support/FreshRun.h"
 #include "core/LocalSave.h"
 #include "platform/services/RatingService.h"
 

@@ -1,7 +1,7 @@
 #include "economy/RewardMgr.h"
 
-#include "core/ScopedBusSpy.h"
-#include "core/FreshRun.h"
+#include "support/BusSpy.h"
+#include "support/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "platform/headless/HeadlessVibration.h"
@@ -65,16 +65,16 @@ TEST_F(RewardMgrTest, EarnGrantedTwiceRunsTwoMinutesAndMeasuresProgressAgainstTh
 }
 
 TEST_F(RewardMgrTest, AGrantAnnouncesTimeThenMultiplierAndTheEndAnnouncesOverThenMultiplierOne) {
-    test::ScopedBusSpy spy({SendType::RewardTimeChange, SendType::RewardOver, SendType::GlobalValueChange});
+    BusSpy spy({SendType::RewardTimeChange, SendType::RewardOver, SendType::GlobalValueChange});
     Rewards().Reward(RewardType::Exp);
-    ASSERT_EQ(spy.Types(), (std::vector<SendType>{SendType::RewardTimeChange, SendType::GlobalValueChange}));
-    EXPECT_EQ(spy.Posts()[1].payload.Get<RewardType>(0), RewardType::Exp);
-    EXPECT_EQ(spy.Posts()[1].payload.Get<int>(1), 2);
+    ASSERT_EQ(spy.Sequence(), (std::vector<SendType>{SendType::RewardTimeChange, SendType::GlobalValueChange}));
+    EXPECT_EQ(spy.Messages()[1].payload.Get<RewardType>(0), RewardType::Exp);
+    EXPECT_EQ(spy.Messages()[1].payload.Get<int>(1), 2);
 
     spy.Clear();
     run.PlaySeconds(61);
     // Every frame while it runs tells the displays the time left; the last two posts end it.
-    const auto& posts = spy.Posts();
+    const auto& posts = spy.Messages();
     ASSERT_GE(posts.size(), 3u);
     EXPECT_EQ(posts[posts.size() - 2].type, SendType::RewardOver);
     EXPECT_EQ(posts[posts.size() - 2].payload.Get<RewardType>(0), RewardType::Exp);

@@ -1,6 +1,8 @@
 // Every value the economy persists survives a restart of the game on the same store.
 
 #include "EconomyFixture.h"
+#include "core/LocalSave.h"
+#include "core/Send.h"
 
 namespace sp {
 namespace {

@@ -1,7 +1,7 @@
 #include "economy/SignMgr.h"
 
-#include "core/ScopedBusSpy.h"
-#include "core/FreshRun.h"
+#include "support/BusSpy.h"
+#include "support/FreshRun.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/TimeMgr.h"
@@ -96,7 +96,7 @@ TEST_P(SignMgrTest, AfterDaySevenALaterDayStartsANewSeries) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100.0 + 300 + 500 + 700);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 30.0 + 200 + 400 + 600);
 
-    test::ScopedBusSpy spy({SendType::SignDayChange});
+    BusSpy spy({SendType::SignDayChange});
     ReturnAt(Local(2026, 4, 3, 22));
     EXPECT_EQ(Sign().SignDay(), 7);
     EXPECT_FALSE(Sign().HasCanSign());

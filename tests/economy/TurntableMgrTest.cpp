@@ -1,6 +1,6 @@
 #include "economy/TurntableMgr.h"
 
-#include "core/FreshRun.h"
+#include "support/FreshRun.h"
 #include "core/Send.h"
 #include "economy/GradeMgr.h"
 #include "economy/OfflineMgr.h"

@@ -1,12 +1,12 @@
 #include "economy/UpgradeData.h"
 
 #include "EconomyFixture.h"
+#include "core/LocalSave.h"
 
 namespace sp {
 namespace {
 
 using test::EconomyTest;
-using test::MessageSpy;
 
 // Constructor arguments of the items the game builds.
 struct ItemRule {
@@ -132,7 +132,7 @@ TEST_F(UpgradeDataTest, PurchaseRaisesTheLevelAndTakesTheGold) {
     auto tree = Make(TREE, 0);
     SetGrade(3);
     CurrencyMgr::Instance().SetGold(156002.0);
-    MessageSpy change(SendType::UpgradeDataChange);
+    BusSpy change(SendType::UpgradeDataChange);
     tree->TryUpgrade();
     EXPECT_EQ(tree->level(), 1);
     EXPECT_EQ(LocalSave::GetInt("Fish_LevelTree0", 0), 1);
@@ -156,7 +156,7 @@ TEST_F(UpgradeDataTest, RefusedPurchasesChangeNothing) {
         auto tree = At(TREE, c.world, c.level);
         SetGrade(c.grade);
         CurrencyMgr::Instance().SetGold(c.gold);
-        MessageSpy change(SendType::UpgradeDataChange);
+        BusSpy change(SendType::UpgradeDataChange);
         EXPECT_FALSE(tree->CanUpgrade()) << c.why;
         tree->TryUpgrade();
         EXPECT_EQ(tree->level(), c.level) << c.why;

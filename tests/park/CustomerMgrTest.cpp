@@ -29,7 +29,7 @@ namespace sp {
 namespace {
 
 using test::Frames;
-using test::Saved;
+using Options = GameHarness::Options;
 
 CustomerMgr& Visitors() { return CustomerMgr::Instance(); }
 
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Splash, PaymentTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CustomerMgrTest, AHiddenSecondWorldRunsWithoutViewsAndEarnsFortyMillionAVisitIntoItsCache) {
-    GameHarness game(Saved({test::SecondWorldUnlocked()}));
+    GameHarness game(Options::WithSaved({test::SecondWorldUnlocked()}));
     game.Boot();
     const double walletBefore = CurrencyMgr::Instance().Gold();
     game.AdvanceSeconds(120);
@@ -143,7 +143,7 @@ TEST(CustomerMgrTest, QueuesFillToTheirCapsAndEveryNewcomerJoinsTheShortestOpenQ
     const std::vector<QueueCase> cases = {{0, 0, {6, 0, 0}}, {1, 0, {6, 6, 0}}, {2, 5, {11, 11, 11}}};
     for (const QueueCase& c : cases) {
         SCOPED_TRACE("ticket office " + std::to_string(c.office) + ", queue " + std::to_string(c.queueLevel));
-        GameHarness game(Saved({test::Facility("Ticket Office", c.office), test::Facility("Queue", c.queueLevel)}));
+        GameHarness game(Options::WithSaved({test::Facility("Ticket Office", c.office), test::Facility("Queue", c.queueLevel)}));
         game.Boot();
         auto& queues = Visitors().queueDic[0];
         // By visitor id: a pooled visitor comes back with a new one.
@@ -186,7 +186,7 @@ TEST(CustomerMgrTest, TheTicketStationHoldsItsCapacityAndTheNextFrontWaitsAtItsW
     };
     for (const Case& c : {Case{0, 6}, Case{3, 9}}) {
         SCOPED_TRACE("ticket station level " + std::to_string(c.level));
-        GameHarness game(Saved({test::Facility("Ticket Station", c.level), test::Facility("Ticket Office", 2)}));
+        GameHarness game(Options::WithSaved({test::Facility("Ticket Station", c.level), test::Facility("Ticket Office", 2)}));
         game.Boot();
         int most = 0;
         bool frontWaited = false;
@@ -226,7 +226,7 @@ TEST(CustomerMgrTest, TheFirstBatchRidesTheSlidePathsOfTheSeatsBigLevel) {
         {0, {1, 1}}, {1, {1, 2, 2}}, {2, {3, 3, 3, 3}}, {3, {3, 3, 4, 4, 4}}, {19, twoSlides}};
     for (const Case& c : cases) {
         SCOPED_TRACE("seats big level " + std::to_string(c.bigLevel));
-        GameHarness game(Saved({test::SeatsLevel(4 * c.bigLevel)}));
+        GameHarness game(Options::WithSaved({test::SeatsLevel(4 * c.bigLevel)}));
         game.Boot();
         const std::vector<Customer*> seeded = Visitors().inSlideStation[0];
         // The rings of the first batch by their place in it (a ring can be re-used within the
@@ -258,7 +258,7 @@ TEST(CustomerMgrTest, TheFirstBatchRidesTheSlidePathsOfTheSeatsBigLevel) {
 }
 
 TEST(CustomerMgrTest, ASeatsUpgradeAcrossABigLevelMovesSlidersToTheNewSlideAtTheSameFraction) {
-    GameHarness game(Saved({test::SeatsLevel(7)}));
+    GameHarness game(Options::WithSaved({test::SeatsLevel(7)}));
     game.Boot();
     CurrencyMgr::Instance().SetGold(1e12);
     const auto sliding = [] {
@@ -303,9 +303,9 @@ TEST(CustomerMgrTest, ASeatsUpgradeAcrossABigLevelMovesSlidersToTheNewSlideAtThe
 // Visitors paid in the first world over four minutes, with five minutes of speed boost either
 // granted right after the start or left running by the last run.
 std::int64_t PaidInFourMinutes(bool boostGranted, bool boostCarried) {
-    test::SavedValues saved;
+    GameHarness::SavedValues saved;
     if (boostCarried) saved.push_back({"RewardSpeed", 300.0f});
-    GameHarness game(Saved(saved));
+    GameHarness game(GameHarness::Options::WithSaved(saved));
     game.Boot();
     if (boostGranted)
         for (int grant = 0; grant < 5; ++grant) Send::SendMsg(SendType::RewardUp, {RewardType::Speed});

@@ -14,6 +14,7 @@ namespace sp {
 namespace {
 
 using test::Frames;
+using Options = GameHarness::Options;
 
 TEST(LiftViewTest, TheSevenChairsShareTheLiftSeatsAndCarryNoMoreThanTheirShare) {
     struct Case {
@@ -26,7 +27,7 @@ TEST(LiftViewTest, TheSevenChairsShareTheLiftSeatsAndCarryNoMoreThanTheirShare) 
                                      {88, 24, {4, 4, 4, 3, 3, 3, 3}, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE("L = " + std::to_string(c.seats));
-        GameHarness game(test::Saved({test::LiftLevel(c.level)}));
+        GameHarness game(Options::WithSaved({test::LiftLevel(c.level)}));
         game.Boot();
         LiftMgr& lifts = LiftMgr::Instance();
         ASSERT_EQ(lifts.liftViewDic[0].size(), c.capacity.size());

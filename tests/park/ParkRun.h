@@ -12,15 +12,6 @@
 
 namespace sp::test {
 
-using SavedValues = std::vector<std::pair<std::string, StoreValue>>;
-
-// Harness options for a player whose save holds these values (levels, unlocked worlds).
-inline GameHarness::Options Saved(SavedValues values) {
-    GameHarness::Options options;
-    options.savedValues = std::move(values);
-    return options;
-}
-
 // Save keys of the park's levels in world 0 (facilities by their item names, "Ticket Office").
 inline std::pair<std::string, StoreValue> Facility(const std::string& name, int level) {
     return {"Fish_Level" + name + "0", std::int32_t{level}};

@@ -139,7 +139,6 @@ class ParkSceneDataTest : public FreshRunTest {
 protected:
     void SetUp() override {
         FreshRunTest::SetUp();
-        Resources::SetRoot(SP_SOURCE_DIR "/resources");
         for (const auto& type : COMPONENT_TYPES)
             registry.Register(type, [type](Node& node, const nlohmann::json& fields) -> Component* {
                 return node.AddComponent<RecordedComponent>(type, fields);
@@ -422,7 +421,6 @@ TEST_F(ParkSceneDataTest, EveryPathExistsWithTheWayPointsItsRolesNeed) {
     PathRegistry::Get().Clear();
     EXPECT_TRUE(PathRegistry::Get().LoadResource("scene/ParkPaths.json"));
     EXPECT_EQ(PathRegistry::Get().Count(), needs.size());
-    PathRegistry::Get().Clear();
 }
 
 TEST_F(ParkSceneDataTest, QueuesRunFromTheSpawnPointToTheirOwnWindow) {

@@ -3,12 +3,13 @@
 #include "core/Payload.h"
 #include "core/SendType.h"
 
-#include <utility>
+#include <cstddef>
 #include <vector>
 
 namespace sp {
 
-// Listens to every message kind and keeps what was posted, in order.
+// Keeps what was posted on the message bus, in order, while it lives: every kind, or only the
+// kinds it is given (`BusSpy goldChange(SendType::GoldChange);`).
 class BusSpy {
 public:
     struct Message {
@@ -16,13 +17,23 @@ public:
         Payload payload;
     };
 
-    // Registers for every kind. Registered before the game starts, it sees every post first.
+    // Listens from now on. A spy made before the game starts sees every post first.
+    explicit BusSpy(std::vector<SendType> only = {});
+    explicit BusSpy(SendType only) : BusSpy(std::vector<SendType>{only}) {}
+    ~BusSpy();
+    BusSpy(const BusSpy&) = delete;
+    BusSpy& operator=(const BusSpy&) = delete;
+
+    // Listens again, on the bus as it is now (a reset of the run drops every handler).
     void Attach();
     void Detach();
 
     const std::vector<Message>& Messages() const { return messages; }
+    // The payloads posted, in order.
+    std::vector<Payload> Received() const;
+    std::size_t Count() const { return messages.size(); }
     int Count(SendType type) const;
-    // The kinds posted, in order, filtered to those given (all when empty).
+    // The kinds posted, in order, narrowed to those given (all when empty).
     std::vector<SendType> Sequence(const std::vector<SendType>& only = {}) const;
     void Clear() { messages.clear(); }
 
@@ -34,6 +45,7 @@ private:
         SendType type;
         void OnMessage(const Payload& payload) { spy->Record(type, payload); }
     };
+    std::vector<SendType> kinds;
     std::vector<Listener> listeners;
     std::vector<Message> messages;
 };

@@ -2,18 +2,13 @@
 
 #include "app/ScriptedPresses.h"
 #include "core/Launch.h"
-#include "core/SingletonRegistry.h"
-#include "platform/assets/Resources.h"
 #include "platform/config/Settings.h"
 #include "platform/device/Clock.h"
-#include "platform/device/Device.h"
 #include "platform/device/LocalTimeZone.h"
 #include "platform/device/Random.h"
 #include "platform/loop/FrameLoop.h"
-#include "platform/loop/Time.h"
-#include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
-#include "tables/RefDataMgr.h"
+#include "support/ProcessReset.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowMgr.h"
 
@@ -31,8 +26,7 @@ GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options_) : options(std::move(options_)), store(std::make_unique<MemoryStore>()) {
     for (const auto& [key, value] : options.savedValues) store->Set(key, value);
-    ResetWorld();
-    Resources::SetRoot(SP_SOURCE_DIR "/resources");
+    test::ResetProcess();
     Settings::Load(SP_SOURCE_DIR "/resources/settings.json", std::nullopt);
     adService = std::make_unique<ScriptedAdService>(options.ads, options.adLatencyFrames);
     AdService::Set(adService.get());
@@ -42,29 +36,17 @@ GameHarness::GameHarness(Options options_) : options(std::move(options_)), store
 }
 
 GameHarness::~GameHarness() {
-    EndRun();
-    ResetWorld();
-    AdService::Set(nullptr);
-    Settings::Reset();
-    Clock::UseSystem();
-    LocalTimeZone::Set("");
+    StopHost();
+    test::ResetProcess();
 }
 
-void GameHarness::ResetWorld() {
-    Scene::Get().Reset();
-    SingletonRegistry::ResetAll();
-    Time::Reset();
-    Device::ResetOverrides();
-    RefDataMgr::ClearTables();
-}
-
-void GameHarness::StartRun() {
+void GameHarness::StartHost() {
     host = std::make_unique<GameHost>(*store);
     bus.Attach();
     host->Boot();
 }
 
-void GameHarness::EndRun() {
+void GameHarness::StopHost() {
     if (!host) return;
     host->Shutdown();
     bus.Detach();
@@ -72,7 +54,7 @@ void GameHarness::EndRun() {
 }
 
 void GameHarness::Boot() {
-    if (!host) StartRun();
+    if (!host) StartHost();
     for (int frame = 0; frame < MAX_BOOT_FRAMES; ++frame) {
         if (host->GetLaunch()->Initialised()) return;
         host->Step();
@@ -83,8 +65,8 @@ void GameHarness::Boot() {
 void GameHarness::Restart() {
     // A phone application is sent to the background before it is closed.
     if (host) host->SetPaused(true);
-    EndRun();
-    ResetWorld();
+    StopHost();
+    test::EndRun();
     Boot();
 }
 

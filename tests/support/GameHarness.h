@@ -16,16 +16,25 @@
 namespace sp {
 
 // Boots the whole game headless for a test: a memory store (optionally pre-seeded), a fixed clock
-// and time zone, a seeded random source, a bus spy and captured log lines. Every harness starts a
-// fresh run and ends it completely, so tests never see each other's singletons.
+// and time zone, a seeded random source, a bus spy and captured log lines. Every harness starts as
+// a new process and leaves the process reset (test::ResetProcess); Restart ends only the run.
 class GameHarness {
 public:
+    using SavedValues = std::vector<std::pair<std::string, StoreValue>>;
+
     struct Options {
+        // A player whose save already holds these keys (levels, unlocked worlds, tutorial steps).
+        static Options WithSaved(SavedValues values) {
+            Options options;
+            options.savedValues = std::move(values);
+            return options;
+        }
+
         // 2026-03-02 10:00:00 UTC, a Monday.
         std::int64_t now = 1772445600;
         std::string timeZone = "UTC";
         std::uint64_t seed = 1;
-        std::vector<std::pair<std::string, StoreValue>> savedValues;
+        SavedValues savedValues;
         // How the advertising service answers, and after how many frames.
         AdScript ads = AdScript::Ready;
         int adLatencyFrames = 0;
@@ -68,9 +77,8 @@ public:
     const Options& Settings() const { return options; }
 
 private:
-    void ResetWorld();
-    void StartRun();
-    void EndRun();
+    void StartHost();
+    void StopHost();
 
     Options options;
     std::unique_ptr<MemoryStore> store;

@@ -1,5 +1,6 @@
 #include "tables/RefDataMgr.h"
 
+#include "support/FreshRunTest.h"
 #include "tables/RefLanguage.h"
 #include "tables/RefOffLine.h"
 #include "tables/RefShop.h"
@@ -7,7 +8,6 @@
 #include "tables/RefTask.h"
 #include "tables/RefUnits.h"
 
-#include "core/SingletonRegistry.h"
 #include "platform/assets/Resources.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +18,7 @@
 namespace sp {
 namespace {
 
-class RefDataMgrTest : public ::testing::Test {
-protected:
-    void SetUp() override { RefDataMgr::ClearTables(); }
-    void TearDown() override {
-        RefDataMgr::ClearTables();
-        Resources::SetRoot(std::filesystem::path(SP_SOURCE_DIR) / "resources");
-        SingletonRegistry::ResetAll();
-    }
-};
+class RefDataMgrTest : public FreshRunTest {};
 
 TEST_F(RefDataMgrTest, ShippedTablesLoadInOrderWithoutErrors) {
     Resources::SetRoot(std::filesystem::path(SP_SOURCE_DIR) / "resources");

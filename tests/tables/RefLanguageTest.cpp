@@ -1,24 +1,19 @@
 #include "tables/RefLanguage.h"
 
+#include "support/FreshRunTest.h"
 #include "tables/D2TableMgr.h"
-#include "tables/RefDataMgr.h"
 
 #include <gtest/gtest.h>
 
 namespace sp {
 namespace {
 
-class RefLanguageTest : public ::testing::Test {
+class RefLanguageTest : public FreshRunTest {
 protected:
     void SetUp() override {
-        RefDataMgr::ClearTables();
         const auto table = D2TableMgr::LoadTableByText(
             "language", "texts\nKey\tCN\nHello\\nWorld\t你好\\n世界\nMax\t\nfor {0} min\t持续{0}分钟\n", 2, 3);
         D2TableMgr::LoadByTable(RefLanguage::cacheMap, table);
-    }
-    void TearDown() override {
-        RefLanguage::SetCurLang(RefLanguage::LANG_ENGLISH);
-        RefDataMgr::ClearTables();
     }
 };
 

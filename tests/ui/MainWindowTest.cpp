@@ -21,13 +21,9 @@
 namespace sp {
 namespace {
 
-constexpr const char* MAIN = "MainWindow";
+using Options = GameHarness::Options;
 
-GameHarness::Options WithSaved(std::vector<std::pair<std::string, StoreValue>> values) {
-    GameHarness::Options options;
-    options.savedValues = std::move(values);
-    return options;
-}
+constexpr const char* MAIN = "MainWindow";
 
 // Every tutorial step before the shortcut buttons is done, so the requests of a test are its own.
 std::vector<std::pair<std::string, StoreValue>> TutorialDoneUpTo(int lastStep) {
@@ -46,7 +42,7 @@ std::vector<int> GuideRequests(const GameHarness& game) {
 TEST(MainWindowTest, BuyingTheTicketUpgradeByPressingItsButtonShowsTheNewLevelCostAndGold) {
     auto saved = TutorialDoneUpTo(1);
     saved.emplace_back("Gold", std::string("1000"));
-    GameHarness game(WithSaved(saved));
+    GameHarness game(Options::WithSaved(saved));
     game.Boot();
     BaseData& ticket = *DataMgr::Instance().GetCurrentDatas().ticketData;
     const double cost = ticket.GetCost();
@@ -67,7 +63,7 @@ TEST(MainWindowTest, BuyingTheTicketUpgradeByPressingItsButtonShowsTheNewLevelCo
 TEST(MainWindowTest, AnUnaffordableUpgradeIsCoveredAndAPressChangesNothing) {
     auto saved = TutorialDoneUpTo(1);
     saved.emplace_back("Gold", std::string("100"));
-    GameHarness game(WithSaved(saved));
+    GameHarness game(Options::WithSaved(saved));
     game.Boot();
     BaseData& ticket = *DataMgr::Instance().GetCurrentDatas().ticketData;
     ASSERT_GT(ticket.GetCost(), 100);
@@ -117,7 +113,7 @@ TEST(MainWindowTest, ShortcutButtonsAppearWithTheSeatsLevelOfTheFirstWorld) {
     for (const Case& c : cases) {
         auto saved = TutorialDoneUpTo(static_cast<int>(GuideId::TurntableCollectBtn));
         saved.emplace_back("Seat_Data_Level0", c.seats);
-        GameHarness game(WithSaved(saved));
+        GameHarness game(Options::WithSaved(saved));
         game.Boot();
         for (const char* button : all) {
             const bool expected = std::find(c.shown.begin(), c.shown.end(), std::string_view(button)) != c.shown.end();
@@ -129,7 +125,7 @@ TEST(MainWindowTest, ShortcutButtonsAppearWithTheSeatsLevelOfTheFirstWorld) {
 TEST(MainWindowTest, AnUnlockedSecondWorldShowsTheShortcutsWhateverTheSeats) {
     auto saved = TutorialDoneUpTo(1);
     saved.emplace_back("UnLockStationId1", 1);
-    GameHarness game(WithSaved(saved));
+    GameHarness game(Options::WithSaved(saved));
     game.Boot();
     ASSERT_TRUE(MapMgr::Instance().IsMapUnLocked(1));
     for (const char* button : {"btnRole", "top/btnTurntable", "Btns/BtnOrnaments", "top/btnSign", "Btns/BtnFacility"})
@@ -140,7 +136,7 @@ TEST(MainWindowTest, AnUnlockedSecondWorldShowsTheShortcutsWhateverTheSeats) {
 TEST(MainWindowTest, AShortcutToAWindowNotYetBuiltLogsItAndChangesNothing) {
     auto saved = TutorialDoneUpTo(6);
     saved.emplace_back("Seat_Data_Level0", 13);
-    GameHarness game(WithSaved(saved));
+    GameHarness game(Options::WithSaved(saved));
     game.Boot();
     EXPECT_TRUE(game.Press(MAIN, "btnRole"));
     EXPECT_TRUE(game.Logs().Contains(LogLevel::Error, "open window fail window is null RoleWindow"));
@@ -162,7 +158,7 @@ TEST(MainWindowTest, TheTopBarMovesDownOnlyOnScreensTallerThanTwoToOne) {
 }
 
 TEST(MainWindowTest, UpgradeButtonsSitAtTheirHeightWithoutABanner) {
-    GameHarness game(WithSaved(TutorialDoneUpTo(1)));
+    GameHarness game(Options::WithSaved(TutorialDoneUpTo(1)));
     game.Boot();
     for (const char* button : {"BtnTicket", "BtnLiftSpeed", "BtnCustomers"})
         EXPECT_FLOAT_EQ(game.UiNode(MAIN, button)->GetComponent<RectTransform>()->AnchoredPosition().y,
@@ -172,7 +168,7 @@ TEST(MainWindowTest, UpgradeButtonsSitAtTheirHeightWithoutABanner) {
 TEST(MainWindowTest, AFinishedBoxCountdownShowsTheNewClientTextAndTheMarker) {
     auto saved = TutorialDoneUpTo(1);
     saved.emplace_back("Seat_Data_Level0", 13);
-    GameHarness game(WithSaved(saved));
+    GameHarness game(Options::WithSaved(saved));
     game.Boot();
     Send::SendMsg(SendType::OpenBoxTimeChange, {0.0f});
     EXPECT_EQ(game.TextOf(MAIN, "btnRole/txtTime"), "New VIP client");
@@ -186,7 +182,7 @@ TEST(MainWindowTest, PassingABigLevelRestartsTheFillAndCelebratesOnThatButton) {
     auto saved = TutorialDoneUpTo(1);
     saved.emplace_back("Price_Level0", 3);
     saved.emplace_back("Gold", std::string("1e9"));
-    GameHarness game(WithSaved(saved));
+    GameHarness game(Options::WithSaved(saved));
     game.Boot();
     game.AdvanceSeconds(1);
     Image* fill = game.UiNode(MAIN, "BtnTicket/exp/exp_fill")->GetComponent<Image>();
@@ -202,7 +198,7 @@ TEST(MainWindowTest, PassingABigLevelRestartsTheFillAndCelebratesOnThatButton) {
 }
 
 TEST(MainWindowTest, TheExperienceGainShowsOnlyDuringTheExperienceBoost) {
-    GameHarness game(WithSaved(TutorialDoneUpTo(1)));
+    GameHarness game(Options::WithSaved(TutorialDoneUpTo(1)));
     game.Boot();
     Text* label = game.UiNode(MAIN, "top/TxtAddExp")->GetComponent<Text>();
     Send::SendMsg(SendType::ExpChange, {5.0, 0.1f});
@@ -227,7 +223,7 @@ TEST(MainWindowTest, TheNewWorldTipIsOfferedOnceEvenAcrossRestarts) {
     auto saved = TutorialDoneUpTo(1);
     saved.emplace_back("UnLockStationId1", static_cast<int>(MapState::CanUnlock));
     saved.emplace_back("Gold", std::string("200000000"));
-    GameHarness game(WithSaved(saved));
+    GameHarness game(Options::WithSaved(saved));
     game.Boot();
     ASSERT_TRUE(MapMgr::Instance().HasSomeUnlock());
     EXPECT_TRUE(MainWindow::Instance()->AppearUnlockNewWorldTip());

@@ -20,10 +20,6 @@ namespace {
 
 class ViewHelpersTest : public FreshRunTest {
 protected:
-    void TearDown() override {
-        Device::ResetOverrides();
-        FreshRunTest::TearDown();
-    }
     AnimText* MakeText() {
         auto* text = Scene::Get().CreateRoot("Gold")->AddComponent<AnimText>();
         Frame();

@@ -2,6 +2,7 @@
 #include "core/Send.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/log/Log.h"
+#include "platform/loop/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "support/FreshRunTest.h"

@@ -33,6 +33,8 @@ public:
     }
     const Factory* Find(std::string_view type) const;
     bool Contains(std::string_view type) const { return Find(type) != nullptr; }
+    // Forgets every type (tests start each process-like run with none).
+    void Clear() { factories_.clear(); }
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;

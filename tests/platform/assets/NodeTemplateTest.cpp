@@ -1,7 +1,7 @@
 #include "platform/assets/NodeTemplate.h"
 
 #include "platform/log/Log.h"
-#include "platform/scene/Scene.h"
+#include "support/FreshRunTest.h"
 #include "support/ScratchResources.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +31,9 @@ constexpr const char* kRing = R"({
   ]
 })";
 
-class NodeTemplateTest : public ::testing::Test {
+class NodeTemplateTest : public FreshRunTest {
 protected:
     void SetUp() override {
-        Scene::Get().Reset();
         registry.Register("Spinner", [](Node& node, const nlohmann::json& fields) -> Component* {
             auto* s = node.AddComponent<Spinner>();
             s->speed = fields.at("speed").get<float>();
@@ -43,7 +42,6 @@ protected:
         });
         registry.RegisterType<Marker>("Marker");
     }
-    void TearDown() override { Scene::Get().Reset(); }
 
     static std::shared_ptr<const NodeTemplate> Parse(std::string_view text) {
         std::string error;

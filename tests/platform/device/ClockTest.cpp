@@ -1,5 +1,7 @@
 #include "platform/device/Clock.h"
 
+#include "support/FreshRunTest.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,10 +10,7 @@
 namespace sp {
 namespace {
 
-class ClockTest : public ::testing::Test {
-protected:
-    void TearDown() override { Clock::UseSystem(); }
-};
+class ClockTest : public FreshRunTest {};
 
 constexpr std::int64_t NOON_2024_03_01 = 1709294400;
 

@@ -1,5 +1,7 @@
 #include "platform/device/Device.h"
 
+#include "support/FreshRunTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,7 @@ namespace sp {
 namespace {
 
 // Sets the locale variables for one test and puts the old values back.
-class DeviceTest : public ::testing::Test {
+class DeviceTest : public FreshRunTest {
 protected:
     void SetUp() override {
         for (const char* name : NAMES) {
@@ -27,7 +29,7 @@ protected:
                 unsetenv(NAMES[i]);
             }
         }
-        Device::ResetOverrides();
+        FreshRunTest::TearDown();
     }
 
     static constexpr const char* NAMES[] = {"LC_ALL", "LC_MESSAGES", "LANG"};

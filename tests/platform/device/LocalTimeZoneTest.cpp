@@ -1,16 +1,14 @@
 #include "platform/device/LocalTimeZone.h"
 
 #include "platform/log/Log.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
 namespace sp {
 namespace {
 
-class LocalTimeZoneTest : public ::testing::Test {
-protected:
-    void TearDown() override { LocalTimeZone::Set(""); }
-};
+class LocalTimeZoneTest : public FreshRunTest {};
 
 // 2024-03-31 is the last Sunday of March: Berlin goes from 02:00 CET to 03:00 CEST (01:00 UTC).
 constexpr std::int64_t BERLIN_SPRING_CHANGE = 1711846800;

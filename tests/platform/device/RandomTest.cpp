@@ -1,5 +1,7 @@
 #include "platform/device/Random.h"
 
+#include "support/FreshRunTest.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,10 +10,7 @@
 namespace sp {
 namespace {
 
-class RandomTest : public ::testing::Test {
-protected:
-    void TearDown() override { Random::Seed(Random::DEFAULT_SEED); }
-};
+class RandomTest : public FreshRunTest {};
 
 TEST_F(RandomTest, SameSeedGivesTheSameSequence) {
     auto draw = [](std::uint64_t seed) {

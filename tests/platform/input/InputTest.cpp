@@ -1,15 +1,13 @@
 #include "platform/input/Input.h"
 
+#include "support/FreshRunTest.h"
+
 #include <gtest/gtest.h>
 
 namespace sp {
 namespace {
 
-class InputTest : public ::testing::Test {
-protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
-};
+class InputTest : public FreshRunTest {};
 
 TEST_F(InputTest, APressIsSeenByExactlyTheNextFrame) {
     Input::FeedPress({120, 340});

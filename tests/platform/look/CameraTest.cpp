@@ -1,6 +1,6 @@
 #include "platform/look/Camera.h"
 
-#include "platform/PlatformTest.h"
+#include "support/FreshRunTest.h"
 #include "platform/scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace sp {
 namespace {
 
-class CameraTest : public PlatformTest {
+class CameraTest : public FreshRunTest {
 protected:
     Camera* MakeCamera(const char* name = "Camera") {
         Node* node = Scene::Get().CreateRoot(name);

@@ -1,6 +1,6 @@
 #include "platform/look/LookComponents.h"
 
-#include "platform/PlatformTest.h"
+#include "support/FreshRunTest.h"
 #include "platform/assets/NodeTemplate.h"
 #include "platform/log/Log.h"
 #include "platform/look/Animator.h"
@@ -15,10 +15,10 @@
 namespace sp {
 namespace {
 
-class LookComponentsTest : public PlatformTest {
+class LookComponentsTest : public FreshRunTest {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
+        FreshRunTest::SetUp();
         RegisterLookComponents(registry);
     }
     std::unique_ptr<Node> Build(const char* json) {

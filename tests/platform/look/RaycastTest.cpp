@@ -1,6 +1,6 @@
 #include "platform/look/Raycast.h"
 
-#include "platform/PlatformTest.h"
+#include "support/FreshRunTest.h"
 #include "platform/look/BoxCollider.h"
 #include "platform/look/Camera.h"
 #include "platform/scene/Node.h"
@@ -10,10 +10,10 @@
 namespace sp {
 namespace {
 
-class RaycastTest : public PlatformTest {
+class RaycastTest : public FreshRunTest {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
+        FreshRunTest::SetUp();
         camera = Scene::Get().CreateRoot("Camera")->AddComponent<Camera>();
         camera->SetPixelSize(1080, 1920);
     }

@@ -1,18 +1,15 @@
 #include "platform/loop/FrameLoop.h"
 
 #include "platform/loop/Time.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
 namespace sp {
 namespace {
 
-class FrameLoopTest : public ::testing::Test {
+class FrameLoopTest : public FreshRunTest {
 protected:
-    void SetUp() override { Time::Reset(); }
-    void TearDown() override { Time::Reset(); }
-
-    FrameLoop loop;
     int frames = 0;
     std::function<void()> count = [this] { ++frames; };
 };

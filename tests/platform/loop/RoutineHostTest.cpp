@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/Time.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,9 @@ Routine Forever(Frames* seen, int* destroyed) {
     }
 }
 
-class RoutineHostTest : public ::testing::Test {
+class RoutineHostTest : public FreshRunTest {
 protected:
-    void SetUp() override { Time::Reset(); }
-    void TearDown() override { Time::Reset(); }
-
+    // One frame of the host alone, without a scene.
     void Frame() {
         loop.Step([this] { host.Tick(); });
     }
@@ -58,7 +57,6 @@ protected:
         return -1;
     }
 
-    FrameLoop loop;
     RoutineHost host;
     Frames seen;
     int destroyed = 0;

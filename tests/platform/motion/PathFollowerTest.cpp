@@ -1,6 +1,7 @@
 #include "platform/motion/PathFollower.h"
 
-#include "platform/PlatformTest.h"
+#include "platform/loop/Time.h"
+#include "support/FreshRunTest.h"
 #include "platform/log/Log.h"
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
@@ -19,20 +20,15 @@ std::vector<WayPoint> Line(int count, float y = 0) {
     return points;
 }
 
-class PathFollowerTest : public PlatformTest {
+class PathFollowerTest : public FreshRunTest {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        PathRegistry::Get().Clear();
+        FreshRunTest::SetUp();
         line = PathRegistry::Get().Register("Line", Line(4));
         node = Scene::Get().CreateRoot("Mover");
         move = node->AddComponent<PathFollower>();
         move->SetSpeed(10);
         move->OnArrive([this](int wayPoint) { arrivals.push_back(wayPoint); });
-    }
-    void TearDown() override {
-        PathRegistry::Get().Clear();
-        PlatformTest::TearDown();
     }
 
     float X() const { return node->Position().x; }

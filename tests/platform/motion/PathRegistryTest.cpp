@@ -1,16 +1,15 @@
 #include "platform/motion/PathRegistry.h"
 
 #include "platform/log/Log.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
 namespace sp {
 namespace {
 
-class PathRegistryTest : public ::testing::Test {
+class PathRegistryTest : public FreshRunTest {
 protected:
-    void SetUp() override { PathRegistry::Get().Clear(); }
-    void TearDown() override { PathRegistry::Get().Clear(); }
     PathRegistry& registry = PathRegistry::Get();
 };
 

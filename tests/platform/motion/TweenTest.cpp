@@ -1,6 +1,7 @@
 #include "platform/motion/Tween.h"
 
-#include "platform/PlatformTest.h"
+#include "platform/loop/Time.h"
+#include "support/FreshRunTest.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/scene/Node.h"
@@ -13,10 +14,10 @@
 namespace sp {
 namespace {
 
-class TweenTest : public PlatformTest {
+class TweenTest : public FreshRunTest {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
+        FreshRunTest::SetUp();
         node = Scene::Get().CreateRoot("Target");
     }
     // Steps the tweens directly, scaled and real time alike.

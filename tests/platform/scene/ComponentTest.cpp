@@ -1,6 +1,6 @@
 #include "platform/scene/Component.h"
 
-#include "platform/PlatformTest.h"
+#include "support/FreshRunTest.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ struct Tapper : Component {
     std::string name;
 };
 
-class ComponentTest : public PlatformTest {
+class ComponentTest : public FreshRunTest {
 protected:
     Events events;
     int destroyed = 0;

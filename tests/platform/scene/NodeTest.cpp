@@ -1,6 +1,6 @@
 #include "platform/scene/Node.h"
 
-#include "platform/PlatformTest.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct Tag : Component {
     bool sawChild = false;
 };
 
-class NodeTest : public PlatformTest {};
+class NodeTest : public FreshRunTest {};
 
 TEST_F(NodeTest, ChildWorldTransformFollowsParentPositionRotationAndScale) {
     Node* parent = Scene::Get().CreateRoot("park");

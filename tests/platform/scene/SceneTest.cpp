@@ -1,6 +1,6 @@
 #include "platform/scene/Scene.h"
 
-#include "platform/PlatformTest.h"
+#include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ struct Probe : Component {
     std::function<void()> onUpdate;
 };
 
-class SceneTest : public PlatformTest {
+class SceneTest : public FreshRunTest {
 protected:
     Events events;
 };

@@ -7,7 +7,7 @@
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/PlatformTest.h"
+#include "support/FreshRunTest.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@
 namespace sp {
 namespace {
 
-class EventSystemTest : public PlatformTest {
+class EventSystemTest : public FreshRunTest {
 protected:
     Node* MakeCanvas(const char* name, int order) {
         Node* node = Scene::Get().CreateRoot(name);

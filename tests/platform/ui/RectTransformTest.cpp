@@ -1,17 +1,13 @@
 #include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/PlatformTest.h"
+#include "support/FreshRunTest.h"
 
 namespace sp {
 namespace {
 
-class RectTransformTest : public PlatformTest {
+class RectTransformTest : public FreshRunTest {
 protected:
-    void TearDown() override {
-        Device::ResetOverrides();
-        PlatformTest::TearDown();
-    }
     Node* Canvas() {
         Node* node = Scene::Get().CreateRoot("Canvas");
         node->AddComponent<sp::Canvas>();

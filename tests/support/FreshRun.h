@@ -1,37 +1,26 @@
 #pragma once
 
-#include "core/LocalSave.h"
-#include "core/SingletonRegistry.h"
 #include "platform/device/Clock.h"
-#include "platform/device/Device.h"
-#include "platform/device/Random.h"
 #include "platform/loop/FrameLoop.h"
-#include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "support/ProcessReset.h"
 
 #include <cstdint>
 #include <string>
 
 namespace sp::test {
 
-// One test's game: no managers, an empty scene and store, the clock pinned to a local wall time
-// of a chosen zone. Restart() ends the managers but keeps the store, as quitting the game does.
+// One test's game, started as a new process: no managers, an empty scene and store, the clock
+// pinned to a local wall time of a chosen zone. EndManagers() ends the run but keeps the store, as
+// quitting the game does.
 class FreshRun {
 public:
     FreshRun(const std::string& zone, const LocalDateTime& start) {
-        EndManagers();
-        LocalSave::DeleteAll();
-        Device::ResetOverrides();
-        Random::Seed(Random::DEFAULT_SEED);
+        ResetProcess();
         LocalTimeZone::Set(zone);
         Clock::UseManual(LocalTimeZone::ToUnix(start));
     }
-    ~FreshRun() {
-        EndManagers();
-        LocalSave::DeleteAll();
-        LocalTimeZone::Set("");
-        Clock::UseSystem();
-    }
+    ~FreshRun() { ResetProcess(); }
     FreshRun(const FreshRun&) = delete;
     FreshRun& operator=(const FreshRun&) = delete;
 
@@ -48,12 +37,8 @@ public:
     }
     void PlaySeconds(double seconds) { Frames(static_cast<int>(seconds / FrameLoop::STEP_SECONDS + 0.5)); }
 
-    // Ends every manager and the scene; the store stays.
-    static void EndManagers() {
-        Scene::Get().Reset();
-        SingletonRegistry::ResetAll();
-        Time::Reset();
-    }
+    // Ends the run; the store, the clock and the zone stay.
+    static void EndManagers() { EndRun(); }
 
 private:
     FrameLoop loop_;
