@@ -54,7 +54,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         "Save editor:\n"
         "  splashpark save list [--save PATH]\n"
         "  splashpark save get KEY [--save PATH]\n"
-        "  splashpark save set (--int|--float|--text) KEY VALUE [--save PATH]\n"
+        "  splashpark save set [--force] [--int|--float|--text] KEY VALUE [--save PATH]\n"
         "  splashpark save delete-all [--save PATH]");
     app.add_flag("--headless", options.headless, "Run the game without a window and print a JSON report");
     std::string screenshot;

@@ -140,9 +140,8 @@ std::string RangeText(const SaveKeyRule& rule) {
 enum class Fit { Sound, OutOfRange, NotFinite };
 
 Fit FitOf(const SaveKeyRule& rule, double value) {
-    if (std::isnan(value)) return Fit::NotFinite;
-    if (value < rule.min || value > rule.max) return Fit::OutOfRange;
-    return std::isfinite(value) ? Fit::Sound : Fit::NotFinite;
+    if (!std::isfinite(value)) return Fit::NotFinite;
+    return value < rule.min || value > rule.max ? Fit::OutOfRange : Fit::Sound;
 }
 
 std::optional<std::string> NumberProblem(const SaveKeyRule& rule, double value, std::string_view shown) {

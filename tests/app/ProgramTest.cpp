@@ -80,14 +80,14 @@ TEST_F(ProgramTest, HelpListsEveryFlag) {
 }
 
 TEST_F(ProgramTest, SaveEditorSetThenGet) {
-    ASSERT_EQ(Run("save set --int K 5 --save '" + SavePath() + "'").status, 0);
-    const Outcome get = Run("save get K --save '" + SavePath() + "'");
+    ASSERT_EQ(Run("save set --int Grade 5 --save '" + SavePath() + "'").status, 0);
+    const Outcome get = Run("save get Grade --save '" + SavePath() + "'");
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_EQ(get.out, "5\n");
 }
 
 TEST_F(ProgramTest, ValuesSurviveARunAndARestart) {
-    ASSERT_EQ(Run("save set --text Probe kept --save '" + SavePath() + "'").status, 0);
+    ASSERT_EQ(Run("save set --force --text Probe kept --save '" + SavePath() + "'").status, 0);
     ASSERT_EQ(Run("--headless --seconds 1 --save '" + SavePath() + "'").status, 0);
     ASSERT_EQ(Run("--headless --seconds 1 --save '" + SavePath() + "'").status, 0);
     EXPECT_EQ(Run("save get Probe --save '" + SavePath() + "'").out, "kept\n");
