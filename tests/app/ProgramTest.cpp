@@ -208,7 +208,8 @@ TEST_F(ProgramTest, ARunOnADamagedSaveRepairsItAndEndsCleanly) {
     for (const Case& c : cases) {
         std::filesystem::remove(SavePath());
         for (const std::string& edit : c.edits) ASSERT_EQ(Run("save set --force " + edit + save).status, 0) << edit;
-        const Outcome run = Run("--headless --seconds 30" + save);
+        // A fixed clock, so the time the start-up takes never counts as time away.
+        const Outcome run = Run("--headless --seconds 30 --now 1772445600" + save);
         ASSERT_EQ(run.status, 0) << c.edits.front() << ": " << run.err;
         EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
         c.expect(json::parse(run.out));

@@ -76,8 +76,11 @@ TEST(SaveKeysTest, EveryKeyTheGameWritesIsInTheTableAndSound) {
         ASSERT_NE(rule, nullptr) << key;
         EXPECT_EQ(SaveKeys::Problem(*rule, value), std::nullopt) << key;
     }
-    for (const LogRecord& record : game.Logs().Records())
+    // Neither a repair nor a key read without a rule.
+    for (const LogRecord& record : game.Logs().Records()) {
         EXPECT_EQ(record.text.find("out of range"), std::string::npos) << record.text;
+        EXPECT_EQ(record.text.find("no rule"), std::string::npos) << record.text;
+    }
 
     // Each level's bound is the item's own top level.
     for (const Datas& datas : DataMgr::Instance().GetDatasList())
