@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/device/Clock.h"
+#include "platform/device/TimeZoneDatabase.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -8,11 +9,24 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace sp {
 
 namespace {
+
+// Ten game days: far more than any test or support run needs, and still a run that ends.
+constexpr double MAX_SECONDS = 10 * 86400.0;
+
+// A save file must go into a folder that exists: a mistyped --save would otherwise create folders
+// and start a new game there.
+std::string SaveFolderProblem(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
+    return "the folder " + folder.string() + " does not exist";
+}
 
 // Takes "FLAG VALUE" or "FLAG=VALUE" out of a subcommand's words.
 std::optional<std::string> ExtractValue(std::vector<std::string>& words, const std::string& flag,
@@ -46,7 +60,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!args.empty() && args.front() == "save") {
         std::vector<std::string> words(args.begin() + 1, args.end());
         bool bad = false;
-        if (auto path = ExtractValue(words, "--save", "a file path", err, bad)) options.savePath = *path;
+        if (auto path = ExtractValue(words, "--save", "a file path", err, bad)) {
+            if (const std::string problem = SaveFolderProblem(*path); !problem.empty()) {
+                err << "splashpark: --save: " << problem << "\n";
+                bad = true;
+            }
+            options.savePath = *path;
+        }
         if (bad) {
             result.exitCode = 2;
             return result;
@@ -78,7 +98,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         "Save editor:\n"
         "  splashpark save list [--save PATH]\n"
         "  splashpark save get KEY [--save PATH]\n"
-        "  splashpark save set (--int|--float|--text) KEY VALUE [--save PATH]\n"
+        "  splashpark save set [--force] [--int|--float|--text] KEY VALUE [--save PATH]\n"
         "  splashpark save delete-all [--save PATH]\n"
         "Templates:\n"
         "  splashpark template show NAME [--resources DIR]   the node tree of a template, parts expanded, as JSON");
@@ -86,16 +106,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     std::string screenshot;
     app.add_option("--screenshot", screenshot,
                    "Run --seconds of game time without a window, then write one picture of the game to this PNG file");
-    app.add_option("--seconds", options.seconds, "Game seconds a headless run or a screenshot run lasts")
+    app.add_option("--seconds", options.seconds,
+                   "Game seconds a headless run or a screenshot run lasts, 0 to 864000 (10 game days)")
         ->check(CLI::Validator(
             [](std::string& text) {
                 double value = 0;
-                const bool ok = CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value >= 0;
-                return ok ? std::string{} : "must be a finite number of seconds, 0 or more, not " + text;
+                const bool ok = CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value >= 0 &&
+                                value <= MAX_SECONDS;
+                return ok ? std::string{} : "must be a number of seconds from 0 to 864000 (10 game days), not " + text;
             },
             "SECONDS"));
     std::string savePath;
-    app.add_option("--save", savePath, "Save file (default: $XDG_DATA_HOME/splashpark/save.db)");
+    app.add_option("--save", savePath, "Save file in an existing folder (default: $XDG_DATA_HOME/splashpark/save.db)")
+        ->check(CLI::Validator([](std::string& path) { return SaveFolderProblem(path); }, "PATH"));
     std::string resourcesDir;
     app.add_option("--resources", resourcesDir, "Folder of the game's resource files")->check(CLI::ExistingDirectory);
     std::string language;
@@ -113,7 +136,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
             },
             "UNIX"));
     std::string timeZone;
-    app.add_option("--tz", timeZone, "Time zone of this run, an IANA name such as Europe/Berlin");
+    app.add_option("--tz", timeZone, "Time zone of this run, an IANA name such as Europe/Berlin")
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                return TimeZoneDatabase::Has(name) ? std::string{} : "\"" + name + "\" names no time zone";
+            },
+            "ZONE"));
     std::string preset;
     app.add_option("--preset", preset, "Start from a prepared player instead of the save: maxed (every world and item at its top)")
         ->check(CLI::IsMember({"maxed"}));

@@ -1,10 +1,12 @@
 #include "app/SaveCommand.h"
 
+#include "core/SaveKeys.h"
 #include "platform/store/SqliteStore.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
+#include <optional>
 #include <ostream>
 #include <variant>
 
@@ -27,32 +29,102 @@ bool ParseWhole(const std::string& text, T* result) {
     return ec == std::errc() && ptr == end;
 }
 
-// Builds the value of `set` from its kind flag, or says in one line why it cannot.
-bool ParseValue(const std::string& flag, const std::string& text, StoreValue* value, std::string* error) {
-    if (flag == "--text") {
-        *value = text;
-        return true;
-    }
-    if (flag == "--int") {
+constexpr const char* SET_USAGE = "save set: expected [--force] [--int|--float|--text] KEY VALUE";
+
+// The stored kind a kind flag names, or nothing for another word.
+std::optional<std::size_t> KindOfFlag(const std::string& flag) {
+    if (flag == "--int") return StoreValue(std::in_place_type<std::int32_t>).index();
+    if (flag == "--float") return StoreValue(std::in_place_type<float>).index();
+    if (flag == "--text") return StoreValue(std::in_place_type<std::string>).index();
+    return std::nullopt;
+}
+
+const char* FlagOfKind(std::size_t kind) {
+    if (kind == StoreValue(std::in_place_type<std::int32_t>).index()) return "--int";
+    if (kind == StoreValue(std::in_place_type<float>).index()) return "--float";
+    return "--text";
+}
+
+// Builds a value of the stored kind from its text, or says in one line why it cannot.
+bool ParseValue(std::size_t kind, const std::string& text, StoreValue* value, std::string* error) {
+    if (kind == StoreValue(std::in_place_type<std::int32_t>).index()) {
         std::int32_t number = 0;
         if (!ParseWhole(text, &number)) {
             *error = fmt::format("save set: \"{}\" is not a 32-bit integer", text);
             return false;
         }
         *value = number;
-        return true;
-    }
-    if (flag == "--float") {
+    } else if (kind == StoreValue(std::in_place_type<float>).index()) {
         float number = 0;
         if (!ParseWhole(text, &number)) {
             *error = fmt::format("save set: \"{}\" is not a 32-bit float", text);
             return false;
         }
         *value = number;
-        return true;
+    } else {
+        *value = text;
     }
-    *error = fmt::format("save set: unknown kind \"{}\" (use --int, --float or --text)", flag);
-    return false;
+    return true;
+}
+
+struct SetRequest {
+    std::string key;
+    StoreValue value;
+};
+
+// `set [--force] [--int|--float|--text] KEY VALUE`. A key of the game's key table takes its own
+// kind when no flag names one; a kind other than the key's, a key the game does not keep, or a
+// value the game would repair at its next start is refused unless --force is given, which lets
+// support and tests write a damaged save on purpose.
+bool ParseSet(const std::vector<std::string>& args, SetRequest* request, std::string* error) {
+    bool force = false;
+    std::optional<std::size_t> flagKind;
+    std::size_t next = 1;
+    for (; next < args.size() && args[next].rfind("--", 0) == 0; ++next) {
+        if (args[next] == "--force") {
+            force = true;
+        } else if (const auto kind = KindOfFlag(args[next]); kind && !flagKind) {
+            flagKind = kind;
+        } else {
+            *error = fmt::format("save set: unexpected \"{}\" (use --force and one of --int, --float or --text)",
+                                 args[next]);
+            return false;
+        }
+    }
+    if (args.size() < next + 2) {
+        *error = SET_USAGE;
+        return false;
+    }
+    if (args.size() > next + 2) {
+        *error = fmt::format("save set: unexpected argument \"{}\"", args[next + 2]);
+        return false;
+    }
+    request->key = args[next];
+    const std::string& text = args[next + 1];
+    const SaveKeyRule* rule = SaveKeys::Find(request->key);
+    if (!rule && !force) {
+        *error = fmt::format("save set: the game keeps no key \"{}\" (--force writes it anyway)", request->key);
+        return false;
+    }
+    if (!rule && !flagKind) {
+        *error = fmt::format("save set: \"{}\" is not a key of the game: give --int, --float or --text", request->key);
+        return false;
+    }
+    const std::size_t kind = flagKind ? *flagKind : SaveKeys::StoredKind(rule->type);
+    if (rule && !force && kind != SaveKeys::StoredKind(rule->type)) {
+        *error = fmt::format("save set: {} is a {}: write it with {} (or give --force)", request->key,
+                             SaveKeys::TypeName(rule->type), FlagOfKind(SaveKeys::StoredKind(rule->type)));
+        return false;
+    }
+    if (!ParseValue(kind, text, &request->value, error)) return false;
+    if (rule && !force) {
+        if (const auto problem = SaveKeys::Problem(*rule, request->value)) {
+            *error = fmt::format("save set: {} {}; the game would repair it (--force writes it anyway)", request->key,
+                                 *problem);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -65,21 +137,19 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::
     };
     if (args.empty()) return usage("save: missing subcommand (list, get, set, delete-all)");
     const std::string& command = args[0];
-    const std::size_t expected = command == "get" ? 2 : command == "set" ? 4 : 1;
+    const std::size_t expected = command == "get" ? 2 : 1;
     if (command != "list" && command != "get" && command != "set" && command != "delete-all") {
         return usage(fmt::format("save: unknown subcommand \"{}\" (list, get, set, delete-all)", command));
     }
-    if (args.size() < expected) {
-        return usage(command == "set" ? "save set: expected (--int|--float|--text) KEY VALUE"
-                                      : fmt::format("save {}: missing KEY", command));
-    }
-    if (args.size() > expected) return usage(fmt::format("save {}: unexpected argument \"{}\"", command, args[expected]));
-
     // Check the value before touching the file, so a typo changes nothing.
-    StoreValue value;
+    SetRequest request;
     if (command == "set") {
         std::string error;
-        if (!ParseValue(args[1], args[3], &value, &error)) return usage(error);
+        if (!ParseSet(args, &request, &error)) return usage(error);
+    } else {
+        if (args.size() < expected) return usage(fmt::format("save {}: missing KEY", command));
+        if (args.size() > expected)
+            return usage(fmt::format("save {}: unexpected argument \"{}\"", command, args[expected]));
     }
 
     std::string error;
@@ -97,7 +167,7 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::
         if (!entry) return usage(fmt::format("save get: no key \"{}\" in {}", args[1], savePath.string()));
         out << ValueText(*entry) << '\n';
     } else if (command == "set") {
-        store->Set(args[2], std::move(value));
+        store->Set(request.key, std::move(request.value));
     } else {
         store->DeleteAll();
     }

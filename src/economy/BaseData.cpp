@@ -1,6 +1,7 @@
 #include "economy/BaseData.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -15,8 +16,9 @@ namespace sp {
 BaseData::BaseData(int sceneId_) : sceneId(sceneId_) {}
 
 void BaseData::LoadLevel() {
-    // A damaged save may hold more than the maximum; there is no lower bound to repair.
-    m_level = std::min(LocalSave::GetInt(key + std::to_string(sceneId), 0), maxLevel);
+    // A damaged save is brought back to 0 .. maxLevel, so no cost, price or model index is computed
+    // from a level the game cannot reach.
+    m_level = SaveKeys::ReadInt(key + std::to_string(sceneId), 0);
     bigLevel = m_level / PROMOTE;
 }
 

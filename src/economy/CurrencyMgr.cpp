@@ -1,6 +1,7 @@
 #include "economy/CurrencyMgr.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "economy/MapMgr.h"
 #include "platform/log/Log.h"
@@ -14,27 +15,26 @@ std::string CacheKey(int mapId) { return CurrencyMgr::goldCacheKey + std::to_str
 }  // namespace
 
 void CurrencyMgr::Init() {
-    gold = ReadAmount(GOLD, 0.0);
-    diamond = ReadAmount(DiamondKey, DEFAULT_DIAMOND);
+    gold = SaveKeys::ReadDouble(GOLD, 0.0);
+    diamond = SaveKeys::ReadDouble(DiamondKey, DEFAULT_DIAMOND);
     Send::SendMsg(SendType::GoldChange, {gold, gold});
     // The world count is fixed when MapMgr is built, so this works before MapMgr::Init.
     const int count = MapMgr::Instance().GetMapCount();
     goldCaches.assign(count, 0.0);
     toCollect.assign(count, 0.0);
-    for (int world = 0; world < count; ++world) goldCaches[world] = ReadAmount(CacheKey(world), 0.0);
+    for (int world = 0; world < count; ++world) goldCaches[world] = SaveKeys::ReadDouble(CacheKey(world), 0.0);
 }
 
-double CurrencyMgr::ReadAmount(const std::string& key, double defaultValue) {
-    const double value = LocalSave::GetDouble(key, defaultValue);
-    if (std::isfinite(value)) return value;
-    Log::Error("stored amount of {} is not a finite number, using {}", key, defaultValue);
-    return defaultValue;
-}
-
-bool CurrencyMgr::IsFinite(double amount, const char* operation) {
-    if (std::isfinite(amount)) return true;
-    Log::Error("{} refused an amount that is not finite: {}", operation, amount);
-    return false;
+bool CurrencyMgr::IsSound(double amount, const char* operation) {
+    if (!std::isfinite(amount)) {
+        Log::Error("{} refused an amount that is not finite: {}", operation, amount);
+        return false;
+    }
+    if (amount < 0.0) {
+        Log::Error("{} refused a negative amount: {}", operation, amount);
+        return false;
+    }
+    return true;
 }
 
 bool CurrencyMgr::ValidWorld(int mapId) const {
@@ -44,7 +44,7 @@ bool CurrencyMgr::ValidWorld(int mapId) const {
 }
 
 void CurrencyMgr::SetGold(double value) {
-    if (!IsFinite(value, "Gold")) return;
+    if (!IsSound(value, "Gold")) return;
     const double old = gold;
     gold = value;
     LocalSave::SetDouble(GOLD, gold);
@@ -52,7 +52,7 @@ void CurrencyMgr::SetGold(double value) {
 }
 
 void CurrencyMgr::SetDiamond(double value) {
-    if (!IsFinite(value, "Diamond")) return;
+    if (!IsSound(value, "Diamond")) return;
     const double old = diamond;
     diamond = value;
     LocalSave::SetDouble(DiamondKey, diamond);
@@ -60,12 +60,12 @@ void CurrencyMgr::SetDiamond(double value) {
 }
 
 void CurrencyMgr::AddGold(double addGold) {
-    if (!IsFinite(addGold, "AddGold")) return;
+    if (!IsSound(addGold, "AddGold")) return;
     SetGold(gold + addGold);
 }
 
 bool CurrencyMgr::MinusGold(double minusGold) {
-    if (!IsFinite(minusGold, "MinusGold")) return false;
+    if (!IsSound(minusGold, "MinusGold")) return false;
     if (gold >= minusGold) {
         SetGold(gold - minusGold);
         return true;
@@ -76,12 +76,12 @@ bool CurrencyMgr::MinusGold(double minusGold) {
 }
 
 void CurrencyMgr::AddDiamond(double addDiamond) {
-    if (!IsFinite(addDiamond, "AddDiamond")) return;
+    if (!IsSound(addDiamond, "AddDiamond")) return;
     SetDiamond(diamond + addDiamond);
 }
 
 bool CurrencyMgr::MinusDiamond(double minusDiamond) {
-    if (!IsFinite(minusDiamond, "MinusDiamond")) return false;
+    if (!IsSound(minusDiamond, "MinusDiamond")) return false;
     if (diamond >= minusDiamond) {
         SetDiamond(diamond - minusDiamond);
         return true;
@@ -101,14 +101,14 @@ double CurrencyMgr::GetToCollect(int mapId) const {
 }
 
 void CurrencyMgr::AddCacheMoney(int mapId, double amount) {
-    if (!IsFinite(amount, "AddCacheMoney")) return;
+    if (!IsSound(amount, "AddCacheMoney")) return;
     if (mapId == MapMgr::Instance().CurrentMapId()) {
         SetGold(gold + amount);
         return;
     }
     if (!ValidWorld(mapId)) return;
     const double cache = goldCaches[mapId] + amount;
-    if (!IsFinite(cache, "AddCacheMoney")) return;
+    if (!IsSound(cache, "AddCacheMoney")) return;
     goldCaches[mapId] = cache;
     LocalSave::SetDouble(CacheKey(mapId), cache);
     Send::SendMsg(SendType::GoldCacheChange, {mapId, cache});

@@ -8,7 +8,8 @@
 namespace sp {
 
 // The player's gold and diamonds, and the gold each world earns while it is not on screen.
-// Amounts are doubles: prices grow a millionfold per world. Only finite amounts are accepted.
+// Amounts are doubles: prices grow a millionfold per world. Only finite amounts of 0 or more are
+// accepted, so neither the wallet nor a cache can go negative.
 class CurrencyMgr : public Singleton<CurrencyMgr> {
 public:
     static constexpr const char* GOLD = "Gold";
@@ -44,9 +45,8 @@ public:
 
 private:
     bool ValidWorld(int mapId) const;
-    // Reads a stored amount; one that is not a finite number is logged and replaced by the default.
-    static double ReadAmount(const std::string& key, double defaultValue);
-    static bool IsFinite(double amount, const char* operation);
+    // False, logged, for an amount that is not finite or below 0.
+    static bool IsSound(double amount, const char* operation);
 
     double gold = 0.0;
     double diamond = DEFAULT_DIAMOND;

@@ -1,6 +1,7 @@
 #include "economy/GradeMgr.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -17,12 +18,8 @@ namespace sp {
 void GradeMgr::Init() {
     // The first start writes level 1 through the property so that everyone hears of it.
     if (!LocalSave::HasKey(GRADE)) SetCurGrade(1);
-    m_curGrade = LocalSave::GetInt(GRADE, 1);
-    m_curExp = LocalSave::GetDouble(CUR_EXP, 0.0);
-    if (!std::isfinite(m_curExp)) {
-        Log::Error("stored amount of {} is not a finite number, using 0", CUR_EXP);
-        m_curExp = 0.0;
-    }
+    m_curGrade = SaveKeys::ReadInt(GRADE, 1);
+    m_curExp = SaveKeys::ReadDouble(CUR_EXP, 0.0);
     GetMaxExp(m_curGrade);
     InitMsg();
 }

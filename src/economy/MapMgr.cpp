@@ -1,25 +1,40 @@
 #include "economy/MapMgr.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "economy/DataMgr.h"
 #include "economy/FacilityMgr.h"
 #include "economy/OrnamentsMgr.h"
 #include "platform/log/Log.h"
 
+#include <cstdlib>
+
 namespace sp {
 
 void MapMgr::Init() {
-    currentMapId = LocalSave::GetInt(MAP_INDEX, 0);
-    // A damaged save must not leave the game without a world to show.
-    if (currentMapId < 0 || currentMapId >= GetMapCount()) {
-        Log::Warning("stored world {} of {} is not a world, using 0", currentMapId, MAP_INDEX);
-        currentMapId = 0;
-    }
+    currentMapId = SaveKeys::ReadInt(MAP_INDEX, 0);
     mapDataList.clear();
     // Each world refreshes as it is built, so it sees the states of the worlds before it.
     for (int id = 0; id < GetMapCount(); ++id) mapDataList.push_back(std::make_unique<MapData>(id, maps[id]));
+    LeaveLockedWorld();
     InitMsg();
+}
+
+void MapMgr::LeaveLockedWorld() {
+    if (IsMapUnLocked(currentMapId)) return;
+    // A damaged save must not leave the player on a park that has not been bought: the nearest
+    // open world becomes current (world 0 is always open).
+    int nearest = 0;
+    for (const auto& data : mapDataList) {
+        const int id = data->MapId();
+        if (IsMapUnLocked(id) && std::abs(id - currentMapId) < std::abs(nearest - currentMapId)) nearest = id;
+    }
+    Log::Warning("stored world {} of {} is locked; using {}", currentMapId, MAP_INDEX, nearest);
+    MapData* locked = GetMapDataByMapId(currentMapId);
+    SetCurrentMapId(nearest);
+    if (locked) locked->RefreshState();
+    GetMapDataByMapId(nearest)->RefreshState();
 }
 
 void MapMgr::Clear() { ClearMsg(); }

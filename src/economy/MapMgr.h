@@ -50,6 +50,8 @@ private:
     void InitMsg();
     void ClearMsg();
     void OnGradeChange(const Payload& payload);
+    // Moves a stored current world that is not unlocked to the nearest unlocked one.
+    void LeaveLockedWorld();
 
     const std::array<std::string, 7> maps = {"USA", "UK", "Moscow", "Germany", "Canada", "France", "Australian"};
     std::vector<std::unique_ptr<MapData>> mapDataList;

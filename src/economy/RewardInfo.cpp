@@ -1,6 +1,7 @@
 #include "economy/RewardInfo.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/SettingsMgr.h"
 
@@ -8,12 +9,12 @@ namespace sp {
 
 RewardInfo::RewardInfo(RewardType type, std::string key, float upTime)
     : saveKey(std::move(key)), totalUpTime(upTime), rewardType(type) {
-    m_rewardTime = LocalSave::GetFloat(saveKey, 0.0f);
+    m_rewardTime = SaveKeys::ReadFloat(saveKey, 0.0f);
     isRewardUp = m_rewardTime > 0.0f;
     globalValue = isRewardUp ? upGlobalValue : defaultGlobalValue;
 }
 
-void RewardInfo::LoadTimes(int defaultTimes) { times = LocalSave::GetInt(TimesKey(), defaultTimes); }
+void RewardInfo::LoadTimes(int defaultTimes) { times = SaveKeys::ReadInt(TimesKey(), defaultTimes); }
 
 void RewardInfo::SetRewardTime(float value) {
     m_rewardTime = value;

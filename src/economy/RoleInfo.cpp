@@ -1,6 +1,7 @@
 #include "economy/RoleInfo.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 
 #include <fmt/format.h>
@@ -8,8 +9,8 @@
 namespace sp {
 
 RoleInfo::RoleInfo(int roleId) : id(roleId) {
-    level = LocalSave::GetInt(DOLL_LEVEL + std::to_string(id), 0);
-    curExp = LocalSave::GetInt(DOLL_CUR_EXP + std::to_string(id), 0);
+    level = SaveKeys::ReadInt(DOLL_LEVEL + std::to_string(id), 0);
+    curExp = SaveKeys::ReadInt(DOLL_CUR_EXP + std::to_string(id), 0);
     RefreshState();
 }
 
@@ -48,8 +49,11 @@ std::string RoleInfo::GetProgress() const { return fmt::format("{}/{}", curExp, 
 
 float RoleInfo::GetFill() const { return static_cast<float>(curExp) / static_cast<float>(MAX_EXP); }
 
-std::string RoleInfo::GetAttribute() const { return fmt::format("+ {}%", levelMul * level); }
+// In 64 bits: a level from a damaged save may be as large as an int holds.
+std::int64_t RoleInfo::BonusPercent() const { return std::int64_t{levelMul} * level; }
 
-float RoleInfo::GetAdditionValue() const { return static_cast<float>(levelMul * level) / 100.0f; }
+std::string RoleInfo::GetAttribute() const { return fmt::format("+ {}%", BonusPercent()); }
+
+float RoleInfo::GetAdditionValue() const { return static_cast<float>(BonusPercent()) / 100.0f; }
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 
 #include "economy/RoleState.h"
 
+#include <cstdint>
 #include <string>
 
 namespace sp {
@@ -38,6 +39,7 @@ public:
     float GetAdditionValue() const;
 
 private:
+    std::int64_t BonusPercent() const;
     void RefreshState();
 
     int id;

@@ -1,6 +1,7 @@
 #include "economy/RoleMgr.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -14,8 +15,8 @@
 namespace sp {
 
 void RoleMgr::Init() {
-    openBoxTime = std::max(0.0f, LocalSave::GetFloat(OPEN_TIME, COLD_TIME));
-    openTimes = LocalSave::GetInt(OPEN_TIMES, 0);
+    openBoxTime = std::max(0.0f, SaveKeys::ReadFloat(OPEN_TIME, COLD_TIME));
+    openTimes = SaveKeys::ReadInt(OPEN_TIMES, 0);
     returnPending = true;
     Send::SendMsg(SendType::OpenBoxTimeChange, {OpenBoxTime()});
     roleInfoList.clear();

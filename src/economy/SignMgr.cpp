@@ -3,6 +3,7 @@
 #include "core/Calendar.h"
 #include "core/CoDelegator.h"
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -19,7 +20,7 @@ void SignMgr::Init() {
 void SignMgr::Clear() { ClearMsg(); }
 
 void SignMgr::InitData() {
-    signDay = LocalSave::GetInt(signDayKey, 0);
+    signDay = SaveKeys::ReadInt(signDayKey, 0);
     const std::string stored = LocalSave::GetString(lastSignDateKey, "");
     // A missing or unreadable date counts as the earliest one, so the next day is collectable.
     lastSinDate = Calendar::ParseIso(stored).value_or(Calendar::Earliest());

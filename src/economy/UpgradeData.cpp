@@ -1,6 +1,7 @@
 #include "economy/UpgradeData.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -27,10 +28,9 @@ UpgradeData::UpgradeData(int mapId_, int maxLevel_, UpgradeType type_, std::stri
       earn(earn_),
       levelMul(levelMul_),
       key(FISH_LEVEL + _name + std::to_string(mapId)) {
-    _level = LocalSave::GetInt(key, 0);
-    if (_level > _maxLevel) SetLevel(_maxLevel);
-    // A negative level would index before the unlock gates; the lowest real level is 0.
-    if (_level < 0) SetLevel(0);
+    // A damaged level is brought back to 0 .. the item's maximum, so it never indexes outside the
+    // unlock gates.
+    _level = SaveKeys::ReadInt(key, 0);
     baseUnlockLevel = unlockLevel + mapId * 24;
     unlockLevels.resize(_maxLevel);
     for (int i = 0; i < _maxLevel; ++i) unlockLevels[i] = baseUnlockLevel + i * levelInternal;

@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -104,15 +106,39 @@ TEST_F(ProgramTest, HeadlessRunReportsFramesAndCreatesTheSave) {
 }
 
 TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {
-    const std::array<std::string, 5> cases = {"--bogus", "--headless --seconds abc", "--headless --seconds",
-                                              "--resources /no/such/folder --headless", "--headless --ads sometimes"};
-    for (const std::string& arguments : cases) {
-        const Outcome run = Run(arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_TRUE(run.out.empty()) << arguments;
-        ASSERT_FALSE(run.err.empty()) << arguments;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << arguments << ": " << run.err;
+    struct Case {
+        std::string arguments;
+        // What the line names.
+        const char* names;
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--headless --ads sometimes", "--ads"},
+        {"--headless --seconds abc", "--seconds"},
+        {"--headless --seconds", "--seconds"},
+        {"--resources /no/such/folder --headless", "--resources"},
+        {"--headless --tz Not/AZone", "Not/AZone"},
+        {"--headless --tz ''", "--tz"},
+        {"--headless --tz ../../../../etc/passwd", "--tz"},
+        {"--headless --seconds 1e20", "864000"},
+        {"--headless --seconds 864001", "864000"},
+        {"--headless --seconds -1", "--seconds"},
+        {"--headless --seconds inf", "--seconds"},
+        {"--headless --seconds nan", "--seconds"},
+        {"--headless --save '" + (dir / "missing" / "save.db").string() + "'", "missing"},
+        {"save list --save '" + (dir / "missing" / "save.db").string() + "'", "missing"},
+        {"save list --save=" + (dir / "missing" / "save.db").string(), "missing"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Run(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_TRUE(run.out.empty()) << c.arguments;
+        ASSERT_FALSE(run.err.empty()) << c.arguments;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find(c.names), std::string::npos) << c.arguments << ": " << run.err;
     }
+    // A save in a folder that is not there is refused, not made.
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 TEST_F(ProgramTest, HelpListsEveryFlag) {
@@ -125,8 +151,8 @@ TEST_F(ProgramTest, HelpListsEveryFlag) {
 }
 
 TEST_F(ProgramTest, SaveEditorSetThenGet) {
-    ASSERT_EQ(Run("save set --int K 5 --save '" + SavePath() + "'").status, 0);
-    const Outcome get = Run("save get K --save '" + SavePath() + "'");
+    ASSERT_EQ(Run("save set --int Grade 5 --save '" + SavePath() + "'").status, 0);
+    const Outcome get = Run("save get Grade --save '" + SavePath() + "'");
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_EQ(get.out, "5\n");
 }
@@ -177,7 +203,7 @@ TEST_F(ProgramTest, TemplateShowRefusesBadAndUnknownTemplates) {
 }
 
 TEST_F(ProgramTest, ValuesSurviveARunAndARestart) {
-    ASSERT_EQ(Run("save set --text Probe kept --save '" + SavePath() + "'").status, 0);
+    ASSERT_EQ(Run("save set --force --text Probe kept --save '" + SavePath() + "'").status, 0);
     ASSERT_EQ(Run("--headless --seconds 1 --save '" + SavePath() + "'").status, 0);
     ASSERT_EQ(Run("--headless --seconds 1 --save '" + SavePath() + "'").status, 0);
     EXPECT_EQ(Run("save get Probe --save '" + SavePath() + "'").out, "kept\n");
@@ -279,6 +305,63 @@ TEST_F(ProgramTest, AKilledRunCountsTimeAwayFromItsLastSavedFrameOnly) {
     const auto report = nlohmann::json::parse(later.out);
     EXPECT_GT(report.at("offline_offer").get<double>(), 0.0);
     EXPECT_NEAR(report.at("box_seconds").get<double>(), box - 3600.0, 0.2);
+}
+
+// Damaged values written on purpose with the editor: the next run exits 0 with the values repaired
+// and, in a sanitizer build, without a single report of undefined behaviour.
+TEST_F(ProgramTest, ARunOnADamagedSaveRepairsItAndEndsCleanly) {
+    using nlohmann::json;
+    struct Case {
+        std::vector<std::string> edits;
+        std::function<void(const json&)> expect;
+    };
+    const json::json_pointer world0("/worlds/0");
+    const Case cases[] = {
+        {{"--int Seat_Data_Level0 -4"}, [&](const json& r) { EXPECT_EQ(r[world0]["seats_level"], 0); }},
+        {{"--int Price_Level0 -5"},
+         [&](const json& r) {
+             EXPECT_EQ(r[world0]["ticket_level"], 0);
+             EXPECT_GT(r[world0]["visitors_paid"].get<int>(), 0);
+             EXPECT_EQ(r[world0]["gold_earned"].get<double>(), 40.0 * r[world0]["visitors_paid"].get<double>());
+         }},
+        {{"--int Speed_Level0 -2147483648", "--int Seat_Data_Level0 -2147483648", "--int Price_Level0 -2147483648"},
+         [&](const json& r) {
+             EXPECT_EQ(r[world0]["lift_level"], 0);
+             EXPECT_EQ(r[world0]["seats_level"], 0);
+             EXPECT_GT(r["gold"].get<double>(), 0.0);
+         }},
+        {{"--int Price_Level0 2147483647", "--int Doll_Level0 -2147483648", "--int Doll_Cur_Exp0 1"},
+         [&](const json& r) {
+             EXPECT_EQ(r[world0]["ticket_level"], 80);
+             EXPECT_EQ(r["characters"]["0"]["level"], 0);
+             EXPECT_GT(r["gold"].get<double>(), 0.0);
+         }},
+        {{"--text Gold -1365", "--text DiamondKey -30", "--int Grade -3"},
+         [](const json& r) {
+             EXPECT_GE(r["gold"].get<double>(), 0.0);
+             EXPECT_EQ(r["diamond"], 0.0);
+             EXPECT_EQ(r["level"], 1);
+         }},
+        {{"--int Map_Index 3"}, [](const json& r) { EXPECT_EQ(r["current_world"], 0); }},
+        {{"--float RewardEarn inf", "--float CATCH_TIME inf", "--int signDayKey -1"},
+         [](const json& r) {
+             ASSERT_TRUE(r["boosts"]["Earn"].is_number());
+             EXPECT_NEAR(r["boosts"]["Earn"].get<double>(), 1200.0 - 30.0, 0.1);
+             ASSERT_TRUE(r["box_seconds"].is_number());
+             EXPECT_NEAR(r["box_seconds"].get<double>(), 7200.0 - 30.0, 0.1);
+             EXPECT_EQ(r["sign_day"], 0);
+         }},
+    };
+    const std::string save = " --save '" + SavePath() + "'";
+    for (const Case& c : cases) {
+        std::filesystem::remove(SavePath());
+        for (const std::string& edit : c.edits) ASSERT_EQ(Run("save set --force " + edit + save).status, 0) << edit;
+        // A fixed clock, so the time the start-up takes never counts as time away.
+        const Outcome run = Run("--headless --seconds 30 --now 1772445600" + save);
+        ASSERT_EQ(run.status, 0) << c.edits.front() << ": " << run.err;
+        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+        c.expect(json::parse(run.out));
+    }
 }
 
 TEST_F(ProgramTest, TheZoneFlagPicksTheCalendarOfTheRun) {

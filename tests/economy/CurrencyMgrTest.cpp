@@ -178,9 +178,11 @@ TEST_F(CurrencyMgrTest, DamagedStoredAmountsReadAsTheirDefaults) {
     struct Case {
         const char* key;
         const char* text;
+        // An amount below 0 is repaired to 0, the nearest sound amount; one that is no number is lost.
+        LogLevel logged = LogLevel::Error;
     };
-    for (Case c : {Case{"Gold", "inf"}, Case{"DiamondKey", "nan"}, Case{"goldCacheKey5", "-inf"},
-                   Case{"Gold", "12abc"}, Case{"DiamondKey", ""}}) {
+    for (Case c : {Case{"Gold", "inf"}, Case{"DiamondKey", "nan"}, Case{"goldCacheKey5", "-inf", LogLevel::Warning},
+                   Case{"Gold", "-5", LogLevel::Warning}, Case{"Gold", "12abc"}, Case{"DiamondKey", ""}}) {
         test::ResetProcess();
         DifficultyMgr::Instance().Init();
         GradeMgr::Instance().Init();
@@ -190,7 +192,7 @@ TEST_F(CurrencyMgrTest, DamagedStoredAmountsReadAsTheirDefaults) {
         EXPECT_DOUBLE_EQ(Wallet().Gold(), 0.0) << c.key << "=" << c.text;
         EXPECT_DOUBLE_EQ(Wallet().Diamond(), 30.0) << c.key << "=" << c.text;
         EXPECT_DOUBLE_EQ(Wallet().GetCacheMoney(5), 0.0) << c.key << "=" << c.text;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.key)) << c.key << "=" << c.text;
+        EXPECT_TRUE(log.Contains(c.logged, c.key)) << c.key << "=" << c.text;
     }
 }
 
