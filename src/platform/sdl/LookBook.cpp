@@ -69,9 +69,9 @@ LookColor ReadColor(const json& object, const char* key, const std::string& wher
 const std::unordered_map<std::string, LookShape>& ShapeNames() {
     static const std::unordered_map<std::string, LookShape> names = {
         {"box", LookShape::Box},           {"shadow", LookShape::Shadow}, {"strokes", LookShape::Strokes},
-        {"ring", LookShape::Ring},         {"glyph", LookShape::Glyph},   {"ground", LookShape::Ground},
-        {"water", LookShape::Water},       {"ribbon", LookShape::Ribbon}, {"pathLine", LookShape::PathLine},
-        {"figure", LookShape::Figure},     {"cap", LookShape::Cap},
+        {"ring", LookShape::Ring},         {"glyph", LookShape::Glyph},   {"groundPlane", LookShape::Ground},
+        {"waterPlane", LookShape::Water},       {"ribbon", LookShape::Ribbon}, {"pathLine", LookShape::PathLine},
+        {"figure", LookShape::Figure},     {"headCap", LookShape::Cap},
     };
     return names;
 }
@@ -80,7 +80,7 @@ StrokePoint ReadStrokePoint(const json& value, std::size_t count, const std::str
     StrokePoint point;
     if (value.is_array()) {
         point.local = ReadVec3(value, where);
-    } else if (value == "ground") {
+    } else if (value == "below") {
         point.kind = StrokePoint::Kind::Ground;
     } else if (value.is_object() && value.contains("between") && value["between"].is_array() && value["between"].size() == 2) {
         point.kind = StrokePoint::Kind::Between;
@@ -89,7 +89,7 @@ StrokePoint ReadStrokePoint(const json& value, std::size_t count, const std::str
         if (point.first < 0 || point.second < 0 || static_cast<std::size_t>(std::max(point.first, point.second)) >= count)
             Fail(where, "\"between\" names points that come before it");
     } else {
-        Fail(where, "a stroke point is [x, y, z], \"ground\" or {\"between\": [i, j]}");
+        Fail(where, "a stroke point is [x, y, z], \"below\" or {\"between\": [i, j]}");
     }
     return point;
 }
@@ -173,8 +173,8 @@ LookPart ReadPart(json raw, const json& defaults, const std::string& where) {
             break;
         case LookShape::Figure:
             part.scale = Number(raw, "scale", 1, at);
-            part.skin = ReadRgba(raw.value("skin", json("#FFFFFF")), at);
-            part.eye = ReadRgba(raw.value("eye", json("#000000")), at);
+            part.skin = ReadRgba(raw.value("skinColor", json("#FFFFFF")), at);
+            part.eye = ReadRgba(raw.value("eyeColor", json("#000000")), at);
             part.limbShade = Number(raw, "limbShade", 1, at);
             break;
         case LookShape::Cap:
@@ -314,14 +314,14 @@ void LookBook::AddFile(std::string_view name, std::string_view text) {
             const json& c = root["cable"];
             if (c.contains("color")) cable_.color = ReadRgba(c["color"], file + ": cable");
             cable_.width = Number(c, "width", cable_.width, file + ": cable");
-            cable_.lift = Number(c, "lift", cable_.lift, file + ": cable");
+            cable_.lift = Number(c, "height", cable_.lift, file + ": cable");
         }
         if (root.contains("sky")) {
             const json& s = root["sky"];
             sky_.bands = std::max(1, Integer(s, "bands", sky_.bands, file + ": sky"));
             sky_.top = Number(s, "top", sky_.top, file + ": sky");
             sky_.bottom = Number(s, "bottom", sky_.bottom, file + ": sky");
-            if (s.contains("ground")) sky_.ground = ReadRgba(s["ground"], file + ": sky");
+            if (s.contains("defaultGround")) sky_.ground = ReadRgba(s["defaultGround"], file + ": sky");
         }
         if (root.contains("ui") && root["ui"].contains("spotlight")) {
             const json& s = root["ui"]["spotlight"];

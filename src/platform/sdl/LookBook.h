@@ -3,6 +3,7 @@
 #include "platform/assets/Sprite.h"
 #include "platform/math/Vec3.h"
 #include "platform/sdl/MaterialLook.h"
+#include "platform/sdl/NameHash.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,7 +36,7 @@ public:
     }
     // The value for a name, and how many of its leading characters the key matched.
     const T* Find(std::string_view name, std::size_t* matched = nullptr) const {
-        if (const auto it = exact_.find(std::string(name)); it != exact_.end()) {
+        if (const auto it = exact_.find(name); it != exact_.end()) {
             if (matched) *matched = name.size();
             return &it->second;
         }
@@ -51,7 +51,7 @@ public:
     bool Empty() const { return exact_.empty() && prefixes_.empty(); }
 
 private:
-    std::unordered_map<std::string, T> exact_;
+    NameMap<T> exact_;
     std::vector<std::pair<std::string, T>> prefixes_;
 };
 
@@ -86,8 +86,8 @@ enum class LookShape {
     Cap,       // a cap on a figure's head, scaled like the figure
 };
 
-// A point of a strokes part: a node-local point, the ground under the node, or the screen
-// midpoint of two other points.
+// A point of a strokes part: a node-local point, the point on the ground below the node, or the
+// screen midpoint of two other points.
 struct StrokePoint {
     enum class Kind { Local, Ground, Between } kind = Kind::Local;
     Vec3 local;
@@ -184,13 +184,13 @@ struct EffectLook {
 struct CableLook {
     Rgba color{70, 74, 80, 255};
     float width = 2;
-    float lift = 0;
+    float lift = 0;  // how far above its path the cable runs
 };
 
 struct SkyLook {
     int bands = 48;
     float top = 0.55f, bottom = 0.8f;
-    Rgba ground{120, 190, 90, 255};
+    Rgba ground{120, 190, 90, 255};  // until a ground plane is drawn
 };
 
 // The interface's spotlight: a material with the radius property darkens all but a circle.

@@ -78,17 +78,16 @@ Rgba MaterialLook::Shade(Rgba c, float f) {
 }
 
 Rgba MaterialLook::ColorOf(std::string_view material) const {
-    const std::string key(material);
-    if (const auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+    if (const auto it = resolved_.find(material); it != resolved_.end()) return it->second;
     std::string_view name = material;
     if (!prefix_.empty() && name.starts_with(prefix_)) name.remove_prefix(prefix_.size());
     const Rgba color = Resolve(name);
-    resolved_.emplace(key, color);
+    resolved_.emplace(std::string(material), color);
     return color;
 }
 
 Rgba MaterialLook::Resolve(std::string_view name) const {
-    if (const auto it = colors_.find(std::string(name)); it != colors_.end()) return it->second;
+    if (const auto it = colors_.find(name); it != colors_.end()) return it->second;
     const int n = TrailingNumber(name);
     for (const auto& [prefix, colors] : series_)
         if (name.starts_with(prefix) && n >= 1 && n <= static_cast<int>(colors.size())) return colors[n - 1];

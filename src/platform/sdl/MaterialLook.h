@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/assets/Sprite.h"
+#include "platform/sdl/NameHash.h"
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace sp {
@@ -38,12 +38,12 @@ private:
     Rgba Resolve(std::string_view name) const;
 
     std::string prefix_;
-    std::unordered_map<std::string, Rgba> colors_;
+    NameMap<Rgba> colors_;
     std::vector<std::pair<std::string, std::vector<Rgba>>> series_;
     std::vector<std::pair<std::string, Hue>> hues_;
     float unknownSaturation_ = 0.55f, unknownValue_ = 0.85f;
     // Every name asked for once is worked out once: the park asks for each every frame.
-    mutable std::unordered_map<std::string, Rgba> resolved_;
+    mutable NameMap<Rgba> resolved_;
 };
 
 }  // namespace sp
