@@ -20,7 +20,7 @@ public:
         float saturation = 1, value = 1;
     };
 
-    // Names are looked up without this leading folder ("Material/").
+    // Names are looked up without this leading folder (the materials' resource folder).
     void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
     // False when the name already has a colour.
     bool AddColor(std::string name, Rgba color);

@@ -523,12 +523,12 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     // The sky behind the park, shaded from the ground's own colour, in flat opaque bands: the
     // software renderer fills those many times faster than one smooth gradient.
     const SkyLook& sky = look_->Sky();
-    const int SKY_BANDS = sky.bands;
+    const int bands = sky.bands;
     const Rgba top = Dim(MaterialLook::Shade(ground_, sky.top)), bottom = Dim(MaterialLook::Shade(ground_, sky.bottom));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    for (int i = 0; i < SKY_BANDS; ++i) {
-        const int y0 = viewport.height * i / SKY_BANDS, y1 = viewport.height * (i + 1) / SKY_BANDS;
-        const float t = (static_cast<float>(i) + 0.5f) / SKY_BANDS;
+    for (int i = 0; i < bands; ++i) {
+        const int y0 = viewport.height * i / bands, y1 = viewport.height * (i + 1) / bands;
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
         auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
         SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255);
         const SDL_Rect band{0, y0, viewport.width, y1 - y0};
