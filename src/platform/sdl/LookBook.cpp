@@ -366,7 +366,7 @@ std::shared_ptr<const LookBook> LookBook::Shared() {
         const auto folder = Resources::Resolve("look");
         book = std::make_shared<const LookBook>(folder ? LoadFolder(*folder, error) : LookBook{});
         if (!folder) error = "no look folder under " + Resources::Root().string();
-        if (!error.empty()) Log::Error("look: {}; the park may show plain boxes", error);
+        if (!error.empty()) Log::Error("look: {}; models without a look are left out of the picture", error);
         generation = Resources::RootGeneration();
     }
     return book;
