@@ -10,7 +10,7 @@
 namespace sp {
 
 // Character animation driven by named triggers. It keeps the state for the front end to draw: the
-// animation set it plays from (a resource name, "Animation/door"), the clip a trigger started
+// animation set it plays from (a resource name, "Animation/gate"), the clip a trigger started
 // (named after the trigger) and how far into it the animator is.
 class Animator : public Component {
 public:

@@ -5,9 +5,9 @@ namespace sp {
 class ComponentRegistry;
 
 // Makes the look components known to templates:
-//   {"type": "Animator", "controller": "Animation/door", "speed": 1}
+//   {"type": "Animator", "controller": "Animation/gate", "speed": 1}
 //   {"type": "ParticleEffect", "playing": false}
-//   {"type": "Renderer", "material": "Material/people1"}
+//   {"type": "Renderer", "material": "Material/stone"}
 //   {"type": "MeshRenderer", "material": "...", "mesh": "..."}
 //   {"type": "Light", "intensity": 1, "color": [r, g, b, a]}
 //   {"type": "BoxCollider", "center": [x, y, z], "size": [x, y, z]}

@@ -8,7 +8,7 @@
 
 namespace sp {
 
-// Draws its node with a material, known by its resource name ("Material/people1").
+// Draws its node with a material, known by its resource name ("Material/stone").
 class Renderer : public Component {
 public:
     const std::string& Material() const { return material_; }

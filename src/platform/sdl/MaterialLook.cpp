@@ -2,50 +2,58 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <string>
-#include <utility>
+#include <cstdlib>
 
 namespace sp {
 
 namespace {
 
-constexpr Rgba Hex(std::uint32_t rgb, std::uint8_t a = 255) {
-    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), a};
-}
-
-// One palette per world: its ground and its ticket office.
-constexpr Rgba GROUNDS[] = {Hex(0x86C95A), Hex(0xE9D08C), Hex(0xE6EEF5), Hex(0xD9A35E),
-                            Hex(0x5FA35A), Hex(0x9AA8B8), Hex(0xF0B9CC)};
-constexpr Rgba OFFICES[] = {Hex(0xE8604C), Hex(0x2F8FD8), Hex(0xC0392B), Hex(0x8E5BB5),
-                            Hex(0xD9731A), Hex(0x34495E), Hex(0x17A589)};
-constexpr Rgba CAPS[] = {Hex(0xE74C3C), Hex(0x3498DB), Hex(0xF1C40F), Hex(0x9B59B6),
-                         Hex(0x1ABC9C), Hex(0xE67E22), Hex(0xFFFFFF), Hex(0x2C3E50)};
-constexpr Rgba PEOPLE[] = {Hex(0xF25F5C), Hex(0x4D8FEA), Hex(0x5BBF6A)};
-
-constexpr std::pair<std::string_view, Rgba> FIXED[] = {
-    {"pool", Hex(0x3DB7EA)},       {"pool_gold", Hex(0xF6C343)},  {"pool_bright", Hex(0x8AF4FF)},
-    {"station", Hex(0xE2DACB)},    {"door", Hex(0x8B5A2B)},       {"lift", Hex(0x59616B)},
-    {"cover", Hex(0x6F7F90)},      {"zipline", Hex(0x3A3F45)},    {"Waterfall_blue", Hex(0x6FD3FF, 210)},
-    {"speedx2", Hex(0xC6FFFF, 235)}, {"people_glow", Hex(0xFFD23F)}, {"ring", Hex(0xFF9F1C)},
-    {"trail", Hex(0xFFFFFF, 150)},
-};
-
-constexpr std::pair<std::string_view, std::string_view> GLYPHS[] = {
-    {"Tree", "🌴"},     {"Star", "⭐"},      {"Balloon", "🎈"}, {"PoolDecoration", "🦆"}, {"Flag", "🚩"},
-    {"Flower", "🌻"},   {"Snowflake", "❄️"}, {"Candy", "🍭"},   {"Floral", "💐"},         {"Mushroom", "🍄"},
-    {"Cog", "⚙️"},      {"Horseshoes", "🧲"}, {"Light", "🏮"},
-};
-
-// The number at the end of a name ("ground3" -> 3); -1 without one.
+// The number at the end of a name ("name3" -> 3); -1 without one.
 int TrailingNumber(std::string_view name) {
     std::size_t i = name.size();
     while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
     if (i == name.size()) return -1;
-    return std::stoi(std::string(name.substr(i)));
+    return std::atoi(std::string(name.substr(i)).c_str());
+}
+
+// The numbers in "3_1": 3 and 1; reading stops at the first thing that is not one.
+std::vector<int> Numbers(std::string_view text, std::size_t wanted) {
+    std::vector<int> out(wanted, 0);
+    const std::string s(text);
+    const char* p = s.c_str();
+    for (std::size_t i = 0; i < wanted; ++i) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p) break;
+        out[i] = static_cast<int>(v);
+        if (*end != '_') break;
+        p = end + 1;
+    }
+    return out;
 }
 
 }  // namespace
+
+bool MaterialLook::AddColor(std::string name, Rgba color) {
+    resolved_.clear();
+    return colors_.emplace(std::move(name), color).second;
+}
+
+bool MaterialLook::AddSeries(std::string prefix, std::vector<Rgba> colors) {
+    resolved_.clear();
+    for (const auto& [key, _] : series_)
+        if (key == prefix) return false;
+    series_.emplace_back(std::move(prefix), std::move(colors));
+    return true;
+}
+
+bool MaterialLook::AddHue(std::string prefix, Hue hue) {
+    resolved_.clear();
+    for (const auto& [key, _] : hues_)
+        if (key == prefix) return false;
+    hues_.emplace_back(std::move(prefix), std::move(hue));
+    return true;
+}
 
 Rgba MaterialLook::FromHsv(float hue, float s, float v, std::uint8_t alpha) {
     hue = std::fmod(std::fmod(hue, 360.0f) + 360.0f, 360.0f);
@@ -69,32 +77,30 @@ Rgba MaterialLook::Shade(Rgba c, float f) {
     return {ch(c.r), ch(c.g), ch(c.b), c.a};
 }
 
-Rgba MaterialLook::ColorOf(std::string_view material) {
+Rgba MaterialLook::ColorOf(std::string_view material) const {
+    if (const auto it = resolved_.find(material); it != resolved_.end()) return it->second;
     std::string_view name = material;
-    if (name.starts_with("Material/")) name.remove_prefix(9);
-    for (const auto& [key, color] : FIXED)
-        if (name == key) return color;
+    if (!prefix_.empty() && name.starts_with(prefix_)) name.remove_prefix(prefix_.size());
+    const Rgba color = Resolve(name);
+    resolved_.emplace(std::string(material), color);
+    return color;
+}
+
+Rgba MaterialLook::Resolve(std::string_view name) const {
+    if (const auto it = colors_.find(name); it != colors_.end()) return it->second;
     const int n = TrailingNumber(name);
-    if (name.starts_with("ground") && n >= 1 && n <= 7) return GROUNDS[n - 1];
-    if (name.starts_with("park") && n >= 1 && n <= 7) return OFFICES[n - 1];
-    if (name.starts_with("cap0") && n >= 1 && n <= 8) return CAPS[n - 1];
-    if (name.starts_with("people") && n >= 1 && n <= 3) return PEOPLE[n - 1];
-    if (name.starts_with("slide_skin") || name.starts_with("zipline_skin")) {
-        // "slide_skin<design>_<skin>": every design has its own hue, every skin turns it on.
-        int design = 0, skin = 0;
-        std::sscanf(std::string(name.substr(name.find("skin") + 4)).c_str(), "%d_%d", &design, &skin);
-        const float hue = static_cast<float>(design * 67 + skin * 97 + 10);
-        return name.starts_with("zipline") ? FromHsv(hue, 0.45f, 0.55f) : FromHsv(hue, 0.7f, 0.95f);
+    for (const auto& [prefix, colors] : series_)
+        if (name.starts_with(prefix) && n >= 1 && n <= static_cast<int>(colors.size())) return colors[n - 1];
+    for (const auto& [prefix, hue] : hues_) {
+        if (!name.starts_with(prefix)) continue;
+        const std::vector<int> numbers = Numbers(name.substr(prefix.size()), hue.steps.size());
+        int degrees = hue.base;
+        for (std::size_t i = 0; i < numbers.size(); ++i) degrees += numbers[i] * hue.steps[i];
+        return FromHsv(static_cast<float>(degrees), hue.saturation, hue.value);
     }
     std::uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return FromHsv(static_cast<float>(h % 360), 0.55f, 0.85f);
-}
-
-std::string_view MaterialLook::GlyphOf(std::string_view mesh) {
-    for (const auto& [key, glyph] : GLYPHS)
-        if (mesh == key) return glyph;
-    return {};
+    return FromHsv(static_cast<float>(h % 360), unknownSaturation_, unknownValue_);
 }
 
 }  // namespace sp

@@ -32,12 +32,7 @@ constexpr int LAYER_GROUND = 0;
 constexpr int LAYER_SHADOW = 1;
 constexpr int LAYER_MODEL = 2;
 constexpr int LAYER_LABEL = 3;
-// Visitors are drawn larger than life about their feet, so they read well from the park camera.
-constexpr float FIGURE_SCALE = 1.7f;
-
 Rgba WithAlpha(Rgba c, std::uint8_t a) { return {c.r, c.g, c.b, a}; }
-
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The animator that poses a body part: the nearest one at or above it.
 const Animator* PoseOf(const Node* node) {
@@ -62,8 +57,8 @@ Vec3 ParkRenderer::Xform::Apply(const Vec3& l) const {
     return position + rotation * Vec3{l.x * scale.x, l.y * scale.y, l.z * scale.z};
 }
 
-ParkRenderer::ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
-    : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+ParkRenderer::ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look)
+    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)), ground_(look_->Sky().ground) {}
 
 ParkRenderer::Projected ParkRenderer::Project(const Vec3& world) const {
     // The camera's own projection, with its transform taken once per picture.
@@ -152,21 +147,18 @@ void ParkRenderer::AddShadow(const Vec3& g, float radius) {
     list_.Circle(c.p, rx * 0.9f, rx * 0.4f, {0, 0, 0, 40}, 16);
 }
 
-void ParkRenderer::AddPlane(const Node* node, const Xform& x, const std::string& material, Rgba color) {
+void ParkRenderer::AddGround(const Xform& x, Rgba color) {
     const Vec3 c[4] = {x.Apply({-0.5f, 0, -0.5f}), x.Apply({-0.5f, 0, 0.5f}), x.Apply({0.5f, 0, 0.5f}), x.Apply({0.5f, 0, -0.5f})};
-    // A pool fading out (its animator's "Fade") grows transparent.
-    if (const auto* anim = node->GetComponent<Animator>(); anim && anim->CurrentTrigger() == "Fade")
-        color.a = static_cast<std::uint8_t>(255 * std::clamp(1.0f - anim->StateTime() / 1.4f, 0.0f, 1.0f));
-    const bool water = StartsWith(material, "Material/pool");
-    if (!water) {
-        ground_ = color;
-        AddFace(c, 4, color, true, LAYER_GROUND);
-        return;
-    }
-    // The pool: a stone rim, the water, and a few moving glints.
-    const Xform rim{x.position + Vec3{0, -0.01f, 0}, x.rotation, {x.scale.x + 1.6f, x.scale.y, x.scale.z + 1.6f}};
+    ground_ = color;
+    AddFace(c, 4, color, true, LAYER_GROUND);
+}
+
+void ParkRenderer::AddWater(const Xform& x, const LookPart& part, Rgba color) {
+    const Vec3 c[4] = {x.Apply({-0.5f, 0, -0.5f}), x.Apply({-0.5f, 0, 0.5f}), x.Apply({0.5f, 0, 0.5f}), x.Apply({0.5f, 0, -0.5f})};
+    // A rim around the water (left out while the water fades), the water, and a few moving glints.
+    const Xform rim{x.position + Vec3{0, -0.01f, 0}, x.rotation, {x.scale.x + part.rimMargin, x.scale.y, x.scale.z + part.rimMargin}};
     const Vec3 r[4] = {rim.Apply({-0.5f, 0, -0.5f}), rim.Apply({-0.5f, 0, 0.5f}), rim.Apply({0.5f, 0, 0.5f}), rim.Apply({0.5f, 0, -0.5f})};
-    if (color.a == 255) AddFace(r, 4, {236, 230, 214, 255}, true, LAYER_GROUND);
+    if (color.a == 255 && part.rimMargin > 0) AddFace(r, 4, part.rimColor, true, LAYER_GROUND);
     AddFace(c, 4, color, true, LAYER_GROUND);
     const Rgba glint = WithAlpha(MaterialLook::Shade(color, 1.5f), static_cast<std::uint8_t>(color.a / 2));
     for (int i = 0; i < 5; ++i) {
@@ -179,6 +171,30 @@ void ParkRenderer::AddPlane(const Node* node, const Xform& x, const std::string&
     }
 }
 
+void ParkRenderer::AddStrokes(const Xform& x, const LookPart& part, Rgba color) {
+    strokePoints_.clear();
+    for (const StrokePoint& point : part.points) {
+        if (point.kind == StrokePoint::Kind::Between) {
+            const Projected& a = strokePoints_[point.first];
+            const Projected& b = strokePoints_[point.second];
+            strokePoints_.push_back({{(a.p.x + b.p.x) / 2, (a.p.y + b.p.y) / 2}, a.depth, a.visible && b.visible});
+        } else {
+            strokePoints_.push_back(Project(point.kind == StrokePoint::Kind::Ground ? Vec3{x.position.x, 0, x.position.z} : x.Apply(point.local)));
+        }
+        if (!strokePoints_.back().visible) return;
+    }
+    const float u = PixelsPerUnit(x.position);
+    auto shown = [&](const LookColor& spec) {
+        const Rgba c = spec.Resolve(color);
+        return spec.lit ? Dim(c) : c;
+    };
+    list_.Begin(LAYER_MODEL, strokePoints_[part.depthPoint].depth + part.depthOffset);
+    for (const StrokeLine& line : part.lines)
+        list_.Line(strokePoints_[line.from].p, strokePoints_[line.to].p, std::max(line.minWidth, line.width * u), shown(line.color));
+    for (const StrokeDisc& disc : part.discs)
+        list_.Circle(strokePoints_[disc.at].p, disc.radius * u, disc.radius * u, shown(disc.color), disc.segments);
+}
+
 void ParkRenderer::AddCable(const std::vector<Vec3>& points, Rgba color, float width) {
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Projected a = Project(points[i]), b = Project(points[i + 1]);
@@ -188,71 +204,73 @@ void ParkRenderer::AddCable(const std::vector<Vec3>& points, Rgba color, float w
     }
 }
 
-void ParkRenderer::AddTrough(const std::string& pathName, const std::string& material, Rgba color, bool water) {
+void ParkRenderer::AddTrough(std::string_view pathName, const LookPart& part, Rgba color) {
     if (!PathRegistry::Get().Contains(pathName)) return;
     const auto path = PathRegistry::Get().Find(pathName);
-    // The last three way points are in the pool: the slide ends where the rider lets go.
-    const int end = path->Count() - 3;
+    // The last way points may lie past the ribbon's end (a slide's run-out into the pool).
+    const int end = path->Count() - part.skipLast;
     if (end < 2) return;
     std::vector<Vec3>& pts = points_;
     pts.clear();
     for (int i = 0; i < end; ++i) pts.push_back(path->At(i).position);
-    if (StartsWith(material, "Material/zipline")) {
-        AddCable(pts, color, std::max(2.0f, PixelsPerUnit(pts.front()) * 0.15f));
+    if (part.shape == LookShape::PathLine) {
+        AddCable(pts, color, std::max(part.minWidth, PixelsPerUnit(pts.front()) * part.width));
         return;
     }
-    const float half = water ? 0.55f : 0.95f;
-    const float floorDrop = water ? 0.22f : 0.3f;
+    const float half = part.halfWidth;
+    const float floorDrop = part.drop;
+    const bool walls = part.wallHeight > 0;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Vec3 a = pts[i] - Vec3{0, floorDrop, 0}, b = pts[i + 1] - Vec3{0, floorDrop, 0};
         const Vec3 along = (b - a).Normalized();
         const Vec3 side = Vec3::Cross(Vec3::Up(), along).Normalized() * half;
         const Vec3 floor[4] = {a - side, b - side, b + side, a + side};
         AddFace(floor, 4, color, true);
-        if (water) continue;
-        const Vec3 up{0, 0.7f, 0};
+        if (!walls) continue;
+        const Vec3 up{0, part.wallHeight, 0};
         const Vec3 left[4] = {a - side, a - side + up, b - side + up, b - side};
         const Vec3 right[4] = {a + side, b + side, b + side + up, a + side + up};
-        AddFace(left, 4, MaterialLook::Shade(color, 0.85f), true);
-        AddFace(right, 4, MaterialLook::Shade(color, 0.85f), true);
-        // Posts hold the slide up every few steps.
-        if (i % 3 == 0 && a.y > 1.0f) {
+        AddFace(left, 4, MaterialLook::Shade(color, part.wallShade), true);
+        AddFace(right, 4, MaterialLook::Shade(color, part.wallShade), true);
+        // Posts hold the ribbon up every few steps where it runs high.
+        if (part.postEvery > 0 && i % static_cast<std::size_t>(part.postEvery) == 0 && a.y > part.postAbove) {
             const Projected top = Project(a), foot = Project({a.x, 0, a.z});
             if (top.visible && foot.visible) {
                 list_.Begin(LAYER_MODEL, foot.depth + 0.3f);
-                list_.Line(top.p, foot.p, std::max(1.5f, PixelsPerUnit(a) * 0.3f), Dim({200, 200, 205, 255}));
+                list_.Line(top.p, foot.p, std::max(part.postMinWidth, PixelsPerUnit(a) * part.postWidth), Dim(part.postColor));
             }
         }
     }
 }
 
-void ParkRenderer::AddFigure(const Node* body, Rgba color) {
+void ParkRenderer::AddFigure(const Node* body, const LookPart& part, Rgba color) {
     const Node* root = AnimatedRoot(body);
     const Animator* anim = PoseOf(body);
     static const std::string NO_POSE;
-    const std::string& pose = anim ? anim->CurrentTrigger() : NO_POSE;
+    const PoseLook pose = look_->Pose(anim ? anim->CurrentTrigger() : NO_POSE);
+    // Figures are drawn larger than life about their feet, so they read well from the park camera.
     const Vec3 feet = WorldPosition(root);
-    const Vec3 pelvis = feet + (WorldPosition(body) - feet) * FIGURE_SCALE;
+    const Vec3 pelvis = feet + (WorldPosition(body) - feet) * part.scale;
     const Projected hip = Project(pelvis);
     if (!hip.visible) return;
-    const float u = PixelsPerUnit(pelvis) * FIGURE_SCALE;
+    const float u = PixelsPerUnit(pelvis) * part.scale;
     if (!OnScreen(hip.p, 2 * u)) return;
     // Which way the figure faces on screen, for leaning and legs.
     const Projected ahead = Project(pelvis + root->Forward());
     const float dir = ahead.p.x >= hip.p.x ? 1.0f : -1.0f;
     const float t = static_cast<float>(time_) + static_cast<float>(reinterpret_cast<std::uintptr_t>(root) % 97) * 0.13f;
 
-    const bool walking = StartsWith(pose, "Walk") || pose == "Run";
-    const bool sitting = StartsWith(pose, "Slide") || StartsWith(pose, "Inzipline");
-    const bool falling = StartsWith(pose, "Fall");
-    const bool swimming = pose == "Swimming" || pose == "IntoWater";
-    const float stride = walking ? std::sin(t * (pose == "Run" ? 14.0f : 9.0f)) : 0.0f;
+    const bool walking = pose.pose == PoseKind::Walk;
+    const bool sitting = pose.pose == PoseKind::Sit;
+    const bool falling = pose.pose == PoseKind::Fall;
+    const bool swimming = pose.pose == PoseKind::Swim;
+    const float stride = walking ? std::sin(t * pose.pace) : 0.0f;
 
     const DrawList::Point h = hip.p;
     auto at = [&](float dx, float dy) { return DrawList::Point{h.x + dx * u, h.y - dy * u}; };
-    const Rgba skin = Dim({246, 205, 170, 255});
+    const Rgba skin = Dim(part.skin);
     const Rgba suit = Dim(color);
-    const Rgba limb = Dim(MaterialLook::Shade({246, 205, 170, 255}, 0.92f));
+    const Rgba limb = Dim(MaterialLook::Shade(part.skin, part.limbShade));
     const float limbWidth = std::max(1.5f, 0.2f * u);
 
     list_.Begin(LAYER_MODEL, hip.depth);
@@ -288,78 +306,78 @@ void ParkRenderer::AddFigure(const Node* body, Rgba color) {
     // Body: a rounded torso; head above it.
     list_.Circle(at(0, 0.45f + bob), 0.33f * u, 0.5f * u, suit, 14);
     list_.Circle(at(0, 1.15f + bob), 0.28f * u, 0.28f * u, skin, 14);
-    list_.Circle(at(0.1f * dir, 1.2f + bob), 0.05f * u, 0.05f * u, Dim({60, 40, 30, 255}), 6);
+    list_.Circle(at(0.1f * dir, 1.2f + bob), 0.05f * u, 0.05f * u, Dim(part.eye), 6);
 }
 
-void ParkRenderer::AddCap(const Node* node, Rgba color) {
+void ParkRenderer::AddCap(const Node* node, const LookPart& part, Rgba color) {
     const Vec3 feet = WorldPosition(AnimatedRoot(node));
-    const Vec3 at = feet + (WorldPosition(node) - feet) * FIGURE_SCALE;
+    const Vec3 at = feet + (WorldPosition(node) - feet) * part.scale;
     const Projected c = Project(at);
     if (!c.visible) return;
-    const float u = PixelsPerUnit(at) * FIGURE_SCALE;
+    const float u = PixelsPerUnit(at) * part.scale;
     if (!OnScreen(c.p, u)) return;
     list_.Begin(LAYER_MODEL, c.depth - 0.2f);
     // A cap: a crown and its brim, sitting on the head below the node.
-    list_.Circle({c.p.x, c.p.y + 0.05f * u}, 0.3f * u, 0.1f * u, Dim(MaterialLook::Shade(color, 0.8f)), 10);
+    list_.Circle({c.p.x, c.p.y + 0.05f * u}, 0.3f * u, 0.1f * u, Dim(MaterialLook::Shade(color, part.brimShade)), 10);
     list_.Circle({c.p.x, c.p.y - 0.02f * u}, 0.22f * u, 0.16f * u, Dim(color), 10);
 }
 
-void ParkRenderer::AddRing(const Xform& x, Rgba color) {
-    constexpr int SEGMENTS = 16;
+void ParkRenderer::AddRing(const Xform& x, const LookPart& part, Rgba color) {
+    const int segments = part.segments;
     const Projected centre = Project(x.position);
     if (!centre.visible) return;
-    DrawList::Point outer[SEGMENTS + 1], inner[SEGMENTS + 1];
-    for (int i = 0; i <= SEGMENTS; ++i) {
-        const float a = 2 * PI * static_cast<float>(i) / SEGMENTS;
-        outer[i] = Project(x.Apply({std::cos(a) * 0.9f, 0, std::sin(a) * 0.9f})).p;
-        inner[i] = Project(x.Apply({std::cos(a) * 0.4f, 0, std::sin(a) * 0.4f})).p;
+    outer_.resize(static_cast<std::size_t>(segments) + 1);
+    inner_.resize(static_cast<std::size_t>(segments) + 1);
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 2 * PI * static_cast<float>(i) / static_cast<float>(segments);
+        outer_[i] = Project(x.Apply({std::cos(a) * part.outer, 0, std::sin(a) * part.outer})).p;
+        inner_[i] = Project(x.Apply({std::cos(a) * part.inner, 0, std::sin(a) * part.inner})).p;
     }
     list_.Begin(LAYER_MODEL, centre.depth + 0.3f);
-    const Rgba c = Dim(color), light = Dim(MaterialLook::Shade(color, 1.3f));
-    for (int i = 0; i < SEGMENTS; ++i) list_.Quad(outer[i], outer[i + 1], inner[i + 1], inner[i], i % 4 < 2 ? c : light);
+    // Stripes: two segments in the colour, two lighter.
+    const Rgba c = Dim(color), light = Dim(MaterialLook::Shade(color, part.stripeShade));
+    for (int i = 0; i < segments; ++i) list_.Quad(outer_[i], outer_[i + 1], inner_[i + 1], inner_[i], i % 4 < 2 ? c : light);
 }
 
-void ParkRenderer::AddGlyph(const Xform& x, std::string_view glyph) {
+void ParkRenderer::AddGlyph(const Xform& x, const LookPart& part) {
     Sprite sprite;
     sprite.kind = SpriteKind::Emoji;
-    sprite.glyph = std::string(glyph);
+    sprite.glyph = part.glyph;
     sprite.name = sprite.glyph;
     const Projected foot = Project(x.position);
     if (!foot.visible) return;
-    const float size = PixelsPerUnit(x.position) * 4.0f * std::max(0.3f, x.scale.y);
+    const float size = PixelsPerUnit(x.position) * part.height * std::max(part.minScale, x.scale.y);
     SDL_Texture* texture = sprites_.Get(sprite, static_cast<int>(size), static_cast<int>(size));
     if (!texture) return;
-    AddShadow(x.position, 1.2f);
+    if (part.radius > 0) AddShadow(x.position, part.radius);
     list_.Begin(LAYER_MODEL, foot.depth, texture);
     list_.Image({foot.p.x - size / 2, foot.p.y - size}, {foot.p.x + size / 2, foot.p.y}, Dim({255, 255, 255, 255}));
 }
 
 void ParkRenderer::AddBurst(const Node* node, float playTime) {
+    const EffectLook* effect = look_->Effect(node->Name());
+    if (!effect) return;
     const Vec3 at = WorldPosition(node);
     const Projected c = Project(at);
     if (!c.visible) return;
-    const std::string& name = node->Name();
-    // Looping sprays repeat their puff; one-shot effects fade after a second.
-    const bool spray = StartsWith(name, "spray") || name == "SpeedUpFx";
-    const float life = spray ? static_cast<float>(std::fmod(playTime, 0.6f)) / 0.6f : playTime / 1.0f;
+    // Looping effects repeat their puff; one-shot effects fade out over their life.
+    const float life = effect->loop > 0 ? static_cast<float>(std::fmod(playTime, effect->loop)) / effect->loop : playTime / effect->life;
     if (life >= 1.0f) return;
     const float u = PixelsPerUnit(at);
     if (!OnScreen(c.p, 4 * u)) return;
-    Rgba base = spray ? Rgba{225, 245, 255, 255} : Rgba{255, 214, 80, 255};
-    const bool fireworks = StartsWith(name, "firework");
-    const bool glow = name == "Particles";
     list_.Begin(LAYER_MODEL, c.depth - 0.5f);
-    if (glow) {
-        list_.Circle(c.p, 0.9f * u, 1.1f * u, {255, 220, 90, 60}, 16);
+    if (effect->kind == EffectLook::Kind::Glow) {
+        list_.Circle(c.p, effect->radiusX * u, effect->radiusY * u, effect->color, 16);
         return;
     }
-    const int count = spray ? 6 : 10;
-    const float reach = (spray ? 1.0f : 2.5f) * u * (0.3f + life);
+    const int count = effect->count;
+    const float reach = effect->reach * u * (0.3f + life);
     const auto alpha = static_cast<std::uint8_t>(230 * (1.0f - life));
     for (int i = 0; i < count; ++i) {
         const float a = 2 * PI * (static_cast<float>(i) + 0.5f * (playTime > 0 ? 1.0f : 0.0f)) / static_cast<float>(count);
-        const Rgba color = fireworks ? MaterialLook::FromHsv(static_cast<float>(i) * 36.0f, 0.7f, 1.0f) : base;
-        const float lift = spray ? -std::fabs(std::sin(a)) : std::sin(a);
+        const Rgba color = effect->hueStep > 0 ? MaterialLook::FromHsv(static_cast<float>(i) * effect->hueStep, effect->saturation, effect->value)
+                                               : effect->color;
+        const float lift = effect->upward ? -std::fabs(std::sin(a)) : std::sin(a);
         list_.Circle({c.p.x + std::cos(a) * reach, c.p.y + lift * reach}, std::max(1.5f, 0.18f * u), std::max(1.5f, 0.18f * u),
                      WithAlpha(color, alpha), 6);
     }
@@ -417,81 +435,35 @@ void ParkRenderer::AddWorldText(const Node* node) {
 void ParkRenderer::AddMesh(const Node* node, const Xform& x, const MeshRenderer& renderer) {
     const std::string& mesh = renderer.Mesh();
     const std::string& material = renderer.Material();
-    const Rgba color = MaterialLook::ColorOf(material);
+    std::size_t matched = 0;
+    const ModelLook* model = look_->Model(mesh, &matched);
+    if (!model) return;
+    Rgba color = look_->Materials().ColorOf(material);
+    // A model fading out (its animator plays the fade clip) grows transparent.
+    if (!model->fadeTrigger.empty()) {
+        if (const auto* anim = node->GetComponent<Animator>(); anim && anim->CurrentTrigger() == model->fadeTrigger)
+            color.a = static_cast<std::uint8_t>(255 * std::clamp(1.0f - anim->StateTime() / model->fadeSeconds, 0.0f, 1.0f));
+    }
+    // What the key's pattern left of the model name (a path's name).
+    const std::string_view rest = std::string_view(mesh).substr(matched);
+    for (const LookPart& part : model->PartsFor(material, node->Name())) AddPart(node, x, part, color, rest);
+}
 
-    if (mesh == "Plane") return AddPlane(node, x, material, color);
-    if (StartsWith(mesh, "Path:")) return AddTrough(mesh.substr(5), material, color, node->Name() == "water");
-    if (mesh == "Body") return AddFigure(node, color);
-    if (mesh == "Leg") return;  // drawn with the body
-    if (mesh == "Cap") return AddCap(node, color);
-    if (mesh == "Ring") return AddRing(x, color);
-    if (const std::string_view glyph = MaterialLook::GlyphOf(mesh); !glyph.empty()) return AddGlyph(x, glyph);
-    if (mesh == "Box") return AddBox(x, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, color);
-    if (mesh == "Tower") {
-        // Four legs and a deck; the node stands on the ground, scaled to the tower's size.
-        const float l = 0.08f;
-        for (const auto& [cx, cz] : {std::pair{-0.42f, -0.42f}, {0.42f, -0.42f}, {-0.42f, 0.42f}, {0.42f, 0.42f}})
-            AddBox(x, {cx - l, 0, cz - l}, {cx + l, 0.97f, cz + l}, MaterialLook::Shade(color, 0.8f));
-        AddBox(x, {-0.5f, 0.96f, -0.5f}, {0.5f, 1.0f, 0.5f}, color);
-        AddShadow(x.position, 3.5f);
-        return;
+void ParkRenderer::AddPart(const Node* node, const Xform& x, const LookPart& part, Rgba material, std::string_view rest) {
+    const Rgba color = part.color.Resolve(material);
+    switch (part.shape) {
+        case LookShape::Box: return AddBox(x, part.min, part.max, color);
+        case LookShape::Shadow: return AddShadow(x.position, part.radius);
+        case LookShape::Strokes: return AddStrokes(x, part, material);
+        case LookShape::Ring: return AddRing(x, part, color);
+        case LookShape::Glyph: return AddGlyph(x, part);
+        case LookShape::Ground: return AddGround(x, color);
+        case LookShape::Water: return AddWater(x, part, color);
+        case LookShape::Ribbon:
+        case LookShape::PathLine: return AddTrough(rest, part, color);
+        case LookShape::Figure: return AddFigure(node, part, color);
+        case LookShape::Cap: return AddCap(node, part, color);
     }
-    if (mesh == "Station") return AddBox(x, {-2.5f, -0.5f, -2.5f}, {2.5f, 0.0f, 2.5f}, color);
-    if (mesh == "Door") {
-        AddBox(x, {-1.3f, 0, -0.3f}, {-0.9f, 3.0f, 0.3f}, color);
-        AddBox(x, {0.9f, 0, -0.3f}, {1.3f, 3.0f, 0.3f}, color);
-        AddBox(x, {-1.3f, 3.0f, -0.3f}, {1.3f, 3.5f, 0.3f}, color);
-        return;
-    }
-    if (mesh == "TicketOffice") {
-        AddBox(x, {-6.5f, 0, -1.2f}, {6.5f, 3.4f, 2.4f}, color);
-        AddBox(x, {-7.0f, 3.4f, -1.8f}, {7.0f, 4.0f, 2.8f}, MaterialLook::Shade(color, 1.35f));
-        // The counters in front of the three windows.
-        for (float wx : {-4.0f, 0.0f, 4.0f}) AddBox(x, {wx - 1.4f, 0, -1.7f}, {wx + 1.4f, 1.0f, -1.2f}, {240, 236, 225, 255});
-        AddShadow(x.position, 6.0f);
-        return;
-    }
-    if (mesh == "LiftWheel") {
-        const Projected top = Project(x.position), foot = Project({x.position.x, 0, x.position.z});
-        if (!top.visible || !foot.visible) return;
-        const float u = PixelsPerUnit(x.position);
-        list_.Begin(LAYER_MODEL, foot.depth);
-        list_.Line(foot.p, top.p, std::max(2.0f, 0.5f * u), Dim(color));
-        list_.Circle(top.p, 0.9f * u, 0.9f * u, Dim(MaterialLook::Shade(color, 0.7f)), 14);
-        AddShadow(x.position, 1.0f);
-        return;
-    }
-    if (StartsWith(mesh, "Chair")) {
-        // A bench for as many riders as the model has seats, hanging from the cable above.
-        const int seats = std::max(1, std::atoi(mesh.c_str() + 5));
-        const float w = 0.55f * static_cast<float>(seats);
-        const Projected hang = Project(x.Apply({0, 2.2f, 0})), seat = Project(x.Apply({0, 0.1f, 0}));
-        if (hang.visible && seat.visible) {
-            list_.Begin(LAYER_MODEL, seat.depth + 0.1f);
-            list_.Line(hang.p, seat.p, std::max(1.5f, 0.12f * PixelsPerUnit(x.position)), Dim(color));
-        }
-        AddBox(x, {-w, -0.1f, -0.4f}, {w, 0.1f, 0.4f}, MaterialLook::Shade(color, 1.4f));
-        AddBox(x, {-w, 0.1f, 0.3f}, {w, 0.8f, 0.4f}, MaterialLook::Shade(color, 1.2f));
-        return;
-    }
-    if (mesh == "Handle") {
-        const Projected a = Project(x.Apply({-0.5f, 0, 0})), b = Project(x.Apply({0.5f, 0, 0})), top = Project(x.Apply({0, 0.6f, 0}));
-        if (!a.visible || !b.visible || !top.visible) return;
-        const float u = PixelsPerUnit(x.position);
-        list_.Begin(LAYER_MODEL, a.depth);
-        list_.Line(a.p, b.p, std::max(1.5f, 0.15f * u), Dim(color));
-        list_.Line({(a.p.x + b.p.x) / 2, (a.p.y + b.p.y) / 2}, top.p, std::max(1.0f, 0.1f * u), Dim(color));
-        return;
-    }
-    if (mesh == "Trail") {
-        const Projected a = Project(x.position), b = Project(x.Apply({0, 0, -3.0f}));
-        if (!a.visible || !b.visible) return;
-        list_.Begin(LAYER_MODEL, a.depth + 0.2f);
-        list_.Line(a.p, b.p, std::max(2.0f, 0.4f * PixelsPerUnit(x.position)), WithAlpha(color, 120));
-        return;
-    }
-    // Any other model: a box of its node's size.
-    AddBox(x, {-0.5f, 0, -0.5f}, {0.5f, 1.0f, 0.5f}, color);
 }
 
 void ParkRenderer::Visit(const Node* node, const Xform& parent) {
@@ -543,18 +515,20 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
         if (!PathRegistry::Get().Contains(name)) continue;
         const auto path = PathRegistry::Get().Find(name);
         points_.clear();
-        for (const WayPoint& p : path->Points()) points_.push_back(p.position + Vec3{0, 2.2f, 0});
-        AddCable(points_, {70, 74, 80, 255}, 2.0f);
+        const CableLook& cable = look_->Cable();
+        for (const WayPoint& p : path->Points()) points_.push_back(p.position + Vec3{0, cable.lift, 0});
+        AddCable(points_, cable.color, cable.width);
     }
 
     // The sky behind the park, shaded from the ground's own colour, in flat opaque bands: the
     // software renderer fills those many times faster than one smooth gradient.
-    constexpr int SKY_BANDS = 48;
-    const Rgba top = Dim(MaterialLook::Shade(ground_, 0.55f)), bottom = Dim(MaterialLook::Shade(ground_, 0.8f));
+    const SkyLook& sky = look_->Sky();
+    const int bands = sky.bands;
+    const Rgba top = Dim(MaterialLook::Shade(ground_, sky.top)), bottom = Dim(MaterialLook::Shade(ground_, sky.bottom));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    for (int i = 0; i < SKY_BANDS; ++i) {
-        const int y0 = viewport.height * i / SKY_BANDS, y1 = viewport.height * (i + 1) / SKY_BANDS;
-        const float t = (static_cast<float>(i) + 0.5f) / SKY_BANDS;
+    for (int i = 0; i < bands; ++i) {
+        const int y0 = viewport.height * i / bands, y1 = viewport.height * (i + 1) / bands;
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
         auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
         SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255);
         const SDL_Rect band{0, y0, viewport.width, y1 - y0};

@@ -5,8 +5,11 @@
 #include "platform/math/Vec3.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/LookBook.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SDL_Renderer;
@@ -33,12 +36,13 @@ struct ParkFrame {
     double time = 0;
 };
 
-// Draws the 3D park through its camera with flat-shaded primitive models, far to near: the
-// models named by the scene's mesh renderers, visitors posed by their animator's state, playing
-// particle effects as bursts, and world-space texts and bars on top.
+// Draws the 3D park through its camera with flat-shaded primitive models, far to near: each mesh
+// renderer's model as the look book describes it (its parts in the material's colour), figures
+// posed by their animator's clip, playing particle effects as bursts, and world-space texts and
+// bars on top.
 class ParkRenderer {
 public:
-    ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
+    ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look);
 
     void Draw(const ParkFrame& frame, const Viewport& viewport);
     // Triangles of the last picture (benchmarks read it).
@@ -84,15 +88,18 @@ private:
 
     void Visit(const Node* node, const Xform& parent);
     void AddMesh(const Node* node, const Xform& x, const MeshRenderer& mesh);
+    void AddPart(const Node* node, const Xform& x, const LookPart& part, Rgba color, std::string_view rest);
     void AddFace(const Vec3* corners, int count, Rgba color, bool twoSided, int layer = 2);
     void AddBox(const Xform& x, const Vec3& min, const Vec3& max, Rgba color);
-    void AddPlane(const Node* node, const Xform& x, const std::string& material, Rgba color);
-    void AddTrough(const std::string& pathName, const std::string& material, Rgba color, bool water);
+    void AddGround(const Xform& x, Rgba color);
+    void AddWater(const Xform& x, const LookPart& part, Rgba color);
+    void AddStrokes(const Xform& x, const LookPart& part, Rgba color);
+    void AddTrough(std::string_view pathName, const LookPart& part, Rgba color);
     void AddCable(const std::vector<Vec3>& points, Rgba color, float width);
-    void AddFigure(const Node* bodyNode, Rgba color);
-    void AddCap(const Node* node, Rgba color);
-    void AddRing(const Xform& x, Rgba color);
-    void AddGlyph(const Xform& x, std::string_view glyph);
+    void AddFigure(const Node* bodyNode, const LookPart& part, Rgba color);
+    void AddCap(const Node* node, const LookPart& part, Rgba color);
+    void AddRing(const Xform& x, const LookPart& part, Rgba color);
+    void AddGlyph(const Xform& x, const LookPart& part);
     void AddShadow(const Vec3& groundPoint, float radius);
     void AddBurst(const Node* node, float playTime);
     void AddWorldText(const Node* node);
@@ -100,17 +107,20 @@ private:
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
     TextCache& texts_;
+    std::shared_ptr<const LookBook> look_;
     DrawList list_;
     View view_;
     std::vector<Visited> path_;
     std::vector<Vec3> points_;
+    std::vector<Projected> strokePoints_;
+    std::vector<DrawList::Point> outer_, inner_;
     std::vector<SDL_FRect> labels_;  // where this picture's world texts went
     Viewport viewport_;
     Vec3 cameraPosition_;
     Vec3 lightDirection_{0.3f, -0.8f, 0.5f};
     float brightness_ = 1;
     double time_ = 0;
-    Rgba ground_{120, 190, 90, 255};
+    Rgba ground_;  // the colour of the last ground drawn, which the sky is shaded from
     std::size_t lastTriangles_ = 0;
 };
 

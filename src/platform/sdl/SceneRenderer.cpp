@@ -4,9 +4,11 @@
 
 namespace sp {
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer, fonts_), texts_(renderer, fonts_), park_(renderer, sprites_, texts_),
-      ui_(renderer, sprites_, texts_) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : SceneRenderer(renderer, LookBook::Shared()) {}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<const LookBook> look)
+    : renderer_(renderer), sprites_(renderer, fonts_), texts_(renderer, fonts_), park_(renderer, sprites_, texts_, look),
+      ui_(renderer, sprites_, texts_, look) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 

@@ -2,20 +2,25 @@
 
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/LookBook.h"
 #include "platform/sdl/ParkRenderer.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/UiRenderer.h"
 
+#include <memory>
+
 struct SDL_Renderer;
 
 namespace sp {
 
-// One picture of the game: the park through its camera, then the interface over it. Owns the
-// fonts and the texture caches of one renderer.
+// One picture of the game: the park through its camera, then the interface over it, as the look
+// book describes them. Owns the fonts and the texture caches of one renderer.
 class SceneRenderer {
 public:
+    // With the look of the resources root.
     explicit SceneRenderer(SDL_Renderer* renderer);
+    SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<const LookBook> look);
 
     // Draws into the renderer's current viewport, which is `viewport`.
     void Draw(const ParkFrame& park, const Viewport& viewport);

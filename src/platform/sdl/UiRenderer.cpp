@@ -59,8 +59,8 @@ int VerticalOf(TextAnchor a) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
-    : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look)
+    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)) {}
 
 SDL_FPoint UiRenderer::ToPixels(float x, float y) const {
     return {x * scale_, static_cast<float>(viewport_.height) - y * scale_};
@@ -107,7 +107,8 @@ void UiRenderer::DrawNode(const Node* node, float alpha, std::optional<SDL_Rect>
 
 void UiRenderer::DrawImage(const Node* node, const Image& image, float alpha) {
     const auto& material = image.GetMaterial();
-    if (material && material->HasProperty("_Slider")) return DrawSpotlight(node, image, alpha);
+    const SpotlightLook& spotlight = look_->Spotlight();
+    if (material && !spotlight.radius.empty() && material->HasProperty(spotlight.radius)) return DrawSpotlight(node, image, alpha);
 
     UiRect r = RectTransform::LocalRect(node);
     const UiMatrix m = RectTransform::LocalToCanvas(node);
@@ -200,10 +201,12 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, float alpha) {
 }
 
 void UiRenderer::DrawSpotlight(const Node* node, const Image& image, float alpha) {
-    // Dark everywhere on the image except a circle: "_Center" (canvas point) and "_Slider" (radius).
+    // Dark everywhere on the image except a circle about the centre property (a canvas point) with
+    // the radius property's size.
     const Material& material = *image.GetMaterial();
-    const Material::Vector centre = material.GetVector("_Center");
-    const float radius = std::max(0.0f, material.GetFloat("_Slider")) * scale_;
+    const SpotlightLook& spotlight = look_->Spotlight();
+    const Material::Vector centre = material.GetVector(spotlight.center);
+    const float radius = std::max(0.0f, material.GetFloat(spotlight.radius)) * scale_;
     const SDL_FPoint c = ToPixels(centre.x, centre.y);
     const SDL_Rect bounds = PixelBounds(node);
     SDL_Rect clip;

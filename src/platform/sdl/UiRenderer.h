@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/LookBook.h"
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,11 +20,12 @@ struct UiMatrix;
 struct UiRect;
 
 // Draws the interface canvases over the park, back to front, each node before its children:
-// images (sprites, plain colours, horizontal and radial fills, the spotlight material), texts,
-// with their rotation and scale, canvas-group transparency, and scroll lists clipping their items.
+// images (sprites, plain colours, horizontal and radial fills, the spotlight material the look
+// book names), texts, with their rotation and scale, canvas-group transparency, and scroll lists
+// clipping their items.
 class UiRenderer {
 public:
-    UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
+    UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look);
 
     void Draw(const Viewport& viewport);
 
@@ -37,6 +40,7 @@ private:
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
     TextCache& texts_;
+    std::shared_ptr<const LookBook> look_;
     Viewport viewport_;
     float scale_ = 1;
     std::vector<SDL_Vertex> vertices_;

@@ -8,8 +8,8 @@
 
 namespace sp {
 
-// A drawing material with named parameters the front end's shader reads (a spotlight's "_Center"
-// and "_Slider", for example). Unset parameters read as 0.
+// A drawing material with named parameters the front end's shader reads (a spotlight's centre and
+// radius, for example). Unset parameters read as 0.
 class Material {
 public:
     // A 4-component parameter.

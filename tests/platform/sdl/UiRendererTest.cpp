@@ -1,0 +1,80 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include "platform/device/Device.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/LookBook.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
+#include "platform/ui/RectTransform.h"
+#include "support/FreshRunTest.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace sp {
+namespace {
+
+constexpr int WIDTH = 108, HEIGHT = 192;
+
+class UiRendererTest : public FreshRunTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        offscreen = Offscreen::Create(WIDTH, HEIGHT, error);
+        ASSERT_NE(offscreen, nullptr) << error;
+        Device::SetScreenSize(WIDTH, HEIGHT);
+    }
+
+    // A dark image over the whole canvas whose material carries a centre and a radius under the
+    // given property names; drawn over white, the red channel at a pixel.
+    Uint8 RedAt(const char* lookText, int x, int y) {
+        auto look = std::make_shared<LookBook>();
+        look->AddFile("look/test.json", lookText);
+        Node* canvas = Scene::Get().CreateRoot("Overlay");
+        canvas->AddComponent<Canvas>();
+        Node* node = canvas->AddChild("mask");
+        auto* rt = node->AddComponent<RectTransform>();
+        rt->sizeDelta = {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+        auto* image = node->AddComponent<Image>();
+        image->SetColor({0, 0, 0, 1});
+        auto material = std::make_shared<Material>("mask");
+        material->SetVector("middle", {540, 960, 0, 0});
+        material->SetFloat("size", 300);
+        image->SetMaterial(material);
+
+        FontLibrary fonts;
+        SpriteCache sprites(offscreen->Renderer(), fonts);
+        TextCache texts(offscreen->Renderer(), fonts);
+        UiRenderer ui(offscreen->Renderer(), sprites, texts, look);
+        SDL_SetRenderDrawColor(offscreen->Renderer(), 255, 255, 255, 255);
+        SDL_RenderClear(offscreen->Renderer());
+        ui.Draw(offscreen->FullViewport());
+        SDL_RenderFlush(offscreen->Renderer());
+        SDL_Surface* s = offscreen->Surface();
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4), s->format, &r,
+                   &g, &b);
+        return r;
+    }
+
+    std::unique_ptr<Offscreen> offscreen;
+};
+
+TEST_F(UiRendererTest, TheLookNamesTheSpotlightsProperties) {
+    const char* spotlight = R"({"ui": {"spotlight": {"center": "middle", "radius": "size"}}})";
+    EXPECT_GT(RedAt(spotlight, WIDTH / 2, HEIGHT / 2), 200);  // inside the circle: clear
+    EXPECT_LT(RedAt(spotlight, 2, 2), 50);                    // outside: dark
+}
+
+TEST_F(UiRendererTest, WithoutASpotlightInTheLookTheImageIsPlain) {
+    EXPECT_LT(RedAt(R"({})", WIDTH / 2, HEIGHT / 2), 50);
+    EXPECT_LT(RedAt(R"({"ui": {"spotlight": {"center": "middle", "radius": "other"}}})", WIDTH / 2, HEIGHT / 2), 50);
+}
+
+}  // namespace
+}  // namespace sp
