@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "platform/device/Clock.h"
 
@@ -59,6 +60,7 @@ public:
     void OnSaveLastTime(const Payload& payload);
 
 private:
+    static const MessageTable<TimeMgr> messages;
     std::string firstOpenTime = "0";
     bool isfirstLogin = false;
     int logDay = 0;
