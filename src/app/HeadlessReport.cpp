@@ -11,6 +11,8 @@
 #include "economy/RoleMgr.h"
 #include "economy/SignMgr.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 
