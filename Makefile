@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 all: build
 
 build:
-	cmake --preset $(PRESET)
+	bash -c 'source scripts/deps.sh && sp_configure $(PRESET)'
 	cmake --build --preset $(PRESET) -j$(JOBS)
 
 test: build

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 SP_PACKAGES=(
-  g++ cmake make pkg-config
+  g++ cmake make ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
@@ -33,4 +33,14 @@ sp_ensure_packages() {
     echo "sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
+}
+
+# Configures a preset. A build folder set up by another generator (the presets used Make before
+# Ninja) is configured afresh instead of failing.
+sp_configure() {
+  local cache="build/$1/CMakeCache.txt"
+  if [ -f "$cache" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache"; then
+    rm -rf "$cache" "build/$1/CMakeFiles"
+  fi
+  cmake --preset "$1" >/dev/null
 }

@@ -22,6 +22,8 @@
 #include "ui/smoothFollow_video.h"
 #include "ui/WindowInfo.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <stdexcept>
 #include <string>

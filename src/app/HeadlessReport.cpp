@@ -13,6 +13,8 @@
 #include "services/AdManager.h"
 #include "ui/WindowMgr.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 

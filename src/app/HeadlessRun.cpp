@@ -11,6 +11,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #include "core/LocalAssetMgr.h"
 
+#include "platform/assets/NodeTemplate.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/log/Log.h"

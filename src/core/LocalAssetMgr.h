@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/assets/NodeTemplate.h"
 #include "platform/assets/SoundClip.h"
 #include "platform/assets/Sprite.h"
 
@@ -11,6 +10,8 @@
 #include <string>
 
 namespace sp {
+
+class NodeTemplate;
 
 // Turns asset names into paths below the resources folder and loads them synchronously.
 // Nothing is cached here; callers keep what they load. A missing asset, one that is not of the

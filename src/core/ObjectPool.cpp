@@ -1,6 +1,7 @@
 #include "core/ObjectPool.h"
 
 #include "core/LocalAssetMgr.h"
+#include "platform/assets/NodeTemplate.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 

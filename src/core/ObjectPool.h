@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/assets/NodeTemplate.h"
 #include "platform/assets/Sprite.h"
 #include "platform/scene/Node.h"
 
@@ -13,6 +12,8 @@
 #include <unordered_set>
 
 namespace sp {
+
+class NodeTemplate;
 
 // Keeps scene objects that are no longer shown so they can be reused instead of built again, the
 // templates they are built from, and the interface sprites by name. An object made from template

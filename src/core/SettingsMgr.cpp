@@ -18,16 +18,14 @@ void SettingsMgr::Init() {
 
 void SettingsMgr::Clear() { ClearMsg(); }
 
-void SettingsMgr::InitMsg() {
-    Send::RegisterMsg(SendType::VibrationStateChange, BroadcastCallBack::Of(this, &SettingsMgr::OnVirateStateChange));
-    Send::RegisterMsg(SendType::MusicStateChange, BroadcastCallBack::Of(this, &SettingsMgr::OnMusicStateChange));
-}
+const MessageTable<SettingsMgr> SettingsMgr::messages{
+    {SendType::VibrationStateChange, &SettingsMgr::OnVirateStateChange},
+    {SendType::MusicStateChange, &SettingsMgr::OnMusicStateChange},
+};
 
-void SettingsMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::VibrationStateChange,
-                        BroadcastCallBack::Of(this, &SettingsMgr::OnVirateStateChange));
-    Send::UnregisterMsg(SendType::MusicStateChange, BroadcastCallBack::Of(this, &SettingsMgr::OnMusicStateChange));
-}
+void SettingsMgr::InitMsg() { messages.RegisterAll(this); }
+
+void SettingsMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void SettingsMgr::SetOpenMusic(bool value) {
     openMusic = value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "platform/device/Vibration.h"
 
@@ -33,6 +34,7 @@ public:
     void OnVirateStateChange(const Payload& payload);
 
 private:
+    static const MessageTable<SettingsMgr> messages;
     bool openMusic = true;
     bool openVibration = true;
 };

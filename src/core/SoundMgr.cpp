@@ -1,7 +1,6 @@
 #include "core/SoundMgr.h"
 
 #include "core/LocalAssetMgr.h"
-#include "core/Send.h"
 #include "core/SettingsMgr.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
@@ -20,13 +19,13 @@ void SoundMgr::Init() {
 
 void SoundMgr::Clear() { ClearMsg(); }
 
-void SoundMgr::InitMsg() {
-    Send::RegisterMsg(SendType::MusicStateChange, BroadcastCallBack::Of(this, &SoundMgr::OnMusicStateChange));
-}
+const MessageTable<SoundMgr> SoundMgr::messages{
+    {SendType::MusicStateChange, &SoundMgr::OnMusicStateChange},
+};
 
-void SoundMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::MusicStateChange, BroadcastCallBack::Of(this, &SoundMgr::OnMusicStateChange));
-}
+void SoundMgr::InitMsg() { messages.RegisterAll(this); }
+
+void SoundMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void SoundMgr::OnMusicStateChange(const Payload& payload) {
     if (bgSource) bgSource->SetMute(!payload.Get<bool>(0));

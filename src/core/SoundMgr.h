@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
 #include "platform/assets/SoundClip.h"
 
@@ -45,6 +46,7 @@ public:
     const std::vector<AudioSource*>& Sources() const { return sourcesList; }
 
 private:
+    static const MessageTable<SoundMgr> messages;
     AudioSource* bgSource = nullptr;
     AudioSource* soundSource = nullptr;
     Node* soundGo = nullptr;

@@ -70,15 +70,14 @@ std::int64_t TimeMgr::ReadMoment(const std::string& key, std::int64_t earliest, 
     return fallback;
 }
 
-void TimeMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveLastTime, BroadcastCallBack::Of(this, &TimeMgr::OnSaveLastTime));
-    Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &TimeMgr::OnOpenGame));
-}
+const MessageTable<TimeMgr> TimeMgr::messages{
+    {SendType::SaveLastTime, &TimeMgr::OnSaveLastTime},
+    {SendType::CheckOffline, &TimeMgr::OnOpenGame},
+};
 
-void TimeMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SaveLastTime, BroadcastCallBack::Of(this, &TimeMgr::OnSaveLastTime));
-    Send::UnregisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &TimeMgr::OnOpenGame));
-}
+void TimeMgr::InitMsg() { messages.RegisterAll(this); }
+
+void TimeMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 std::int64_t TimeMgr::GetTimeStamp(bool bflag) {
     const std::int64_t millis = Clock::NowUnixMillis();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "platform/device/Clock.h"
 
@@ -74,6 +75,7 @@ private:
     // The stored day mark, or the one the first start implies when the stored text is damaged.
     std::string ReadFirstOpenTime() const;
 
+    static const MessageTable<TimeMgr> messages;
     std::string firstOpenTime = "0";
     bool isfirstLogin = false;
     int logDay = 0;

@@ -1,7 +1,6 @@
 #include "economy/FacilityMgr.h"
 
 #include "core/CoDelegator.h"
-#include "core/Send.h"
 #include "core/Util.h"
 #include "economy/BaseData.h"
 #include "economy/DataMgr.h"
@@ -96,21 +95,16 @@ void FacilityMgr::Init() {
 
 void FacilityMgr::Clear() { ClearMsg(); }
 
-void FacilityMgr::InitMsg() {
-    Send::RegisterMsg(SendType::UpgradeDataChange, BroadcastCallBack::Of(this, &FacilityMgr::OnUpgradeDataChange));
-    Send::RegisterMsg(SendType::DataInfoChange, BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoChange));
-    Send::RegisterMsg(SendType::DataInfoAttributeChange,
-                      BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoAttributeChange));
-    Send::RegisterMsg(SendType::OpenSlideDoor, BroadcastCallBack::Of(this, &FacilityMgr::OnOpenSlideDoor));
-}
+const MessageTable<FacilityMgr> FacilityMgr::messages{
+    {SendType::UpgradeDataChange, &FacilityMgr::OnUpgradeDataChange},
+    {SendType::DataInfoChange, &FacilityMgr::OnDataInfoChange},
+    {SendType::DataInfoAttributeChange, &FacilityMgr::OnDataInfoAttributeChange},
+    {SendType::OpenSlideDoor, &FacilityMgr::OnOpenSlideDoor},
+};
 
-void FacilityMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::UpgradeDataChange, BroadcastCallBack::Of(this, &FacilityMgr::OnUpgradeDataChange));
-    Send::UnregisterMsg(SendType::DataInfoChange, BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoChange));
-    Send::UnregisterMsg(SendType::DataInfoAttributeChange,
-                        BroadcastCallBack::Of(this, &FacilityMgr::OnDataInfoAttributeChange));
-    Send::UnregisterMsg(SendType::OpenSlideDoor, BroadcastCallBack::Of(this, &FacilityMgr::OnOpenSlideDoor));
-}
+void FacilityMgr::InitMsg() { messages.RegisterAll(this); }
+
+void FacilityMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void FacilityMgr::InitData() {
     upgradeList.clear();

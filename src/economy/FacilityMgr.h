@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "economy/UpgradeData.h"
 #include "platform/loop/Routine.h"
@@ -58,6 +59,7 @@ public:
     void HighLightTrack(Node* go, float delay);
 
 private:
+    static const MessageTable<FacilityMgr> messages;
     void InitMsg();
     void ClearMsg();
     void OnUpgradeDataChange(const Payload& payload);

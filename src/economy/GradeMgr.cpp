@@ -26,17 +26,15 @@ void GradeMgr::Init() {
 
 void GradeMgr::Clear() { ClearMsg(); }
 
-void GradeMgr::InitMsg() {
-    Send::RegisterMsg(SendType::AddExp, BroadcastCallBack::Of(this, &GradeMgr::OnAddExp));
-    Send::RegisterMsg(SendType::GradeUpClick, BroadcastCallBack::Of(this, &GradeMgr::OnGradeUpClick));
-    Send::RegisterMsg(SendType::CollectLevelUp, BroadcastCallBack::Of(this, &GradeMgr::OnCollectLevelUp));
-}
+const MessageTable<GradeMgr> GradeMgr::messages{
+    {SendType::AddExp, &GradeMgr::OnAddExp},
+    {SendType::GradeUpClick, &GradeMgr::OnGradeUpClick},
+    {SendType::CollectLevelUp, &GradeMgr::OnCollectLevelUp},
+};
 
-void GradeMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::AddExp, BroadcastCallBack::Of(this, &GradeMgr::OnAddExp));
-    Send::UnregisterMsg(SendType::GradeUpClick, BroadcastCallBack::Of(this, &GradeMgr::OnGradeUpClick));
-    Send::UnregisterMsg(SendType::CollectLevelUp, BroadcastCallBack::Of(this, &GradeMgr::OnCollectLevelUp));
-}
+void GradeMgr::InitMsg() { messages.RegisterAll(this); }
+
+void GradeMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void GradeMgr::SetCurGrade(int value) {
     const int old = m_curGrade;

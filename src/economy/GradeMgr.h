@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 
 namespace sp {
@@ -34,6 +35,7 @@ public:
     void TryGradeUp();
 
 private:
+    static const MessageTable<GradeMgr> messages;
     void InitMsg();
     void ClearMsg();
     void OnAddExp(const Payload& payload);

@@ -52,15 +52,14 @@ void GuideMgr::InitData() {
         for (auto& [id, info] : guideInfos) info->SetIsComplete(true);
 }
 
-void GuideMgr::InitMsg() {
-    Send::RegisterMsg(SendType::RequestShowGuide, BroadcastCallBack::Of(this, &GuideMgr::OnRequestShowGuide));
-    Send::RegisterMsg(SendType::CompleteGuide, BroadcastCallBack::Of(this, &GuideMgr::OnCompleteGuide));
-}
+const MessageTable<GuideMgr> GuideMgr::messages{
+    {SendType::RequestShowGuide, &GuideMgr::OnRequestShowGuide},
+    {SendType::CompleteGuide, &GuideMgr::OnCompleteGuide},
+};
 
-void GuideMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::RequestShowGuide, BroadcastCallBack::Of(this, &GuideMgr::OnRequestShowGuide));
-    Send::UnregisterMsg(SendType::CompleteGuide, BroadcastCallBack::Of(this, &GuideMgr::OnCompleteGuide));
-}
+void GuideMgr::InitMsg() { messages.RegisterAll(this); }
+
+void GuideMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void GuideMgr::SetIsNewUser(bool value) {
     isNewUser = value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "economy/GuideInfo.h"
 #include "platform/loop/Routine.h"
@@ -49,6 +50,7 @@ public:
     void OnCompleteGuide(const Payload& payload);
 
 private:
+    static const MessageTable<GuideMgr> messages;
     Routine RetryShowGuide(int id);
 
     std::map<int, std::unique_ptr<GuideInfo>> guideInfos;

@@ -39,13 +39,13 @@ void MapMgr::LeaveLockedWorld() {
 
 void MapMgr::Clear() { ClearMsg(); }
 
-void MapMgr::InitMsg() {
-    Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Of(this, &MapMgr::OnGradeChange));
-}
+const MessageTable<MapMgr> MapMgr::messages{
+    {SendType::GradeChange, &MapMgr::OnGradeChange},
+};
 
-void MapMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Of(this, &MapMgr::OnGradeChange));
-}
+void MapMgr::InitMsg() { messages.RegisterAll(this); }
+
+void MapMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void MapMgr::OnGradeChange(const Payload&) { RefreshInfo(); }
 

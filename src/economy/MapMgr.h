@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "economy/MapData.h"
 
@@ -47,6 +48,7 @@ public:
     bool CheckAllUpgradeUnlock(int mapId) const;
 
 private:
+    static const MessageTable<MapMgr> messages;
     void InitMsg();
     void ClearMsg();
     void OnGradeChange(const Payload& payload);

@@ -2,7 +2,6 @@
 
 #include "core/Calendar.h"
 #include "core/LocalSave.h"
-#include "core/Send.h"
 #include "core/TimeMgr.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -28,18 +27,15 @@ void OfflineMgr::Init() {
 
 void OfflineMgr::Clear() { ClearMsg(); }
 
-void OfflineMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveLastTime, BroadcastCallBack::Of(this, &OfflineMgr::OnSaveLastTime));
-    Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &OfflineMgr::OnCheckOffline));
-    Send::RegisterMsg(SendType::CollectOffline, BroadcastCallBack::Of(this, &OfflineMgr::OnCollectOfflineMoney));
-}
+const MessageTable<OfflineMgr> OfflineMgr::messages{
+    {SendType::SaveLastTime, &OfflineMgr::OnSaveLastTime},
+    {SendType::CheckOffline, &OfflineMgr::OnCheckOffline},
+    {SendType::CollectOffline, &OfflineMgr::OnCollectOfflineMoney},
+};
 
-void OfflineMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SaveLastTime, BroadcastCallBack::Of(this, &OfflineMgr::OnSaveLastTime));
-    Send::UnregisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &OfflineMgr::OnCheckOffline));
-    Send::UnregisterMsg(SendType::CollectOffline,
-                        BroadcastCallBack::Of(this, &OfflineMgr::OnCollectOfflineMoney));
-}
+void OfflineMgr::InitMsg() { messages.RegisterAll(this); }
+
+void OfflineMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void OfflineMgr::SetLastSaveTime(std::int64_t value) {
     m_lastSaveTime = value;

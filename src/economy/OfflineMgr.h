@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 
 #include <cstdint>
@@ -58,6 +59,7 @@ public:
     void OnCollectOfflineMoney(const Payload& payload);
 
 private:
+    static const MessageTable<OfflineMgr> messages;
     std::map<int, double> offlineDic;
     float a = 11000.0f;
     float b = -10000.0f;

@@ -2,7 +2,6 @@
 
 #include "core/CoDelegator.h"
 #include "core/ObjectPool.h"
-#include "core/Send.h"
 #include "economy/MapMgr.h"
 #include "platform/log/Log.h"
 #include "platform/look/ParticleEffect.h"
@@ -66,17 +65,18 @@ std::vector<Node*> ChildrenOf(const std::string& path) {
 
 }  // namespace
 
+const MessageTable<OrnamentsMgr> OrnamentsMgr::messages{
+    {SendType::UpgradeDataChange, &OrnamentsMgr::OnUpgradeDataChange},
+};
+
 void OrnamentsMgr::Init() {
     InitData();
-    Send::RegisterMsg(SendType::UpgradeDataChange, BroadcastCallBack::Of(this, &OrnamentsMgr::OnUpgradeDataChange));
+    messages.RegisterAll(this);
     for (int world = 0; world < static_cast<int>(upgradeList.size()); ++world)
         CoDelegator::Instance().Run(Refresh(world, 0.0f));
 }
 
-void OrnamentsMgr::Clear() {
-    Send::UnregisterMsg(SendType::UpgradeDataChange,
-                        BroadcastCallBack::Of(this, &OrnamentsMgr::OnUpgradeDataChange));
-}
+void OrnamentsMgr::Clear() { messages.UnregisterAll(this); }
 
 void OrnamentsMgr::InitData() {
     upgradeList.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "economy/UpgradeData.h"
 #include "platform/loop/Routine.h"
@@ -47,6 +48,7 @@ public:
     Routine Refresh(int mapId, float time);
 
 private:
+    static const MessageTable<OrnamentsMgr> messages;
     using Names = std::array<std::string, SLOT_COUNT>;
     void InitOneWorld(int i, const Names& objName, const Names& imgName);
     void ShowDecorations(int mapId);

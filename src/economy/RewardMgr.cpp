@@ -1,6 +1,5 @@
 #include "economy/RewardMgr.h"
 
-#include "core/Send.h"
 #include "economy/RewardEarnInfo.h"
 #include "economy/RewardExpInfo.h"
 #include "economy/RewardResident.h"
@@ -26,13 +25,13 @@ void RewardMgr::InitData() {
     rewardInfoList.push_back(std::make_unique<RewardExpInfo>());
 }
 
-void RewardMgr::InitMsg() {
-    Send::RegisterMsg(SendType::RewardUp, BroadcastCallBack::Of(this, &RewardMgr::OnRewardUp));
-}
+const MessageTable<RewardMgr> RewardMgr::messages{
+    {SendType::RewardUp, &RewardMgr::OnRewardUp},
+};
 
-void RewardMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::RewardUp, BroadcastCallBack::Of(this, &RewardMgr::OnRewardUp));
-}
+void RewardMgr::InitMsg() { messages.RegisterAll(this); }
+
+void RewardMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void RewardMgr::StartBattle() const {
     for (const auto& info : rewardInfoList) info->StartBattle();

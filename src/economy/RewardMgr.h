@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
 #include "economy/RewardInfo.h"
 #include "economy/RewardType.h"
@@ -39,6 +40,7 @@ public:
     void OnRewardUp(const Payload& payload);
 
 private:
+    static const MessageTable<RewardMgr> messages;
     RewardInfo* Find(RewardType type) const;
 
     std::vector<std::unique_ptr<RewardInfo>> rewardInfoList;

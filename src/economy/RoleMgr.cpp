@@ -31,17 +31,15 @@ void RoleMgr::Init() {
 
 void RoleMgr::Clear() { ClearMsg(); }
 
-void RoleMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &RoleMgr::OnBackGame));
-    Send::RegisterMsg(SendType::ReduceWaitTime, BroadcastCallBack::Of(this, &RoleMgr::OnReduceWaitTime));
-    Send::RegisterMsg(SendType::SaveLastTime, BroadcastCallBack::Of(this, &RoleMgr::OnSaveLastTime));
-}
+const MessageTable<RoleMgr> RoleMgr::messages{
+    {SendType::CheckOffline, &RoleMgr::OnBackGame},
+    {SendType::ReduceWaitTime, &RoleMgr::OnReduceWaitTime},
+    {SendType::SaveLastTime, &RoleMgr::OnSaveLastTime},
+};
 
-void RoleMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &RoleMgr::OnBackGame));
-    Send::UnregisterMsg(SendType::ReduceWaitTime, BroadcastCallBack::Of(this, &RoleMgr::OnReduceWaitTime));
-    Send::UnregisterMsg(SendType::SaveLastTime, BroadcastCallBack::Of(this, &RoleMgr::OnSaveLastTime));
-}
+void RoleMgr::InitMsg() { messages.RegisterAll(this); }
+
+void RoleMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void RoleMgr::Update() {
     // The timer stops just below 0, where the box waits to be opened.

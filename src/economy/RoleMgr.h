@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
 #include "economy/RoleInfo.h"
 
@@ -59,6 +60,7 @@ public:
     void OnSaveLastTime(const Payload& payload);
 
 private:
+    static const MessageTable<RoleMgr> messages;
     void SetOpenBoxSeconds(double value);
 
     std::map<int, std::unique_ptr<RoleInfo>> roleInfoList;

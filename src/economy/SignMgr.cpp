@@ -28,13 +28,13 @@ void SignMgr::InitData() {
     for (const auto& [day, row] : RefSign::cacheMap) signInfoList.push_back(std::make_unique<SignInfo>(row.get()));
 }
 
-void SignMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &SignMgr::OnOpenGame));
-}
+const MessageTable<SignMgr> SignMgr::messages{
+    {SendType::CheckOffline, &SignMgr::OnOpenGame},
+};
 
-void SignMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &SignMgr::OnOpenGame));
-}
+void SignMgr::InitMsg() { messages.RegisterAll(this); }
+
+void SignMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void SignMgr::SetSignDay(int value) {
     signDay = value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "economy/SignInfo.h"
 #include "platform/device/Clock.h"
@@ -54,6 +55,7 @@ public:
     void OnOpenGame(const Payload& payload);
 
 private:
+    static const MessageTable<SignMgr> messages;
     static Routine DelayToReward(const RefSign* row, int times);
 
     int signDay = 0;

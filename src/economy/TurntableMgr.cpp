@@ -1,6 +1,5 @@
 #include "economy/TurntableMgr.h"
 
-#include "core/Send.h"
 #include "economy/OfflineMgr.h"
 #include "platform/device/Random.h"
 
@@ -25,15 +24,14 @@ void TurntableMgr::InitData() {
     }
 }
 
-void TurntableMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &TurntableMgr::OnOpenGame));
-    Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Of(this, &TurntableMgr::OnGradeChange));
-}
+const MessageTable<TurntableMgr> TurntableMgr::messages{
+    {SendType::CheckOffline, &TurntableMgr::OnOpenGame},
+    {SendType::GradeChange, &TurntableMgr::OnGradeChange},
+};
 
-void TurntableMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CheckOffline, BroadcastCallBack::Of(this, &TurntableMgr::OnOpenGame));
-    Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Of(this, &TurntableMgr::OnGradeChange));
-}
+void TurntableMgr::InitMsg() { messages.RegisterAll(this); }
+
+void TurntableMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 std::vector<TurntableItem> TurntableMgr::GetTurntableItems() const {
     std::vector<TurntableItem> items;

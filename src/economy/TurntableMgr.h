@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Singleton.h"
 #include "economy/TurntableItem.h"
 
@@ -33,6 +34,7 @@ public:
     void OnGradeChange(const Payload& payload);
 
 private:
+    static const MessageTable<TurntableMgr> messages;
     std::map<int, TurntableItem> rewardDic;
 };
 

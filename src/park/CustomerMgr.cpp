@@ -130,35 +130,24 @@ void CustomerMgr::InitData() {
     AddRandomCustom(CurrentMap());
 }
 
-void CustomerMgr::InitMsg() {
-    Send::RegisterMsg(SendType::MapChange, this, &CustomerMgr::OnMapChange);
-    Send::RegisterMsg(SendType::LiftArriveBottom, this, &CustomerMgr::OnLiftArriveBottom);
-    Send::RegisterMsg(SendType::LiftArriveTop, this, &CustomerMgr::OnLiftArriveTop);
-    Send::RegisterMsg(SendType::SlideDownOver, this, &CustomerMgr::OnSlideDownOver);
-    Send::RegisterMsg(SendType::UnlockNewMap, this, &CustomerMgr::OnUnlockNewMap);
-    Send::RegisterMsg(SendType::BuyTicketOver, this, &CustomerMgr::OnBuyTicketOver);
-    Send::RegisterMsg(SendType::UpgradeDataChange, this, &CustomerMgr::OnUpgradeDataChange);
-    Send::RegisterMsg(SendType::DropWater, this, &CustomerMgr::OnDropWater);
-    Send::RegisterMsg(SendType::ClickQueue, this, &CustomerMgr::OnClickQueue);
-    Send::RegisterMsg(SendType::ClickSlide, this, &CustomerMgr::OnClickSlide);
-    Send::RegisterMsg(SendType::DataInfoChange, this, &CustomerMgr::OnDataInfoChange);
-    Send::RegisterMsg(SendType::GlobalValueChange, this, &CustomerMgr::OnGlobalValueChange);
-}
+const MessageTable<CustomerMgr> CustomerMgr::messages{
+    {SendType::MapChange, &CustomerMgr::OnMapChange},
+    {SendType::LiftArriveBottom, &CustomerMgr::OnLiftArriveBottom},
+    {SendType::LiftArriveTop, &CustomerMgr::OnLiftArriveTop},
+    {SendType::SlideDownOver, &CustomerMgr::OnSlideDownOver},
+    {SendType::UnlockNewMap, &CustomerMgr::OnUnlockNewMap},
+    {SendType::BuyTicketOver, &CustomerMgr::OnBuyTicketOver},
+    {SendType::UpgradeDataChange, &CustomerMgr::OnUpgradeDataChange},
+    {SendType::DropWater, &CustomerMgr::OnDropWater},
+    {SendType::ClickQueue, &CustomerMgr::OnClickQueue},
+    {SendType::ClickSlide, &CustomerMgr::OnClickSlide},
+    {SendType::DataInfoChange, &CustomerMgr::OnDataInfoChange},
+    {SendType::GlobalValueChange, &CustomerMgr::OnGlobalValueChange},
+};
 
-void CustomerMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::MapChange, this, &CustomerMgr::OnMapChange);
-    Send::UnregisterMsg(SendType::LiftArriveBottom, this, &CustomerMgr::OnLiftArriveBottom);
-    Send::UnregisterMsg(SendType::LiftArriveTop, this, &CustomerMgr::OnLiftArriveTop);
-    Send::UnregisterMsg(SendType::SlideDownOver, this, &CustomerMgr::OnSlideDownOver);
-    Send::UnregisterMsg(SendType::UnlockNewMap, this, &CustomerMgr::OnUnlockNewMap);
-    Send::UnregisterMsg(SendType::BuyTicketOver, this, &CustomerMgr::OnBuyTicketOver);
-    Send::UnregisterMsg(SendType::UpgradeDataChange, this, &CustomerMgr::OnUpgradeDataChange);
-    Send::UnregisterMsg(SendType::DropWater, this, &CustomerMgr::OnDropWater);
-    Send::UnregisterMsg(SendType::ClickQueue, this, &CustomerMgr::OnClickQueue);
-    Send::UnregisterMsg(SendType::ClickSlide, this, &CustomerMgr::OnClickSlide);
-    Send::UnregisterMsg(SendType::DataInfoChange, this, &CustomerMgr::OnDataInfoChange);
-    Send::UnregisterMsg(SendType::GlobalValueChange, this, &CustomerMgr::OnGlobalValueChange);
-}
+void CustomerMgr::InitMsg() { messages.RegisterAll(this); }
+
+void CustomerMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void CustomerMgr::Update() {
     const float deltaTime = Time::DeltaTime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
 #include "platform/loop/Routine.h"
 #include "platform/math/Vec3.h"
@@ -128,6 +129,7 @@ public:
     std::vector<float> timer;
 
 private:
+    static const MessageTable<CustomerMgr> messages;
     void CreateWorldLists(int mapId);
     bool HasLists(int mapId) const { return customerDic.count(mapId) != 0; }
     int WorldCount() const;

@@ -76,17 +76,15 @@ void EffectMgr::InitData() {
     Refresh();
 }
 
-void EffectMgr::InitMsg() {
-    Send::RegisterMsg(SendType::DataInfoAttributeChange, this, &EffectMgr::OnDataInfoChange);
-    Send::RegisterMsg(SendType::CloseUnlockNewWindow, this, &EffectMgr::OnCloseUnlockNewWindow);
-    Send::RegisterMsg(SendType::GlobalValueChange, this, &EffectMgr::OnGlobalValueChange);
-}
+const MessageTable<EffectMgr> EffectMgr::messages{
+    {SendType::DataInfoAttributeChange, &EffectMgr::OnDataInfoChange},
+    {SendType::CloseUnlockNewWindow, &EffectMgr::OnCloseUnlockNewWindow},
+    {SendType::GlobalValueChange, &EffectMgr::OnGlobalValueChange},
+};
 
-void EffectMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::DataInfoAttributeChange, this, &EffectMgr::OnDataInfoChange);
-    Send::UnregisterMsg(SendType::CloseUnlockNewWindow, this, &EffectMgr::OnCloseUnlockNewWindow);
-    Send::UnregisterMsg(SendType::GlobalValueChange, this, &EffectMgr::OnGlobalValueChange);
-}
+void EffectMgr::InitMsg() { messages.RegisterAll(this); }
+
+void EffectMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void EffectMgr::Refresh() {
     const PoolState look = Up(RewardType::Earn) ? PoolState::MoneyUp : Up(RewardType::Speed) ? PoolState::SpeedUp : PoolState::Normal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
 #include "park/PoolState.h"
 #include "platform/loop/Routine.h"
@@ -49,6 +50,7 @@ public:
     PoolState state = PoolState::Normal;
 
 private:
+    static const MessageTable<EffectMgr> messages;
     void SlideWaterNormal();
     void ShowPools(bool normal, bool speed);
     void FadeMoneyPools();

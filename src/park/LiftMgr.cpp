@@ -102,33 +102,23 @@ void LiftMgr::BuildLift(int mapId) {
     }
 }
 
-void LiftMgr::InitMsg() {
-    Send::RegisterMsg(SendType::DataInfoChange, this, &LiftMgr::OnDataInfoChange);
-    Send::RegisterMsg(SendType::UnlockNewMap, this, &LiftMgr::OnUnlockNewMap);
-    Send::RegisterMsg(SendType::EntryCapacityChange, this, &LiftMgr::OnEntryCapacityChange);
-    Send::RegisterMsg(SendType::BuyTicketProgress, this, &LiftMgr::OnBuyTicketProgress);
-    Send::RegisterMsg(SendType::BuyTicketOver, this, &LiftMgr::OnBuyTicketOver);
-    Send::RegisterMsg(SendType::MapChange, this, &LiftMgr::OnMapChange);
-    Send::RegisterMsg(SendType::GlobalValueChange, this, &LiftMgr::OnGlobalValueChange);
-    Send::RegisterMsg(SendType::UpgradeDataChange, this, &LiftMgr::OnUpgradeDataChange);
-    Send::RegisterMsg(SendType::StationCapacityChange, this, &LiftMgr::OnStationCapacityChange);
-    Send::RegisterMsg(SendType::GateSliderChange, this, &LiftMgr::OnGeteSliderChange);
-    Send::RegisterMsg(SendType::JustLiftPosition, this, &LiftMgr::OnJustLiftPosition);
-}
+const MessageTable<LiftMgr> LiftMgr::messages{
+    {SendType::DataInfoChange, &LiftMgr::OnDataInfoChange},
+    {SendType::UnlockNewMap, &LiftMgr::OnUnlockNewMap},
+    {SendType::EntryCapacityChange, &LiftMgr::OnEntryCapacityChange},
+    {SendType::BuyTicketProgress, &LiftMgr::OnBuyTicketProgress},
+    {SendType::BuyTicketOver, &LiftMgr::OnBuyTicketOver},
+    {SendType::MapChange, &LiftMgr::OnMapChange},
+    {SendType::GlobalValueChange, &LiftMgr::OnGlobalValueChange},
+    {SendType::UpgradeDataChange, &LiftMgr::OnUpgradeDataChange},
+    {SendType::StationCapacityChange, &LiftMgr::OnStationCapacityChange},
+    {SendType::GateSliderChange, &LiftMgr::OnGeteSliderChange},
+    {SendType::JustLiftPosition, &LiftMgr::OnJustLiftPosition},
+};
 
-void LiftMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::DataInfoChange, this, &LiftMgr::OnDataInfoChange);
-    Send::UnregisterMsg(SendType::UnlockNewMap, this, &LiftMgr::OnUnlockNewMap);
-    Send::UnregisterMsg(SendType::EntryCapacityChange, this, &LiftMgr::OnEntryCapacityChange);
-    Send::UnregisterMsg(SendType::BuyTicketProgress, this, &LiftMgr::OnBuyTicketProgress);
-    Send::UnregisterMsg(SendType::BuyTicketOver, this, &LiftMgr::OnBuyTicketOver);
-    Send::UnregisterMsg(SendType::MapChange, this, &LiftMgr::OnMapChange);
-    Send::UnregisterMsg(SendType::GlobalValueChange, this, &LiftMgr::OnGlobalValueChange);
-    Send::UnregisterMsg(SendType::UpgradeDataChange, this, &LiftMgr::OnUpgradeDataChange);
-    Send::UnregisterMsg(SendType::StationCapacityChange, this, &LiftMgr::OnStationCapacityChange);
-    Send::UnregisterMsg(SendType::GateSliderChange, this, &LiftMgr::OnGeteSliderChange);
-    Send::UnregisterMsg(SendType::JustLiftPosition, this, &LiftMgr::OnJustLiftPosition);
-}
+void LiftMgr::InitMsg() { messages.RegisterAll(this); }
+
+void LiftMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void LiftMgr::Update() {
     const float deltaTime = Time::DeltaTime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
 #include "platform/loop/Routine.h"
 #include "platform/math/Vec3.h"
@@ -73,6 +74,7 @@ public:
     int liftCount = 0;
 
 private:
+    static const MessageTable<LiftMgr> messages;
     void BuildLift(int mapId);
     int LiftSeats(int mapId) const;
     int StationSeats(int mapId) const;

@@ -10,6 +10,8 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 
+#include <nlohmann/json.hpp>
+
 namespace sp {
 
 namespace {

@@ -1,6 +1,5 @@
 #include "park/ParkMgr.h"
 
-#include "core/Send.h"
 #include "economy/MapMgr.h"
 #include "platform/scene/Node.h"
 
@@ -17,9 +16,13 @@ void ParkMgr::InitData() {
     for (const auto& child : GetNode()->Children()) parksList.push_back(child.get());
 }
 
-void ParkMgr::InitMsg() { Send::RegisterMsg(SendType::MapChange, this, &ParkMgr::OnMapChange); }
+const MessageTable<ParkMgr> ParkMgr::messages{
+    {SendType::MapChange, &ParkMgr::OnMapChange},
+};
 
-void ParkMgr::ClearMsg() { Send::UnregisterMsg(SendType::MapChange, this, &ParkMgr::OnMapChange); }
+void ParkMgr::InitMsg() { messages.RegisterAll(this); }
+
+void ParkMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void ParkMgr::Refresh() {
     const int current = MapMgr::Instance().CurrentMapId();

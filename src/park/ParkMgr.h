@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
 
 #include <vector>
@@ -21,6 +22,9 @@ public:
 
     // Child w of this node is the park of world w.
     std::vector<Node*> parksList;
+
+private:
+    static const MessageTable<ParkMgr> messages;
 };
 
 }  // namespace sp

@@ -1,7 +1,6 @@
 #include "park/QueueState.h"
 
 #include "core/CoDelegator.h"
-#include "core/Send.h"
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
 #include "park/Customer.h"
@@ -19,6 +18,10 @@ bool SpeedBoostRuns() { return RewardMgr::Instance().IsRewardUp(RewardType::Spee
 }  // namespace
 
 Customer& QueueState::Owner() const { return fsm->Owner(); }
+
+const MessageTable<QueueState> QueueState::messages{
+    {SendType::GlobalValueChange, &QueueState::OnGlobalSpeedChange},
+};
 
 void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     fsm = &fsm_;
@@ -43,7 +46,7 @@ void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     SubscribeEvent(EventId::RefreshCustomView, this, &QueueState::OnSetView);
     SubscribeEvent(EventId::ClickQueue, this, &QueueState::OnClickQueue);
     SubscribeEvent(EventId::GererateRandomCustomer, this, &QueueState::OnGererateRandomCustomer);
-    Send::RegisterMsg(SendType::GlobalValueChange, this, &QueueState::OnGlobalSpeedChange);
+    messages.RegisterAll(this);
 }
 
 void QueueState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
@@ -53,7 +56,7 @@ void QueueState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
     UnSubscribeEvent(EventId::RefreshCustomView, this, &QueueState::OnSetView);
     UnSubscribeEvent(EventId::ClickQueue, this, &QueueState::OnClickQueue);
     UnSubscribeEvent(EventId::GererateRandomCustomer, this, &QueueState::OnGererateRandomCustomer);
-    Send::UnregisterMsg(SendType::GlobalValueChange, this, &QueueState::OnGlobalSpeedChange);
+    messages.UnregisterAll(this);
 }
 
 void QueueState::ArrivePathPoint(int wayPoint) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FsmState.h"
+#include "core/MessageTable.h"
 #include "platform/loop/Routine.h"
 #include "platform/motion/PathFollower.h"
 
@@ -32,6 +33,7 @@ public:
     RoutineHandle coSpeedUp;
 
 private:
+    static const MessageTable<QueueState> messages;
     Routine SpeedUp();
     Customer& Owner() const;
 

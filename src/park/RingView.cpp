@@ -1,7 +1,6 @@
 #include "park/RingView.h"
 
 #include "core/ObjectPool.h"
-#include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/BaseData.h"
 #include "economy/DataMgr.h"
@@ -68,19 +67,22 @@ void RingView::FollowPath() {
     follower->OnArrive([this](int wayPoint) { ArrivePathPoint(wayPoint); });
 }
 
+const MessageTable<RingView> RingView::messages{
+    {SendType::MapChange, &RingView::OnMapChange},
+    {SendType::DataInfoAttributeChange, &RingView::OnSlideChange},
+};
+
 void RingView::InitMsg() {
     if (registered) return;
     registered = true;
-    Send::RegisterMsg(SendType::MapChange, this, &RingView::OnMapChange);
-    Send::RegisterMsg(SendType::DataInfoAttributeChange, this, &RingView::OnSlideChange);
+    messages.RegisterAll(this);
 }
 
 void RingView::ClearMsg() {
     Move()->ClearEvents();
     if (!registered) return;
     registered = false;
-    Send::UnregisterMsg(SendType::MapChange, this, &RingView::OnMapChange);
-    Send::UnregisterMsg(SendType::DataInfoAttributeChange, this, &RingView::OnSlideChange);
+    messages.UnregisterAll(this);
 }
 
 void RingView::Show(bool isShow) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "platform/motion/PathFollower.h"
 #include "platform/motion/Tween.h"
 #include "platform/scene/Component.h"
@@ -44,6 +45,7 @@ public:
     Tween::Ptr sq;
 
 private:
+    static const MessageTable<RingView> messages;
     void FollowPath();
 
     PathFollower* move = nullptr;

@@ -1,22 +1,25 @@
 #include "tables/LangProxy.h"
 
-#include "core/Send.h"
 #include "core/Util.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Text.h"
 
 namespace sp {
 
+const MessageTable<LangProxy> LangProxy::messages{
+    {SendType::LangChange, &LangProxy::OnLangChange},
+};
+
 void LangProxy::Start() {
     txt = GetNode()->GetComponent<Text>();
     langKey = !key.empty() ? key : (txt ? txt->GetText() : std::string{});
     Util::SetText(txt, langKey);
-    Send::RegisterMsg(SendType::LangChange, this, &LangProxy::OnLangChange);
+    messages.RegisterAll(this);
     registered = true;
 }
 
 void LangProxy::OnDestroy() {
-    if (registered) Send::UnregisterMsg(SendType::LangChange, this, &LangProxy::OnLangChange);
+    if (registered) messages.UnregisterAll(this);
     registered = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Payload.h"
 #include "platform/scene/Component.h"
 
@@ -24,6 +25,7 @@ public:
     const std::string& LangKey() const { return langKey; }
 
 private:
+    static const MessageTable<LangProxy> messages;
     std::string langKey;
     Text* txt = nullptr;
     bool registered = false;

@@ -2,6 +2,7 @@
 
 #include "core/LocalAssetMgr.h"
 #include "core/TypeName.h"
+#include "platform/assets/NodeTemplate.h"
 #include "platform/log/Log.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/scene/Node.h"

@@ -1,14 +1,14 @@
 #include "ui/LoadingWindow.h"
 
-#include "core/Send.h"
-
 namespace sp {
 
-void LoadingWindow::InitMsg() { Send::RegisterMsg(SendType::LoadingProgress, this, &LoadingWindow::OnLoadingProgress); }
+const MessageTable<LoadingWindow> LoadingWindow::messages{
+    {SendType::LoadingProgress, &LoadingWindow::OnLoadingProgress},
+};
 
-void LoadingWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::LoadingProgress, this, &LoadingWindow::OnLoadingProgress);
-}
+void LoadingWindow::InitMsg() { messages.RegisterAll(this); }
+
+void LoadingWindow::ClearMsg() { messages.UnregisterAll(this); }
 
 void LoadingWindow::OnLoadingProgress(const Payload& payload) { progress = payload.Get<float>(0); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Payload.h"
 #include "ui/BaseWindowWrapper.h"
 
@@ -16,6 +17,7 @@ public:
     float Progress() const { return progress; }
 
 private:
+    static const MessageTable<LoadingWindow> messages;
     float progress = 0;
 };
 

@@ -154,20 +154,24 @@ void MainWindow::ListenTo(Button* button, void (MainWindow::*handler)()) {
     listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
 }
 
+const MessageTable<MainWindow> MainWindow::messages{
+    {SendType::GoldChange, &MainWindow::OnGoldChange},
+    {SendType::DiamondChange, &MainWindow::OnDiamondChange},
+    {SendType::DataInfoChange, &MainWindow::OnDataInfoChange},
+    {SendType::DataInfoAttributeChange, &MainWindow::OnDataInfoAttributeChange},
+    {SendType::MapChange, &MainWindow::OnMapChange},
+    {SendType::ExpChange, &MainWindow::OnExpChange},
+    {SendType::CanGradeUp, &MainWindow::OnCanGradeUp},
+    {SendType::GradeChange, &MainWindow::OnGradeChange},
+    {SendType::UpgradeDataChange, &MainWindow::OnUpgradeDataChange},
+    {SendType::CompleteGuide, &MainWindow::OnCompleteGuide},
+    {SendType::OpenBoxTimeChange, &MainWindow::OnOpenBoxTimeChange},
+    {SendType::CloseNewWorldTipWindow, &MainWindow::OnCloseNewWorldTipWindow},
+    {SendType::LoadBanner, &MainWindow::OnLoadBanner},
+};
+
 void MainWindow::InitMsg() {
-    Send::RegisterMsg(SendType::GoldChange, this, &MainWindow::OnGoldChange);
-    Send::RegisterMsg(SendType::DiamondChange, this, &MainWindow::OnDiamondChange);
-    Send::RegisterMsg(SendType::DataInfoChange, this, &MainWindow::OnDataInfoChange);
-    Send::RegisterMsg(SendType::DataInfoAttributeChange, this, &MainWindow::OnDataInfoAttributeChange);
-    Send::RegisterMsg(SendType::MapChange, this, &MainWindow::OnMapChange);
-    Send::RegisterMsg(SendType::ExpChange, this, &MainWindow::OnExpChange);
-    Send::RegisterMsg(SendType::CanGradeUp, this, &MainWindow::OnCanGradeUp);
-    Send::RegisterMsg(SendType::GradeChange, this, &MainWindow::OnGradeChange);
-    Send::RegisterMsg(SendType::UpgradeDataChange, this, &MainWindow::OnUpgradeDataChange);
-    Send::RegisterMsg(SendType::CompleteGuide, this, &MainWindow::OnCompleteGuide);
-    Send::RegisterMsg(SendType::OpenBoxTimeChange, this, &MainWindow::OnOpenBoxTimeChange);
-    Send::RegisterMsg(SendType::CloseNewWorldTipWindow, this, &MainWindow::OnCloseNewWorldTipWindow);
-    Send::RegisterMsg(SendType::LoadBanner, this, &MainWindow::OnLoadBanner);
+    messages.RegisterAll(this);
 
     ListenTo(ticket.button, &MainWindow::OnBtnTicketClick);
     ListenTo(speed.button, &MainWindow::OnBtnSpeedClick);
@@ -188,19 +192,7 @@ void MainWindow::InitMsg() {
 }
 
 void MainWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange, this, &MainWindow::OnGoldChange);
-    Send::UnregisterMsg(SendType::DiamondChange, this, &MainWindow::OnDiamondChange);
-    Send::UnregisterMsg(SendType::DataInfoChange, this, &MainWindow::OnDataInfoChange);
-    Send::UnregisterMsg(SendType::DataInfoAttributeChange, this, &MainWindow::OnDataInfoAttributeChange);
-    Send::UnregisterMsg(SendType::MapChange, this, &MainWindow::OnMapChange);
-    Send::UnregisterMsg(SendType::ExpChange, this, &MainWindow::OnExpChange);
-    Send::UnregisterMsg(SendType::CanGradeUp, this, &MainWindow::OnCanGradeUp);
-    Send::UnregisterMsg(SendType::GradeChange, this, &MainWindow::OnGradeChange);
-    Send::UnregisterMsg(SendType::UpgradeDataChange, this, &MainWindow::OnUpgradeDataChange);
-    Send::UnregisterMsg(SendType::CompleteGuide, this, &MainWindow::OnCompleteGuide);
-    Send::UnregisterMsg(SendType::OpenBoxTimeChange, this, &MainWindow::OnOpenBoxTimeChange);
-    Send::UnregisterMsg(SendType::CloseNewWorldTipWindow, this, &MainWindow::OnCloseNewWorldTipWindow);
-    Send::UnregisterMsg(SendType::LoadBanner, this, &MainWindow::OnLoadBanner);
+    messages.UnregisterAll(this);
     for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
     listeners.clear();
 }

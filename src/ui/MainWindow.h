@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTable.h"
 #include "core/Payload.h"
 #include "platform/motion/Sequence.h"
 #include "platform/ui/UiEvent.h"
@@ -78,6 +79,7 @@ public:
     void RefreshBoxTime(float seconds);
 
 private:
+    static const MessageTable<MainWindow> messages;
     // The controls of one upgrade button.
     struct UpgradeButton {
         Node* node = nullptr;

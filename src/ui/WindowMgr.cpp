@@ -1,6 +1,7 @@
 #include "ui/WindowMgr.h"
 
 #include "core/LocalAssetMgr.h"
+#include "platform/assets/NodeTemplate.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Node.h"
 #include "ui/BaseWindow.h"

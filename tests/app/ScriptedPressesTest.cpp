@@ -7,6 +7,7 @@
 #include "ui/WindowMgr.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Node.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <map>

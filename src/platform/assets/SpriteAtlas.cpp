@@ -4,6 +4,8 @@
 #include "platform/assets/Resources.h"
 #include "platform/log/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fmt/format.h>
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "platform/assets/Sprite.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

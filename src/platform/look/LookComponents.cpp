@@ -8,6 +8,8 @@
 #include "platform/look/ParticleEffect.h"
 #include "platform/look/Renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace sp {

@@ -12,6 +12,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <initializer_list>
 #include <stdexcept>
