@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <bit>
+#include <functional>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -106,16 +109,32 @@ TEST(SqliteStoreTest, EntriesAreSortedByKey) {
     EXPECT_EQ(entries[2], (std::pair<std::string, StoreValue>{"c", "3"s}));
 }
 
+// Runs `body` in a child process and returns its exit status (-1 when it did not exit).
+int InChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(SqliteStoreTest, ChangesReachTheFileAtTheEndOfTheFrame) {
-    TempDir dir("store-frame");
-    const auto file = dir / "save.db";
-    auto store = OpenOrFail(file);
-    store->Set("Gold", "10"s);
-    store->Set("Grade", 1);
-    EXPECT_TRUE(store->Has("Gold"));
-    EXPECT_EQ(RawCount(file), 0);
-    store->EndFrame();
-    EXPECT_EQ(RawCount(file), 2);
+    // The child ends without closing the store, as a killed game does; the file says what it kept.
+    for (const bool endFrame : {false, true}) {
+        TempDir dir("store-frame");
+        const auto file = dir / "save.db";
+        ASSERT_EQ(InChild([&] {
+                      std::string error;
+                      auto store = SqliteStore::Open(file, &error);
+                      if (!store) return 3;
+                      store->Set("Gold", "10"s);
+                      store->Set("Grade", 1);
+                      if (endFrame) store->EndFrame();
+                      _exit(0);
+                  }),
+                  0);
+        EXPECT_EQ(RawCount(file), endFrame ? 2 : 0) << endFrame;
+    }
 }
 
 TEST(SqliteStoreTest, DeleteAllThenSetKeepsOnlyTheNewKeys) {
@@ -269,24 +288,78 @@ TEST(SqliteStoreTest, UnusablePathsGiveAOneLineError) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a-directory"));
 }
 
-TEST(SqliteStoreTest, RefusedCommitIsKeptAndRetried) {
+// Lets the child's files grow to `bytes` at most; a write past it fails instead of killing it.
+void LimitFileSize(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST(SqliteStoreTest, ACommitTheDiskRefusesIsKeptAndRetriedAndLosesNothing) {
     TempDir dir("store-refused");
     const auto file = dir / "save.db";
+    // Exit codes tell the parent where the child stood.
+    const int status = InChild([&] {
+        std::string error;
+        auto store = SqliteStore::Open(file, &error);
+        if (!store) return 3;
+        store->Set("Gold", "5"s);
+        store->Flush();
+        LimitFileSize(256 * 1024);
+        store->Set("big", std::string(1024 * 1024, 'x'));
+        store->Set("Gold", "6"s);
+        store->EndFrame();
+        if (!store->WriteError()) return 4;
+        store->EndFrame();
+        if (!store->WriteError()) return 5;
+        // Once the value fits again the pending keys reach the file and the error clears.
+        store->Set("big", "small"s);
+        store->EndFrame();
+        if (store->WriteError()) return 6;
+        store->Flush();
+        _exit(0);
+    });
+    ASSERT_EQ(status, 0);
     auto store = OpenOrFail(file);
+    EXPECT_EQ(store->Get("Gold"), StoreValue("6"s));
+    EXPECT_EQ(store->Get("big"), StoreValue("small"s));
+}
 
-    // Another connection holding the write lock makes our commit fail after the busy timeout.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    LogCapture log;
-    store->Set("Gold", "5"s);
-    store->EndFrame();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write 1 changed keys"));
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+TEST(SqliteStoreTest, TheLogStaysSmallOverALongSessionOfFrameCommits) {
+    TempDir dir("store-log-bound");
+    const auto file = dir / "save.db";
+    // Ten minutes of frames, one key each, on files that may not grow past 2 MiB.
+    const int status = InChild([&] {
+        LimitFileSize(2 * 1024 * 1024);
+        std::string error;
+        auto store = SqliteStore::Open(file, &error);
+        if (!store) return 3;
+        for (int i = 0; i < 200; ++i) store->Set("Fish_Level" + std::to_string(i), i);
+        for (int frame = 0; frame < 30 * 600; ++frame) {
+            store->Set("Last_Save_Time", std::to_string(frame));
+            store->EndFrame();
+            if (store->WriteError()) return 4;
+        }
+        store->Flush();
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(OpenOrFail(file)->Get("Last_Save_Time"), StoreValue(std::to_string(30 * 600 - 1)));
+}
 
+TEST(SqliteStoreTest, ASecondOpenWhileTheStoreIsOpenIsRefusedAsInUse) {
+    TempDir dir("store-in-use");
+    const auto file = dir / "save.db";
+    auto store = OpenOrFail(file);
+    store->Set("Gold", "1"s);
     store->EndFrame();
-    EXPECT_EQ(RawCount(file), 1);
+    std::string error;
+    SqliteStore::OpenFailure failure = SqliteStore::OpenFailure::None;
+    EXPECT_EQ(SqliteStore::Open(file, &error, &failure), nullptr);
+    EXPECT_EQ(failure, SqliteStore::OpenFailure::InUse);
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    store.reset();
+    EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("1"s));
 }
 
 }  // namespace
