@@ -122,7 +122,7 @@ int CheckContent(sqlite3* db, std::string* verdict) {
     // Only our one table may be there, with our columns.
     rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &statement, nullptr);
     bool hasStore = false;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((rc == SQLITE_OK || rc == SQLITE_ROW) && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
         if (type == "table" && name == "store") {
@@ -140,7 +140,7 @@ int CheckContent(sqlite3* db, std::string* verdict) {
     rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('store')", -1, &statement, nullptr);
     std::vector<std::string> columns;
     bool keyIsPrimary = false;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((rc == SQLITE_OK || rc == SQLITE_ROW) && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
         if (columns.back() == "key" && sqlite3_column_int(statement, 1) == 1) keyIsPrimary = true;
     }
@@ -189,7 +189,7 @@ std::optional<SqliteStore::BackupInfo> ReadBackup(const std::filesystem::path& f
         CheckContent(db, &verdict) == SQLITE_OK) {
         sqlite3_stmt* select = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM store", -1, &select, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        while ((rc == SQLITE_OK || rc == SQLITE_ROW) && (rc = sqlite3_step(select)) == SQLITE_ROW) {
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
             std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
             if (auto value = ReadValue(select)) info.values.emplace(std::move(key), std::move(*value));

@@ -109,6 +109,10 @@ TEST(SqliteStoreTest, EntriesAreSortedByKey) {
     EXPECT_EQ(entries[2], (std::pair<std::string, StoreValue>{"c", "3"s}));
 }
 
+std::filesystem::path WithSuffixForTest(const std::filesystem::path& file, const char* suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
 // Runs `body` in a child process and returns its exit status (-1 when it did not exit).
 int InChild(const std::function<int()>& body) {
     const pid_t child = fork();
@@ -211,13 +215,32 @@ std::string CorruptPages(const std::filesystem::path& file) {
     return bytes;
 }
 
+// A healthy database of another program, or ours with a table added.
+std::string ForeignDatabase(const std::filesystem::path& file, const std::string& sql) {
+    RawExec(file, sql + "; PRAGMA journal_mode=DELETE");
+    std::string bytes = ReadBytes(file);
+    bytes.resize(std::max<std::size_t>(bytes.size(), 4097), '\0');
+    std::filesystem::remove(file);
+    return bytes;
+}
+std::string OtherColumns(const std::filesystem::path& file) {
+    return ForeignDatabase(file, "CREATE TABLE store (key TEXT PRIMARY KEY, value)");
+}
+std::string OtherTable(const std::filesystem::path& file) {
+    return ForeignDatabase(file, "CREATE TABLE photos (id INTEGER PRIMARY KEY, data BLOB)");
+}
+std::string ExtraTable(const std::filesystem::path& file) {
+    return ForeignDatabase(file, "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                                 "WITHOUT ROWID; CREATE TABLE extra (x)");
+}
+
 TEST(SqliteStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
-    for (const auto make : {NotADatabase, CorruptPages}) {
+    for (const auto make : {NotADatabase, CorruptPages, OtherColumns, OtherTable, ExtraTable}) {
         TempDir dir("store-damaged");
         const auto file = dir / "save.db";
         const std::string damaged = make(file);
         ASSERT_GT(damaged.size(), 4096u);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged; }
 
         LogCapture log;
         auto store = OpenOrFail(file);
@@ -360,6 +383,96 @@ TEST(SqliteStoreTest, ASecondOpenWhileTheStoreIsOpenIsRefusedAsInUse) {
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
     store.reset();
     EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("1"s));
+}
+
+// Writes `count` generations of the key "Gold" ("1", "2", ...), each followed by a clean pause.
+void PlayGenerations(const std::filesystem::path& file, int count) {
+    auto store = OpenOrFail(file);
+    for (int generation = 1; generation <= count; ++generation) {
+        store->Set("Gold", std::to_string(generation));
+        store->Flush();
+        store->Backup();
+    }
+}
+
+std::optional<StoreValue> GoldIn(const std::vector<SqliteStore::BackupInfo>& backups, int number) {
+    for (const auto& backup : backups)
+        if (backup.number == number && backup.values.count("Gold")) return backup.values.at("Gold");
+    return std::nullopt;
+}
+
+TEST(SqliteStoreTest, BackupsKeepTheLastThreePausesNewestFirst) {
+    TempDir dir("store-backups");
+    const auto file = dir / "save.db";
+    PlayGenerations(file, 5);
+    auto store = OpenOrFail(file);
+    // A pause with nothing new written keeps the copies as they are.
+    store->Backup();
+    const auto backups = store->Backups();
+    ASSERT_EQ(backups.size(), 3u);
+    for (int number = 1; number <= 3; ++number) {
+        EXPECT_TRUE(backups[number - 1].readable) << number;
+        EXPECT_EQ(GoldIn(backups, number), StoreValue(std::to_string(6 - number))) << number;
+    }
+    EXPECT_FALSE(std::filesystem::exists(SqliteStore::BackupFile(file, 4)));
+    EXPECT_EQ(store->BackupValues("Gold").front().source, "save.db.bak1");
+}
+
+TEST(SqliteStoreTest, ADamagedSaveIsReplacedByTheNewestReadableBackup) {
+    TempDir dir("store-restore-damaged");
+    const auto file = dir / "save.db";
+    PlayGenerations(file, 3);
+    // The newest copy is damaged too: the one before it is taken.
+    { std::ofstream(SqliteStore::BackupFile(file, 1), std::ios::binary | std::ios::trunc) << NotADatabase(file); }
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << NotADatabase(file); }
+    LogCapture log;
+    auto store = OpenOrFail(file);
+    EXPECT_EQ(store->Get("Gold"), StoreValue("2"s));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "restored the backup " + SqliteStore::BackupFile(file, 2).string()));
+    int keptAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        keptAside += entry.path().filename().string().starts_with("save.db.damaged-") ? 1 : 0;
+    EXPECT_EQ(keptAside, 1);
+}
+
+TEST(SqliteStoreTest, AnUnreadableRowIsTakenFromTheNewestBackupThatHoldsIt) {
+    TempDir dir("store-row-from-backup");
+    const auto file = dir / "save.db";
+    PlayGenerations(file, 2);
+    RawExec(file, "UPDATE store SET value = x'00ff' WHERE key = 'Gold'");
+    {
+        LogCapture log;
+        auto store = OpenOrFail(file);
+        EXPECT_EQ(store->Get("Gold"), StoreValue("2"s));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "took it from save.db.bak1"));
+    }
+    // Written back: the file itself holds it readable again.
+    std::filesystem::remove(SqliteStore::BackupFile(file, 1));
+    std::filesystem::remove(SqliteStore::BackupFile(file, 2));
+    EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("2"s));
+}
+
+TEST(SqliteStoreTest, RestoringABackupKeepsTheReplacedStore) {
+    TempDir dir("store-restore");
+    const auto file = dir / "save.db";
+    PlayGenerations(file, 3);
+    auto store = OpenOrFail(file);
+    store->Set("Gold", "4"s);
+    std::string error;
+    ASSERT_TRUE(store->RestoreBackup(3, &error)) << error;
+    EXPECT_EQ(store->Get("Gold"), StoreValue("1"s));
+    EXPECT_FALSE(store->RestoreBackup(4, &error));
+    EXPECT_NE(error.find("no backup 4"), std::string::npos) << error;
+    store.reset();
+
+    EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("1"s));
+    std::vector<std::filesystem::path> replaced;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().starts_with("save.db.replaced-")) replaced.push_back(entry.path());
+    ASSERT_EQ(replaced.size(), 1u);
+    std::filesystem::rename(replaced[0], file);
+    std::filesystem::remove(WithSuffixForTest(file, "-wal"));
+    EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("4"s));
 }
 
 }  // namespace
