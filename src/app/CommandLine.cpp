@@ -55,7 +55,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         "  splashpark save list [--save PATH]\n"
         "  splashpark save get KEY [--save PATH]\n"
         "  splashpark save set (--int|--float|--text) KEY VALUE [--save PATH]\n"
-        "  splashpark save delete-all [--save PATH]");
+        "  splashpark save delete-all [--save PATH]\n"
+        "  splashpark save restore [N] [--save PATH]   (list the backups, or put backup N in the save's place)");
     app.add_flag("--headless", options.headless, "Run the game without a window and print a JSON report");
     std::string screenshot;
     app.add_option("--screenshot", screenshot,

@@ -2,6 +2,8 @@
 
 #include "app/GameHost.h"
 #include "platform/device/Device.h"
+#include "platform/log/Log.h"
+#include "tables/RefLanguage.h"
 #include "platform/input/Input.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
@@ -36,6 +38,7 @@ void DesktopSession::ApplyScreenSize(const Viewport& viewport) {
 
 void DesktopSession::Draw(SDL_Renderer*, const Viewport& viewport) {
     ApplyScreenSize(viewport);
+    ShowSaveState();
     scene_.Draw(CurrentParkFrame(), viewport);
 }
 
@@ -43,6 +46,19 @@ void DesktopSession::Press(const ScreenPoint& point) {
     // The interface takes a press first, front to back; only what it leaves reaches the park.
     const Vec2 screen{point.x, point.y};
     if (!EventSystem::Press(screen)) Input::FeedPress(screen);
+}
+
+void DesktopSession::ShowSaveState() {
+    const auto error = host_.Store().WriteError();
+    if (error.has_value() == saveFailing_) return;
+    saveFailing_ = error.has_value();
+    if (saveFailing_) {
+        Log::Error("the save cannot be written ({}); the game goes on and tries again every frame", *error);
+        scene_.SetNotice(RefLanguage::GetValue(SAVE_FAILED_TEXT));
+    } else {
+        Log::Info("the save is written again");
+        scene_.SetNotice("");
+    }
 }
 
 void DesktopSession::SetFocused(bool focused) { host_.SetFocused(focused); }

@@ -8,6 +8,7 @@
 #include "park/ParkScene.h"
 #include "platform/device/Clock.h"
 #include "platform/input/Input.h"
+#include "platform/loop/StopSignal.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
 #include "ui/UIRootTwoD.h"
@@ -50,8 +51,10 @@ void GameHost::Step() {
     loop.Step([this] { Frame(); });
 }
 
-void GameHost::StepFrames(std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) Step();
+std::int64_t GameHost::StepFrames(std::int64_t count) {
+    std::int64_t ran = 0;
+    for (; ran < count && !StopSignal::Requested(); ++ran) Step();
+    return ran;
 }
 
 int GameHost::AdvanceRealTime(double seconds) {
@@ -60,7 +63,10 @@ int GameHost::AdvanceRealTime(double seconds) {
 
 void GameHost::SetPaused(bool paused) {
     Scene::Get().SendApplicationPause(paused);
-    if (paused) store.Flush();
+    if (paused) {
+        store.Flush();
+        store.Backup();
+    }
 }
 
 void GameHost::SetFocused(bool focused) {
@@ -72,6 +78,7 @@ void GameHost::Shutdown() {
     if (shutDown) return;
     shutDown = true;
     store.Flush();
+    store.Backup();
 }
 
 }  // namespace sp

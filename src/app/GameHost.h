@@ -23,12 +23,13 @@ public:
 
     // Runs exactly one fixed frame.
     void Step();
-    void StepFrames(std::int64_t frames);
+    // Stops early when a stop signal came; returns how many ran.
+    std::int64_t StepFrames(std::int64_t frames);
     // Runs the frames due after this much real time (bounded catch-up); returns how many ran.
     int AdvanceRealTime(double seconds);
 
     // Application life events as a phone application gets them. Being paused, losing focus or
-    // closing writes the whole store to disk.
+    // closing writes the whole store to disk; being paused or closing also keeps a backup of it.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     void Shutdown();

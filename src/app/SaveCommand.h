@@ -12,9 +12,12 @@ namespace sp {
 //   get KEY                            prints the value
 //   set (--int|--float|--text) KEY VALUE
 //   delete-all
+//   restore                            one line per backup: N<TAB>time<TAB>a few key values
+//   restore N                          puts backup N in the save's place (the replaced save is kept)
 // Values are parsed strictly ("5x" is not an int; out of range is an error). Returns 0 on
-// success, 2 on a usage error or a missing key, 1 when the save file cannot be opened; every
-// failure writes one line to err. The store is flushed before returning.
+// success, 2 on a usage error or a missing key, 1 when the save file cannot be opened (also while
+// a game runs on it) or written; every failure writes one line to err. The store is flushed
+// before returning.
 int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::path& savePath, std::ostream& out,
                    std::ostream& err);
 

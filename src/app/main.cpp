@@ -10,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/LocalTimeZone.h"
 #include "platform/log/Log.h"
+#include "platform/loop/StopSignal.h"
 
 #include <cstdio>
 #include <iostream>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         const auto path = options.savePath.value_or(DefaultSavePath());
         return RunSaveCommand(*options.saveCommand, path, std::cout, std::cerr);
     }
+    StopSignal::Install();
     if (options.language)
         Device::SetSystemLanguage(*options.language == "zh" ? SystemLanguage::ChineseSimplified
                                                             : SystemLanguage::English);

@@ -467,7 +467,8 @@ int SqliteStore::Checkpoint() {
 }
 
 void SqliteStore::Backup() {
-    if (!open_ || !changedSinceBackup_) return;
+    // While writes fail a copy would fail too, and the kept ones are worth more than a stale one.
+    if (!open_ || !changedSinceBackup_ || writeError_) return;
     const auto fresh = WithSuffix(file_, ".bak-new");
     std::error_code ec;
     std::filesystem::remove(fresh, ec);
