@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 namespace sp {
 
 namespace {
@@ -98,6 +100,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 bool Exists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else uri += c;
+    }
+    return uri + "?immutable=1";
 }
 
 // Looks at what the file holds before anything is changed in it: SQLITE_OK for a healthy file of
@@ -327,7 +338,12 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOnce(const std::filesystem::path& 
                                                    OpenFailure* failure, bool* damaged) {
     *damaged = false;
     sqlite3* db = nullptr;
-    const int openRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A file we may not write is read as it stands: without opening its log, which would need
+    // writing, and without locks, since nobody can change it through us.
+    const bool writable = !Exists(file) || access(file.c_str(), W_OK) == 0;
+    const int openRc = writable ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                                : sqlite3_open_v2(ImmutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                                  nullptr);
     if (openRc != SQLITE_OK) {
         *reason = fmt::format("cannot open the save file {}: {}", file.string(),
                               db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(openRc));
@@ -379,6 +395,7 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOnce(const std::filesystem::path& 
     }
     if (failed(store->Prepare()) || failed(store->Load())) return nullptr;
     if (readOnly) {
+        store->readOnly_ = true;
         store->writeError_ = fmt::format("the save file {} is read-only", file.string());
         Log::Info("save store: {}; nothing will be written", *store->writeError_);
     }
@@ -474,8 +491,11 @@ void SqliteStore::Backup() {
     std::filesystem::remove(fresh, ec);
     const int rc = CopyDatabase(db_, fresh);
     if (rc != SQLITE_OK) {
-        Log::Warning("save store: cannot write a backup of {} to {}: {}", file_.string(), fresh.string(),
-                     sqlite3_errstr(rc));
+        if (!backupFailing_) {
+            Log::Warning("save store: cannot write a backup of {} to {}: {}", file_.string(), fresh.string(),
+                         sqlite3_errstr(rc));
+        }
+        backupFailing_ = true;
         std::filesystem::remove(fresh, ec);
         return;
     }
@@ -485,6 +505,7 @@ void SqliteStore::Backup() {
     std::filesystem::rename(fresh, BackupFile(file_, 1), ec);
     if (ec) Log::Warning("save store: cannot keep the backup {}: {}", BackupFile(file_, 1).string(), ec.message());
     changedSinceBackup_ = false;
+    backupFailing_ = false;
     backups_.reset();
 }
 
@@ -581,7 +602,7 @@ int SqliteStore::Write(const std::string& key, const StoreValue& value) {
     return rc;
 }
 
-bool SqliteStore::TryCommit() {
+bool SqliteStore::TryCommit(std::string* message) {
     int rc = StepOnce(begin_);
     if (rc == SQLITE_DONE && cleared_) rc = StepOnce(deleteAll_);
     for (auto it = changed_.begin(); rc == SQLITE_DONE && it != changed_.end(); ++it) {
@@ -589,25 +610,26 @@ bool SqliteStore::TryCommit() {
     }
     if (rc == SQLITE_DONE) rc = StepOnce(commit_);
     if (rc == SQLITE_DONE) return true;
+    *message = sqlite3_errmsg(db_);
     if (sqlite3_get_autocommit(db_) == 0) StepOnce(rollback_);
     return false;
 }
 
 bool SqliteStore::Commit(bool synced) {
     if (!cleared_ && changed_.empty()) return true;
+    if (readOnly_) return false;  // said once at opening; trying would only cost time
     if (synced) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 
-    bool ok = TryCommit();
+    std::string message;
+    bool ok = TryCommit(&message);
     if (!ok) {
         // A full disk may still take the commit once the log's frames are folded into the file.
-        std::string message = sqlite3_errmsg(db_);
         Checkpoint();
-        ok = TryCommit();
-        if (!ok) {
-            if (!writeError_) {
-                Log::Info("save store: cannot write {} changed keys to {}: {}; keeping them to try again",
-                          changed_.size(), file_.string(), message);
-            }
+        std::string again;
+        ok = TryCommit(&again);
+        if (!ok && !writeError_) {
+            Log::Info("save store: cannot write {} changed keys to {}: {}; keeping them to try again",
+                      changed_.size(), file_.string(), message);
             writeError_ = std::move(message);
         }
     }

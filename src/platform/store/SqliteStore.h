@@ -86,7 +86,7 @@ private:
     int Prepare();
     int Load();
     bool Commit(bool synced);
-    bool TryCommit();
+    bool TryCommit(std::string* message);
     int Write(const std::string& key, const StoreValue& value);
     int Checkpoint();
     const std::vector<BackupInfo>& CachedBackups() const;
@@ -103,8 +103,10 @@ private:
     std::set<std::string> changed_;  // keys set since the last successful commit
     bool cleared_ = false;           // DeleteAll since the last successful commit
     bool open_ = false;              // fully opened: the destructor flushes
+    bool readOnly_ = false;          // the file cannot be written at all
     std::optional<std::string> writeError_;  // the last commit failed, and why
     bool changedSinceBackup_ = false;        // a commit reached the file since the last backup
+    bool backupFailing_ = false;             // the last backup failed (log once)
     mutable std::optional<std::vector<BackupInfo>> backups_;  // read on first need
 };
 
