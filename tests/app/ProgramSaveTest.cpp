@@ -282,7 +282,9 @@ TEST_F(ProgramSaveTest, StopSignalsEndEveryModeWithTheFinalFlush) {
         EXPECT_EQ(Lines(list.out), 1) << name << ": " << list.out;
         const double gold = SavedGold();
         EXPECT_NE(list.out.find("Gold " + fmt::format("{}", gold)), std::string::npos) << name << ": " << list.out;
-        if (!isWindow) EXPECT_EQ(nlohmann::json::parse(run.out).at("gold").get<double>(), gold) << name;
+        if (!isWindow) {
+            EXPECT_EQ(nlohmann::json::parse(run.out).at("gold").get<double>(), gold) << name;
+        }
     }
 }
 

@@ -384,8 +384,8 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOnce(const std::filesystem::path& 
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!readOnly) {
         for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                                  // The log never grows past about 1 MiB, and shrinks back to it.
-                                  "PRAGMA journal_size_limit=1048576", "PRAGMA wal_autocheckpoint=256",
+                                  // After a checkpoint the log shrinks back to 1 MiB; a commit the disk refuses folds it in first.
+                                  "PRAGMA journal_size_limit=1048576",
                                   "CREATE TABLE IF NOT EXISTS store (key TEXT PRIMARY KEY NOT NULL, "
                                   "kind INTEGER NOT NULL, value) WITHOUT ROWID",
                                   // Take the write lock now: a second opener is refused before we write.
