@@ -23,6 +23,4 @@ bool StopSignal::Requested() { return received != 0; }
 
 int StopSignal::Number() { return received; }
 
-void StopSignal::Clear() { received = 0; }
-
 }  // namespace sp

@@ -11,8 +11,6 @@ public:
     static bool Requested();
     // The signal that asked to stop; 0 while none did.
     static int Number();
-    // Forgets a request (tests that raise a signal on purpose).
-    static void Clear();
 };
 
 }  // namespace sp
