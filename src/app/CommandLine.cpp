@@ -100,6 +100,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         "  splashpark save get KEY [--save PATH]\n"
         "  splashpark save set [--force] [--int|--float|--text] KEY VALUE [--save PATH]\n"
         "  splashpark save delete-all [--save PATH]\n"
+        "  splashpark save restore [N] [--save PATH]   (list the backups, or put backup N in the save's place)\n"
         "Templates:\n"
         "  splashpark template show NAME [--resources DIR]   the node tree of a template, parts expanded, as JSON");
     app.add_flag("--headless", options.headless, "Run the game without a window and print a JSON report");

@@ -2,6 +2,7 @@
 
 #include "app/DesktopSession.h"
 #include "app/GameHost.h"
+#include "app/HeadlessRun.h"
 #include "app/MaxedPreset.h"
 #include "app/SaveLocation.h"
 #include "app/ScriptedPresses.h"
@@ -59,7 +60,7 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
     }
     Scene::Get().Reset();
     AudioBackend::Set(nullptr);
-    return 0;
+    return EndStatus(*store, err);
 }
 
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
@@ -96,7 +97,7 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
         host.Shutdown();
     }
     Scene::Get().Reset();
-    return status;
+    return status != 0 ? status : EndStatus(*store, err);
 }
 
 }  // namespace sp

@@ -2,6 +2,8 @@
 
 #include "app/GameHost.h"
 #include "platform/device/Device.h"
+#include "platform/log/Log.h"
+#include "tables/RefLanguage.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/loop/Time.h"
@@ -34,6 +36,7 @@ void DesktopSession::ApplyScreenSize(const Viewport& viewport) {
 
 void DesktopSession::Draw(SDL_Renderer*, const Viewport& viewport) {
     ApplyScreenSize(viewport);
+    ShowSaveState();
     scene_.Draw(CurrentParkFrame(), viewport);
 }
 
@@ -56,6 +59,19 @@ void DesktopSession::SetVisible(bool visible) {
 void DesktopSession::Close() {
     SetVisible(false);
     host_.Shutdown();
+}
+
+void DesktopSession::ShowSaveState() {
+    const auto error = host_.Store().WriteError();
+    if (error.has_value() == saveFailing_) return;
+    saveFailing_ = error.has_value();
+    if (saveFailing_) {
+        Log::Error("the save cannot be written ({}); the game goes on and tries again every frame", *error);
+        scene_.SetNotice(RefLanguage::GetValue(SAVE_FAILED_TEXT));
+    } else {
+        Log::Info("the save is written again");
+        scene_.SetNotice("");
+    }
 }
 
 }  // namespace sp

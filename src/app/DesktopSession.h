@@ -30,10 +30,18 @@ public:
 
     SceneRenderer& Renderer() { return scene_; }
 
+    // The banner shown while the save cannot be written (a key of the language table).
+    static constexpr const char* SAVE_FAILED_TEXT =
+        "The game cannot be saved: the disk is full or the save file is read-only. Progress is not kept until saving works again.";
+
 private:
+    // Shows or takes down the banner when writing the save starts or stops failing.
+    void ShowSaveState();
+
     GameHost& host_;
     SceneRenderer scene_;
     bool visible_ = true;
+    bool saveFailing_ = false;
 };
 
 }  // namespace sp

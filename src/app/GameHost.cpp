@@ -8,6 +8,7 @@
 #include "park/ParkScene.h"
 #include "platform/device/Clock.h"
 #include "platform/input/Input.h"
+#include "platform/loop/StopSignal.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
 #include "services/HWManager.h"
@@ -53,8 +54,10 @@ void GameHost::Step() {
     loop.Step([this] { Frame(); });
 }
 
-void GameHost::StepFrames(std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) Step();
+std::int64_t GameHost::StepFrames(std::int64_t count) {
+    std::int64_t ran = 0;
+    for (; ran < count && !StopSignal::Requested(); ++ran) Step();
+    return ran;
 }
 
 int GameHost::AdvanceRealTime(double seconds) {
@@ -69,7 +72,10 @@ bool GameHost::Press(const Vec2& screen) {
 
 void GameHost::SetPaused(bool paused) {
     Scene::Get().SendApplicationPause(paused);
-    if (paused) store.Flush();
+    if (paused) {
+        store.Flush();
+        BackUp();
+    }
 }
 
 void GameHost::SetFocused(bool focused) {
@@ -81,6 +87,15 @@ void GameHost::Shutdown() {
     if (shutDown) return;
     shutDown = true;
     store.Flush();
+    BackUp();
+}
+
+void GameHost::BackUp() {
+    // A close is a pause and an exit in one moment: one backup for both, so the older
+    // generations are not pushed out by copies of the same state.
+    if (backedUpAtFrame == frames) return;
+    backedUpAtFrame = frames;
+    store.Backup();
 }
 
 }  // namespace sp

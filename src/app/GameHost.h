@@ -24,7 +24,8 @@ public:
 
     // Runs exactly one fixed frame.
     void Step();
-    void StepFrames(std::int64_t frames);
+    // Stops early when a stop signal came; returns how many ran.
+    std::int64_t StepFrames(std::int64_t frames);
     // Runs the frames due after this much real time (bounded catch-up); returns how many ran.
     int AdvanceRealTime(double seconds);
 
@@ -34,7 +35,7 @@ public:
     bool Press(const Vec2& screen);
 
     // Application life events as a phone application gets them. Being paused, losing focus or
-    // closing writes the whole store to disk.
+    // closing writes the whole store to disk; being paused or closing also keeps a backup of it.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     void Shutdown();
@@ -45,11 +46,14 @@ public:
 
 private:
     void Frame();
+    void BackUp();
 
     KeyValueStore& store;
     FrameLoop loop;
     Launch* launch = nullptr;
     std::int64_t frames = 0;
+    // The frame count at the last backup of the save (none yet: -1).
+    std::int64_t backedUpAtFrame = -1;
     bool shutDown = false;
 };
 

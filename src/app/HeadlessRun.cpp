@@ -8,6 +8,7 @@
 #include "core/Launch.h"
 #include "economy/MapMgr.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/loop/StopSignal.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 
@@ -17,6 +18,15 @@
 #include <cmath>
 
 namespace sp {
+
+int EndStatus(const KeyValueStore& store, std::ostream& err) {
+    if (const auto error = store.WriteError()) {
+        err << "splashpark: the save could not be written (" << *error
+            << "); what changed since the last successful write is lost\n";
+        return 1;
+    }
+    return StopSignal::Requested() ? 128 + StopSignal::Number() : 0;
+}
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
     // A preset run leaves the player's real save alone unless --save names a file for it.
@@ -36,7 +46,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         host.Boot();
         ScriptedPresses presses(options.presses);
         std::int64_t ran = 0;
-        for (; ran < frames && !host.GetLaunch()->Initialised(); ++ran) presses.RunFrames(host, 1);
+        for (; ran < frames && !host.GetLaunch()->Initialised() && !StopSignal::Requested(); ++ran)
+            presses.RunFrames(host, 1);
         // A phone application gains focus once it has started: that return offers the offline gold.
         if (host.GetLaunch()->Initialised()) host.SetFocused(true);
         if (options.world && host.GetLaunch()->Initialised() && MapMgr::Instance().IsMapUnLocked(*options.world))
@@ -56,7 +67,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         out << BuildHeadlessReport(stats).dump(2) << "\n";
     }
     Scene::Get().Reset();
-    return 0;
+    return EndStatus(*store, err);
 }
 
 }  // namespace sp

@@ -9,8 +9,9 @@
 
 namespace sp {
 
-// Opens the save store at the given path, or at the default location. On failure writes one
-// line on `err` and returns nullptr.
+// Opens the save store at the given path, or at the default location, and holds it for this run
+// alone. On failure (also when another game runs on it) writes one line on `err` and returns
+// nullptr.
 std::unique_ptr<KeyValueStore> OpenSaveStore(const std::optional<std::filesystem::path>& path, std::ostream& err);
 
 }  // namespace sp

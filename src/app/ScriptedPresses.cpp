@@ -2,6 +2,7 @@
 
 #include "app/GameHost.h"
 #include "platform/log/Log.h"
+#include "platform/loop/StopSignal.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
@@ -86,7 +87,8 @@ ScriptedPresses::ScriptedPresses(std::vector<ScriptedPress> presses_) : presses(
 }
 
 void ScriptedPresses::RunFrames(GameHost& host, std::int64_t frames) {
-    for (std::int64_t i = 0; i < frames; ++i) {
+    // A stop signal ends the run the way closing the window does.
+    for (std::int64_t i = 0; i < frames && !StopSignal::Requested(); ++i) {
         MakeDue(host);
         host.Step();
     }

@@ -12,6 +12,7 @@
 #include "platform/device/LocalTimeZone.h"
 #include "platform/headless/ScriptedAdService.h"
 #include "platform/log/Log.h"
+#include "platform/loop/StopSignal.h"
 
 #include <cstdio>
 #include <iostream>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
         return RunTemplateCommand(*options.templateCommand, std::cout, std::cerr);
     }
+    StopSignal::Install();
     if (options.language)
         Device::SetSystemLanguage(*options.language == "zh" ? SystemLanguage::ChineseSimplified
                                                             : SystemLanguage::English);

@@ -20,15 +20,39 @@ MemoryStore& FallbackStore() {
     return store;
 }
 
-// The stored value as T, or nothing when absent or (logged) of another kind.
+// Reads the stored value with `parse`, which says why when it cannot. An unreadable value is taken
+// from the newest backup that holds it readable and written back, so one bad byte loses nothing;
+// with none, the caller's default is used. Both are logged with the key.
+template <typename T, typename Parse>
+std::optional<T> ReadWith(const std::string& key, Parse parse) {
+    KeyValueStore& store = LocalSave::Store();
+    const auto value = store.Get(key);
+    if (!value) return std::nullopt;
+    std::string why;
+    if (auto parsed = parse(*value, &why)) return parsed;
+    for (const auto& kept : store.BackupValues(key)) {
+        std::string ignored;
+        if (auto parsed = parse(kept.value, &ignored)) {
+            Log::Error("LocalSave: key \"{}\" {}; took its value from {}", key, why, kept.source);
+            store.Set(key, kept.value);
+            return parsed;
+        }
+    }
+    Log::Error("LocalSave: key \"{}\" {}; using the default", key, why);
+    return std::nullopt;
+}
+
+template <typename T>
+std::optional<T> AsKind(const StoreValue& value, std::string* why) {
+    if (const T* typed = std::get_if<T>(&value)) return *typed;
+    *why = fmt::format("holds a {} value but was read as {}", StoreKindName(value),
+                       StoreKindName(StoreValue(std::in_place_type<T>)));
+    return std::nullopt;
+}
+
 template <typename T>
 std::optional<T> Read(const std::string& key) {
-    const auto value = LocalSave::Store().Get(key);
-    if (!value) return std::nullopt;
-    if (const T* typed = std::get_if<T>(&*value)) return *typed;
-    Log::Error("LocalSave: key \"{}\" holds a {} value but was read as {}; using the default", key,
-               StoreKindName(*value), StoreKindName(StoreValue(std::in_place_type<T>)));
-    return std::nullopt;
+    return ReadWith<T>(key, AsKind<T>);
 }
 
 // Parses the whole text as a number; leading spaces, "+" or trailing characters fail.
@@ -43,11 +67,14 @@ std::optional<T> ParseWhole(const std::string& text) {
 
 template <typename T>
 T ReadNumberText(const std::string& key, T defaultValue, std::string_view what) {
-    const auto text = Read<std::string>(key);
-    if (!text) return defaultValue;
-    if (const auto number = ParseWhole<T>(*text)) return *number;
-    Log::Error("LocalSave: key \"{}\" holds \"{}\", which is not a {}; using the default", key, *text, what);
-    return defaultValue;
+    const auto number = ReadWith<T>(key, [what](const StoreValue& value, std::string* why) -> std::optional<T> {
+        const auto text = AsKind<std::string>(value, why);
+        if (!text) return std::nullopt;
+        if (const auto parsed = ParseWhole<T>(*text)) return parsed;
+        *why = fmt::format("holds \"{}\", which is not a {}", *text, what);
+        return std::nullopt;
+    });
+    return number.value_or(defaultValue);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameHarness.h"
+#include "platform/log/Log.h"
+#include "tables/RefLanguage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -100,6 +102,46 @@ TEST_F(DesktopSessionTest, AHiddenWindowIsTimeAwayAndShowingItAgainOffersIt) {
     session->SetVisible(true);
     // Level 1 earns 11,000 an hour; the first hour's bucket pays a quarter of it four times.
     EXPECT_DOUBLE_EQ(OfflineMgr::Instance().TotalMoney(), 11000.0 * 0.25 * 4);
+}
+
+// The colour of one pixel of the last picture.
+SDL_Color PixelAt(SDL_Renderer* renderer, int x, int y) {
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&pixel);
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+bool IsBannerRed(SDL_Color c) { return c.r > 150 && c.g < 80 && c.b < 80; }
+
+TEST_F(DesktopSessionTest, ASaveThatCannotBeWrittenShowsABannerUntilWritingWorksAgain) {
+    const Viewport viewport = offscreen->FullViewport();
+    // Near the left edge of the band, beside its text.
+    const int x = 3, y = viewport.height * 11 / 100 + 3;
+    LogCapture log;
+    const auto draw = [&] {
+        game.Tick();
+        session->Draw(offscreen->Renderer(), viewport);
+        return PixelAt(offscreen->Renderer(), x, y);
+    };
+    EXPECT_FALSE(IsBannerRed(draw()));
+    game.Store().SetWriteError("database or disk is full");
+    EXPECT_TRUE(IsBannerRed(draw()));
+    EXPECT_TRUE(IsBannerRed(draw()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "database or disk is full"));
+    game.Store().SetWriteError(std::nullopt);
+    EXPECT_FALSE(IsBannerRed(draw()));
+}
+
+TEST(DesktopSessionTextTest, TheSaveBannerIsInTheLanguageTable) {
+    GameHarness game;
+    game.Boot();
+    RefLanguage::SetCurLang(RefLanguage::LANG_CHINESE_SIMPLIFIED);
+    const std::string chinese = RefLanguage::GetValue(DesktopSession::SAVE_FAILED_TEXT);
+    RefLanguage::SetCurLang(RefLanguage::LANG_ENGLISH);
+    EXPECT_NE(chinese, DesktopSession::SAVE_FAILED_TEXT);
+    EXPECT_NE(chinese.find("保存"), std::string::npos) << chinese;
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "support/FreshRunTest.h"
+#include "platform/store/SqliteStore.h"
+#include "support/TempDir.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +194,41 @@ TEST(LocalSaveDefaultStoreTest, WorksWithoutSetup) {
     EXPECT_EQ(LocalSave::GetInt("Map_Index", 0), 2);
     LocalSave::DeleteAll();
     EXPECT_FALSE(LocalSave::HasKey("Map_Index"));
+}
+
+TEST(LocalSaveBackupTest, AnUnreadableValueIsTakenFromTheNewestBackupThatHoldsItReadable) {
+    struct Case {
+        const char* name;
+        StoreValue newest;  // what the newest backup holds; the older one holds "5000"
+        StoreValue damaged;
+        double expected;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"newest readable", "7000"s, "70x0"s, 7000, "save.db.bak1"},
+        {"newest unreadable too", "60x0"s, "70x0"s, 5000, "save.db.bak2"},
+        {"another kind", "7000"s, std::int32_t{7000}, 7000, "save.db.bak1"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir("local-save-backup");
+        std::string error;
+        auto store = SqliteStore::Open(dir / "save.db", &error);
+        ASSERT_NE(store, nullptr) << error;
+        for (const StoreValue& kept : {StoreValue("5000"s), c.newest}) {
+            store->Set("Gold", kept);
+            store->Flush();
+            store->Backup();
+        }
+        store->Set("Gold", c.damaged);
+        LocalSave::SetStore(store.get());
+        LogCapture log;
+        EXPECT_EQ(LocalSave::GetDouble("Gold", 0), c.expected) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Gold\"")) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.source)) << c.name;
+        // Written back, so the next read and the next backup hold it readable.
+        EXPECT_EQ(store->Get("Gold"), StoreValue(fmt::format("{}", c.expected))) << c.name;
+        LocalSave::SetStore(nullptr);
+    }
 }
 
 }  // namespace

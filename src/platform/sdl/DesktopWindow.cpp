@@ -1,6 +1,7 @@
 #include "platform/sdl/DesktopWindow.h"
 
 #include "platform/log/Log.h"
+#include "platform/loop/StopSignal.h"
 
 #include <SDL.h>
 
@@ -129,6 +130,11 @@ void DesktopWindow::Run(DesktopGame& game) {
                 }
                 default: break;
             }
+        }
+        // A stop signal ends the game as closing the window does.
+        if (running && StopSignal::Requested()) {
+            game.Close();
+            running = false;
         }
         if (!running) break;
 

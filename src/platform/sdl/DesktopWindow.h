@@ -52,7 +52,7 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Runs until the window is closed.
+    // Runs until the window is closed or a stop signal comes.
     void Run(DesktopGame& game);
 
     SDL_Renderer* Renderer() const { return renderer_; }

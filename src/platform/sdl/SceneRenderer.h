@@ -24,6 +24,9 @@ public:
 
     // Draws into the renderer's current viewport, which is `viewport`.
     void Draw(const ParkFrame& park, const Viewport& viewport);
+    // A line drawn in a band over the top of every picture until it is set empty again (a fault
+    // the player must know of, such as a save that cannot be written).
+    void SetNotice(std::string text) { notice_ = std::move(text); }
 
     ParkRenderer& Park() { return park_; }
 
@@ -34,6 +37,9 @@ private:
     TextCache texts_;
     ParkRenderer park_;
     UiRenderer ui_;
+    std::string notice_;
+
+    void DrawNotice(const Viewport& viewport);
 };
 
 }  // namespace sp

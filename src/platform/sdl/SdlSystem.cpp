@@ -13,6 +13,8 @@ int holders = 0;
 SdlSystem::SdlSystem(std::uint32_t parts) {
     if (holders++ == 0) {
         SDL_SetMainReady();
+        // The program turns stop signals into a clean end itself (StopSignal).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(0) != 0 || TTF_Init() != 0) {
             error_ = SDL_GetError();
             return;

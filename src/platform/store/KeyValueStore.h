@@ -22,6 +22,12 @@ constexpr std::string_view StoreKindName(const StoreValue& value) {
     }
 }
 
+// A key's value as an earlier copy of the store holds it; `source` names the copy for log lines.
+struct BackupValue {
+    std::string source;
+    StoreValue value;
+};
+
 // A flat persistent set of named values. Reads and writes hit memory at once; when the writes
 // reach the disk is up to the store (EndFrame and Flush are the moments it may use).
 class KeyValueStore {
@@ -39,6 +45,13 @@ public:
     virtual void EndFrame() = 0;
     // Called on pause, focus loss and exit: everything set so far must survive a power cut.
     virtual void Flush() = 0;
+
+    // Called after the flush of a clean pause or exit: keep a copy of the store as it is now.
+    virtual void Backup() {}
+    // The key's readable values in the kept copies, newest first; empty for a store without any.
+    virtual std::vector<BackupValue> BackupValues(const std::string&) const { return {}; }
+    // Why the last write to the disk failed, while it keeps failing; nothing while writes work.
+    virtual std::optional<std::string> WriteError() const { return std::nullopt; }
 };
 
 }  // namespace sp

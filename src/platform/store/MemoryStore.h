@@ -7,7 +7,8 @@
 namespace sp {
 
 // A store that lives only in memory: the default for tests and the headless harness.
-// It counts EndFrame and Flush calls so a test can see that the game asks for them.
+// It counts EndFrame and Flush calls so a test can see that the game asks for them, and can be
+// told that its writes fail, so a test can see how the game shows that.
 class MemoryStore final : public KeyValueStore {
 public:
     std::optional<StoreValue> Get(const std::string& key) const override;
@@ -18,6 +19,10 @@ public:
     void EndFrame() override { ++endFrameCount_; }
     void Flush() override { ++flushCount_; }
 
+    std::optional<std::string> WriteError() const override { return writeError_; }
+    // nullopt: writes work again.
+    void SetWriteError(std::optional<std::string> reason) { writeError_ = std::move(reason); }
+
     int EndFrameCount() const { return endFrameCount_; }
     int FlushCount() const { return flushCount_; }
 
@@ -25,6 +30,7 @@ private:
     std::map<std::string, StoreValue> values_;
     int endFrameCount_ = 0;
     int flushCount_ = 0;
+    std::optional<std::string> writeError_;
 };
 
 }  // namespace sp

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <bit>
+#include <functional>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -106,16 +109,36 @@ TEST(SqliteStoreTest, EntriesAreSortedByKey) {
     EXPECT_EQ(entries[2], (std::pair<std::string, StoreValue>{"c", "3"s}));
 }
 
+std::filesystem::path WithSuffixForTest(const std::filesystem::path& file, const char* suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
+// Runs `body` in a child process and returns its exit status (-1 when it did not exit).
+int InChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(SqliteStoreTest, ChangesReachTheFileAtTheEndOfTheFrame) {
-    TempDir dir("store-frame");
-    const auto file = dir / "save.db";
-    auto store = OpenOrFail(file);
-    store->Set("Gold", "10"s);
-    store->Set("Grade", 1);
-    EXPECT_TRUE(store->Has("Gold"));
-    EXPECT_EQ(RawCount(file), 0);
-    store->EndFrame();
-    EXPECT_EQ(RawCount(file), 2);
+    // The child ends without closing the store, as a killed game does; the file says what it kept.
+    for (const bool endFrame : {false, true}) {
+        TempDir dir("store-frame");
+        const auto file = dir / "save.db";
+        ASSERT_EQ(InChild([&] {
+                      std::string error;
+                      auto store = SqliteStore::Open(file, &error);
+                      if (!store) return 3;
+                      store->Set("Gold", "10"s);
+                      store->Set("Grade", 1);
+                      if (endFrame) store->EndFrame();
+                      _exit(0);
+                  }),
+                  0);
+        EXPECT_EQ(RawCount(file), endFrame ? 2 : 0) << endFrame;
+    }
 }
 
 TEST(SqliteStoreTest, DeleteAllThenSetKeepsOnlyTheNewKeys) {
@@ -192,13 +215,32 @@ std::string CorruptPages(const std::filesystem::path& file) {
     return bytes;
 }
 
+// A healthy database of another program, or ours with a table added.
+std::string ForeignDatabase(const std::filesystem::path& file, const std::string& sql) {
+    RawExec(file, sql + "; PRAGMA journal_mode=DELETE");
+    std::string bytes = ReadBytes(file);
+    bytes.resize(std::max<std::size_t>(bytes.size(), 4097), '\0');
+    std::filesystem::remove(file);
+    return bytes;
+}
+std::string OtherColumns(const std::filesystem::path& file) {
+    return ForeignDatabase(file, "CREATE TABLE store (key TEXT PRIMARY KEY, value)");
+}
+std::string OtherTable(const std::filesystem::path& file) {
+    return ForeignDatabase(file, "CREATE TABLE photos (id INTEGER PRIMARY KEY, data BLOB)");
+}
+std::string ExtraTable(const std::filesystem::path& file) {
+    return ForeignDatabase(file, "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                                 "WITHOUT ROWID; CREATE TABLE extra (x)");
+}
+
 TEST(SqliteStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
-    for (const auto make : {NotADatabase, CorruptPages}) {
+    for (const auto make : {NotADatabase, CorruptPages, OtherColumns, OtherTable, ExtraTable}) {
         TempDir dir("store-damaged");
         const auto file = dir / "save.db";
         const std::string damaged = make(file);
         ASSERT_GT(damaged.size(), 4096u);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged; }
 
         LogCapture log;
         auto store = OpenOrFail(file);
@@ -269,24 +311,168 @@ TEST(SqliteStoreTest, UnusablePathsGiveAOneLineError) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a-directory"));
 }
 
-TEST(SqliteStoreTest, RefusedCommitIsKeptAndRetried) {
+// Lets the child's files grow to `bytes` at most; a write past it fails instead of killing it.
+void LimitFileSize(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST(SqliteStoreTest, ACommitTheDiskRefusesIsKeptAndRetriedAndLosesNothing) {
     TempDir dir("store-refused");
     const auto file = dir / "save.db";
+    // Exit codes tell the parent where the child stood.
+    const int status = InChild([&] {
+        std::string error;
+        auto store = SqliteStore::Open(file, &error);
+        if (!store) return 3;
+        store->Set("Gold", "5"s);
+        store->Flush();
+        LimitFileSize(256 * 1024);
+        store->Set("big", std::string(1024 * 1024, 'x'));
+        store->Set("Gold", "6"s);
+        store->EndFrame();
+        if (!store->WriteError()) return 4;
+        store->EndFrame();
+        if (!store->WriteError()) return 5;
+        // Once the value fits again the pending keys reach the file and the error clears.
+        store->Set("big", "small"s);
+        store->EndFrame();
+        if (store->WriteError()) return 6;
+        store->Flush();
+        _exit(0);
+    });
+    ASSERT_EQ(status, 0);
     auto store = OpenOrFail(file);
+    EXPECT_EQ(store->Get("Gold"), StoreValue("6"s));
+    EXPECT_EQ(store->Get("big"), StoreValue("small"s));
+}
 
-    // Another connection holding the write lock makes our commit fail after the busy timeout.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+TEST(SqliteStoreTest, TheLogStaysSmallOverALongSessionOfFrameCommits) {
+    TempDir dir("store-log-bound");
+    const auto file = dir / "save.db";
+    // Ten minutes of frames, one key each, on files that may not grow past 2 MiB.
+    const int status = InChild([&] {
+        LimitFileSize(2 * 1024 * 1024);
+        std::string error;
+        auto store = SqliteStore::Open(file, &error);
+        if (!store) return 3;
+        for (int i = 0; i < 200; ++i) store->Set("Fish_Level" + std::to_string(i), i);
+        for (int frame = 0; frame < 30 * 600; ++frame) {
+            store->Set("Last_Save_Time", std::to_string(frame));
+            store->EndFrame();
+            if (store->WriteError()) return 4;
+        }
+        store->Flush();
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(OpenOrFail(file)->Get("Last_Save_Time"), StoreValue(std::to_string(30 * 600 - 1)));
+}
+
+TEST(SqliteStoreTest, ASecondOpenWhileTheStoreIsOpenIsRefusedAsInUse) {
+    TempDir dir("store-in-use");
+    const auto file = dir / "save.db";
+    auto store = OpenOrFail(file);
+    store->Set("Gold", "1"s);
+    store->EndFrame();
+    std::string error;
+    SqliteStore::OpenFailure failure = SqliteStore::OpenFailure::None;
+    EXPECT_EQ(SqliteStore::Open(file, &error, &failure), nullptr);
+    EXPECT_EQ(failure, SqliteStore::OpenFailure::InUse);
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    store.reset();
+    EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("1"s));
+}
+
+// Writes `count` generations of the key "Gold" ("1", "2", ...), each followed by a clean pause.
+void PlayGenerations(const std::filesystem::path& file, int count) {
+    auto store = OpenOrFail(file);
+    for (int generation = 1; generation <= count; ++generation) {
+        store->Set("Gold", std::to_string(generation));
+        store->Flush();
+        store->Backup();
+    }
+}
+
+std::optional<StoreValue> GoldIn(const std::vector<SqliteStore::BackupInfo>& backups, int number) {
+    for (const auto& backup : backups)
+        if (backup.number == number && backup.values.count("Gold")) return backup.values.at("Gold");
+    return std::nullopt;
+}
+
+TEST(SqliteStoreTest, BackupsKeepTheLastThreePausesNewestFirst) {
+    TempDir dir("store-backups");
+    const auto file = dir / "save.db";
+    PlayGenerations(file, 5);
+    auto store = OpenOrFail(file);
+    // A pause with nothing new written keeps the copies as they are.
+    store->Backup();
+    const auto backups = store->Backups();
+    ASSERT_EQ(backups.size(), 3u);
+    for (int number = 1; number <= 3; ++number) {
+        EXPECT_TRUE(backups[number - 1].readable) << number;
+        EXPECT_EQ(GoldIn(backups, number), StoreValue(std::to_string(6 - number))) << number;
+    }
+    EXPECT_FALSE(std::filesystem::exists(SqliteStore::BackupFile(file, 4)));
+    EXPECT_EQ(store->BackupValues("Gold").front().source, "save.db.bak1");
+}
+
+TEST(SqliteStoreTest, ADamagedSaveIsReplacedByTheNewestReadableBackup) {
+    TempDir dir("store-restore-damaged");
+    const auto file = dir / "save.db";
+    PlayGenerations(file, 3);
+    // The newest copy is damaged too: the one before it is taken.
+    { std::ofstream(SqliteStore::BackupFile(file, 1), std::ios::binary | std::ios::trunc) << NotADatabase(file); }
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << NotADatabase(file); }
     LogCapture log;
-    store->Set("Gold", "5"s);
-    store->EndFrame();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write 1 changed keys"));
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    auto store = OpenOrFail(file);
+    EXPECT_EQ(store->Get("Gold"), StoreValue("2"s));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "restored the backup " + SqliteStore::BackupFile(file, 2).string()));
+    int keptAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        keptAside += entry.path().filename().string().starts_with("save.db.damaged-") ? 1 : 0;
+    EXPECT_EQ(keptAside, 1);
+}
 
-    store->EndFrame();
-    EXPECT_EQ(RawCount(file), 1);
+TEST(SqliteStoreTest, AnUnreadableRowIsTakenFromTheNewestBackupThatHoldsIt) {
+    TempDir dir("store-row-from-backup");
+    const auto file = dir / "save.db";
+    PlayGenerations(file, 2);
+    RawExec(file, "UPDATE store SET value = x'00ff' WHERE key = 'Gold'");
+    {
+        LogCapture log;
+        auto store = OpenOrFail(file);
+        EXPECT_EQ(store->Get("Gold"), StoreValue("2"s));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "took it from save.db.bak1"));
+    }
+    // Written back: the file itself holds it readable again.
+    std::filesystem::remove(SqliteStore::BackupFile(file, 1));
+    std::filesystem::remove(SqliteStore::BackupFile(file, 2));
+    EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("2"s));
+}
+
+TEST(SqliteStoreTest, RestoringABackupKeepsTheReplacedStore) {
+    TempDir dir("store-restore");
+    const auto file = dir / "save.db";
+    PlayGenerations(file, 3);
+    auto store = OpenOrFail(file);
+    store->Set("Gold", "4"s);
+    std::string error;
+    ASSERT_TRUE(store->RestoreBackup(3, &error)) << error;
+    EXPECT_EQ(store->Get("Gold"), StoreValue("1"s));
+    EXPECT_FALSE(store->RestoreBackup(4, &error));
+    EXPECT_NE(error.find("no backup 4"), std::string::npos) << error;
+    store.reset();
+
+    EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("1"s));
+    std::vector<std::filesystem::path> replaced;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().starts_with("save.db.replaced-")) replaced.push_back(entry.path());
+    ASSERT_EQ(replaced.size(), 1u);
+    std::filesystem::rename(replaced[0], file);
+    std::filesystem::remove(WithSuffixForTest(file, "-wal"));
+    EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("4"s));
 }
 
 }  // namespace
