@@ -1,7 +1,7 @@
 // Runs the real program against saves that are full, read-only, locked, damaged or stopped by a
 // signal, and checks what it says and what the save file holds afterwards.
 #include "platform/store/SqliteStore.h"
-#include "support/TempDir.h"
+#include "support/ProgramRun.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -28,17 +28,6 @@
 namespace sp {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 void RawExec(const std::filesystem::path& file, const std::string& sql) {
@@ -48,39 +37,13 @@ void RawExec(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_close(db);
 }
 
-class ProgramSaveTest : public ::testing::Test {
+class ProgramSaveTest : public ProgramRunTest {
 protected:
-    // Starts the program in a child process; `prepare` runs in the child just before it.
-    pid_t Start(const std::string& arguments, const std::string& environment = "",
-                const std::function<void()>& prepare = {}) const {
-        const std::string command = environment + " XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_STATE_HOME='" +
-                                    (dir / "state").string() + "' exec '" + SP_SPLASHPARK_EXE + "' " + arguments +
-                                    " >'" + (dir / "stdout.txt").string() + "' 2>'" + (dir / "stderr.txt").string() +
-                                    "' </dev/null";
-        const pid_t child = fork();
-        if (child == 0) {
-            if (prepare) prepare();
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return child;
-    }
-
-    Outcome Finish(pid_t child) const {
-        int raw = 0;
-        waitpid(child, &raw, 0);
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "stdout.txt"), ReadFile(dir / "stderr.txt")};
-    }
-
-    Outcome Run(const std::string& arguments, const std::function<void()>& prepare = {}) const {
-        return Finish(Start(arguments, "", prepare));
-    }
+    ProgramSaveTest() : ProgramRunTest("program-save") {}
 
     std::string Save() const { return " --save '" + file.string() + "'"; }
     double SavedGold() const { return std::stod(Run("save get Gold" + Save()).out); }
 
-    TempDir temp{"program-save"};
-    const std::filesystem::path& dir = temp.Path();
     const std::filesystem::path file = dir / "save.db";
 };
 
@@ -112,11 +75,11 @@ TEST_F(ProgramSaveTest, AFullDiskEndsTheRunWithOneLineAndKeepsWhatWasSaved) {
         std::filesystem::create_directories(dir);
         double goldBefore = 0;
         if (c.savedBefore) {
-            const Outcome first = Run("--headless --seconds 20" + Save());
+            const ProgramOutcome first = Run("--headless --seconds 20" + Save());
             ASSERT_EQ(first.status, 0) << first.err;
             goldBefore = nlohmann::json::parse(first.out).at("gold").get<double>();
         }
-        const Outcome run = Run("--headless --seconds " + std::to_string(c.seconds) + Save(), FileSizeLimit(c.limit));
+        const ProgramOutcome run = Run("--headless --seconds " + std::to_string(c.seconds) + Save(), FileSizeLimit(c.limit));
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         if (c.status == 0) {
             EXPECT_EQ(run.err, "") << c.name;
@@ -132,17 +95,17 @@ TEST_F(ProgramSaveTest, AFullDiskEndsTheRunWithOneLineAndKeepsWhatWasSaved) {
 
 TEST_F(ProgramSaveTest, AReadOnlySaveEndsTheRunWithOneLineAndStaysAsItWas) {
     ASSERT_EQ(Run("--headless --seconds 20" + Save()).status, 0);
-    const std::string before = ReadFile(file);
+    const std::string before = ReadWholeFile(file);
     chmod(file.c_str(), 0444);
     // Root writes through file modes; without the capability that allows it, it cannot.
-    const Outcome run = Run("--headless --seconds 10" + Save(), [] {
+    const ProgramOutcome run = Run("--headless --seconds 10" + Save(), [] {
         if (geteuid() == 0 && prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0) _exit(77);
     });
     ASSERT_NE(run.status, 77) << "cannot drop the capability to write read-only files";
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(Lines(run.err), 1) << run.err;
     EXPECT_NE(run.err.find("read-only"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(ReadWholeFile(file), before);
     EXPECT_FALSE(std::filesystem::exists(SqliteStore::BackupFile(file, 2)));
 }
 
@@ -153,7 +116,7 @@ TEST_F(ProgramSaveTest, ASecondGameOrAnEditWhileAGameRunsIsRefused) {
     ASSERT_NE(running, nullptr) << error;
     for (const std::string& arguments : {"--headless --seconds 1" + Save(), "save set --int Grade 9" + Save(),
                                          "save restore 1" + Save()}) {
-        const Outcome run = Run(arguments);
+        const ProgramOutcome run = Run(arguments);
         EXPECT_EQ(run.status, 1) << arguments;
         EXPECT_EQ(Lines(run.err), 1) << arguments << ": " << run.err;
         EXPECT_NE(run.err.find("is in use"), std::string::npos) << arguments << ": " << run.err;
@@ -183,13 +146,13 @@ TEST_F(ProgramSaveTest, DamagedSavesAreKeptAsideAndTheGameGoesOnFromTheBackup) {
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        const Outcome first = Run("--headless --seconds 20" + Save());
+        const ProgramOutcome first = Run("--headless --seconds 20" + Save());
         ASSERT_EQ(first.status, 0) << first.err;
         const double goldBefore = nlohmann::json::parse(first.out).at("gold").get<double>();
         c.damage();
-        const std::string damaged = ReadFile(file);
+        const std::string damaged = ReadWholeFile(file);
 
-        const Outcome run = Run("--headless --seconds 1" + Save());
+        const ProgramOutcome run = Run("--headless --seconds 1" + Save());
         EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
         const double gold = nlohmann::json::parse(run.out).at("gold").get<double>();
         if (c.fromBackup) {
@@ -202,20 +165,20 @@ TEST_F(ProgramSaveTest, DamagedSavesAreKeptAsideAndTheGameGoesOnFromTheBackup) {
         for (const auto& entry : std::filesystem::directory_iterator(dir))
             if (entry.path().filename().string().starts_with("save.db.damaged-")) {
                 ++keptAside;
-                EXPECT_EQ(ReadFile(entry.path()), damaged) << c.name;
+                EXPECT_EQ(ReadWholeFile(entry.path()), damaged) << c.name;
             }
         EXPECT_EQ(keptAside, 1) << c.name;
     }
 }
 
 TEST_F(ProgramSaveTest, AnUnreadableGoldIsTakenFromTheBackup) {
-    const Outcome first = Run("--headless --seconds 20" + Save());
+    const ProgramOutcome first = Run("--headless --seconds 20" + Save());
     ASSERT_EQ(first.status, 0) << first.err;
     const double goldBefore = nlohmann::json::parse(first.out).at("gold").get<double>();
     ASSERT_GT(goldBefore, 0);
     RawExec(file, "UPDATE store SET value = '12x4' WHERE key = 'Gold'");
 
-    const Outcome run = Run("--headless --seconds 1" + Save());
+    const ProgramOutcome run = Run("--headless --seconds 1" + Save());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_GE(nlohmann::json::parse(run.out).at("gold").get<double>(), goldBefore);
     EXPECT_NE(run.err.find("\"Gold\""), std::string::npos) << run.err;
@@ -225,11 +188,11 @@ TEST_F(ProgramSaveTest, AnUnreadableGoldIsTakenFromTheBackup) {
 TEST_F(ProgramSaveTest, RestoreListsTheBackupsAndPutsOneBack) {
     std::vector<double> golds;
     for (int run = 0; run < 3; ++run) {
-        const Outcome played = Run("--headless --seconds 10" + Save());
+        const ProgramOutcome played = Run("--headless --seconds 10" + Save());
         ASSERT_EQ(played.status, 0) << played.err;
         golds.push_back(nlohmann::json::parse(played.out).at("gold").get<double>());
     }
-    const Outcome list = Run("save restore" + Save());
+    const ProgramOutcome list = Run("save restore" + Save());
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(Lines(list.out), 3) << list.out;
     EXPECT_NE(list.out.find("Gold " + fmt::format("{}", golds[0])), std::string::npos) << list.out;
@@ -277,12 +240,12 @@ TEST_F(ProgramSaveTest, StopSignalsEndEveryModeWithTheFinalFlush) {
                                            : "");
         ASSERT_TRUE(WaitForFrames(file)) << c.mode;
         kill(child, c.signal);
-        const Outcome run = Finish(child);
+        const ProgramOutcome run = Finish(child);
         const std::string name = std::string(c.mode) + " " + strsignal(c.signal);
         EXPECT_EQ(run.status, 128 + c.signal) << name << ": " << run.err;
         // The exit's flush wrote a backup, and it holds the values the game ended with.
         // (A window that the system hides and shows again while it starts makes one more, earlier.)
-        const Outcome list = Run("save restore" + Save());
+        const ProgramOutcome list = Run("save restore" + Save());
         EXPECT_GE(Lines(list.out), 1) << name << ": " << list.out;
         const std::string newest = list.out.substr(0, list.out.find('\n'));
         const double gold = SavedGold();

@@ -1,5 +1,5 @@
 // Runs the real program the way a player or a support script does and checks what it prints.
-#include "support/TempDir.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,35 +24,8 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public sp::ProgramRunTest {
 protected:
-    Outcome Run(const std::string& arguments) const {
-        const auto outFile = dir / "stdout.txt";
-        const auto errFile = dir / "stderr.txt";
-        // A private data folder keeps the runs away from the developer's real save.
-        const std::string command = "XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_CONFIG_HOME='" +
-                                    (dir / "config").string() + "' XDG_STATE_HOME='" +
-                                    (dir / "state").string() + "' '" + SP_SPLASHPARK_EXE + "' " + arguments +
-                                    " >'" + outFile.string() + "' 2>'" + errFile.string() + "' </dev/null";
-        const int raw = std::system(command.c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.out = ReadFile(outFile);
-        outcome.err = ReadFile(errFile);
-        return outcome;
-    }
-
     std::string SavePath() const { return (dir / "save.db").string(); }
 
     // Starts the program as a child process of its own, its output thrown away.
@@ -91,12 +64,10 @@ protected:
         return value;
     }
 
-    sp::TempDir temp{"program"};
-    const std::filesystem::path& dir = temp.Path();
 };
 
 TEST_F(ProgramTest, HeadlessRunReportsFramesAndCreatesTheSave) {
-    const Outcome run = Run("--headless --seconds 60 --save '" + SavePath() + "'");
+    const sp::ProgramOutcome run = Run("--headless --seconds 60 --save '" + SavePath() + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(report.at("frames").get<int>(), 1800);
@@ -130,7 +101,7 @@ TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {
         {"save list --save=" + (dir / "missing" / "save.db").string(), "missing"},
     };
     for (const Case& c : cases) {
-        const Outcome run = Run(c.arguments);
+        const sp::ProgramOutcome run = Run(c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_TRUE(run.out.empty()) << c.arguments;
         ASSERT_FALSE(run.err.empty()) << c.arguments;
@@ -142,7 +113,7 @@ TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {
 }
 
 TEST_F(ProgramTest, HelpListsEveryFlag) {
-    const Outcome run = Run("--help");
+    const sp::ProgramOutcome run = Run("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* flag :
          {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "--press", "--ads", "save set",
@@ -152,7 +123,7 @@ TEST_F(ProgramTest, HelpListsEveryFlag) {
 
 TEST_F(ProgramTest, SaveEditorSetThenGet) {
     ASSERT_EQ(Run("save set --int Grade 5 --save '" + SavePath() + "'").status, 0);
-    const Outcome get = Run("save get Grade --save '" + SavePath() + "'");
+    const sp::ProgramOutcome get = Run("save get Grade --save '" + SavePath() + "'");
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_EQ(get.out, "5\n");
 }
@@ -163,7 +134,7 @@ void CollectPaths(const nlohmann::json& node, std::set<std::string>& paths) {
 }
 
 TEST_F(ProgramTest, TemplateShowPrintsTheExpandedTreeOfTheMainScreen) {
-    const Outcome run = Run("template show Win_MainWindow");
+    const sp::ProgramOutcome run = Run("template show Win_MainWindow");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto root = nlohmann::json::parse(run.out);
     std::set<std::string> paths;
@@ -188,14 +159,14 @@ TEST_F(ProgramTest, TemplateShowRefusesBadAndUnknownTemplates) {
     std::ofstream(resources / "ui/Parts/Loop.json") << R"({"children": [{"part": "ui/Parts/Loop"}]})";
     const std::string flag = " --resources '" + resources.string() + "'";
 
-    const Outcome loop = Run("template show Win_Loop" + flag);
+    const sp::ProgramOutcome loop = Run("template show Win_Loop" + flag);
     EXPECT_EQ(loop.status, 1);
     EXPECT_TRUE(loop.out.empty());
     EXPECT_NE(loop.err.find("Template ui/Win_Loop: "), std::string::npos) << loop.err;
     EXPECT_NE(loop.err.find("part cycle: ui/Win_Loop -> ui/Parts/Loop -> ui/Parts/Loop"), std::string::npos)
         << loop.err;
 
-    const Outcome unknown = Run("template show Win_Nothing" + flag);
+    const sp::ProgramOutcome unknown = Run("template show Win_Nothing" + flag);
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("no template Win_Nothing"), std::string::npos) << unknown.err;
     EXPECT_EQ(Run("template list").status, 2);
@@ -212,14 +183,14 @@ TEST_F(ProgramTest, ValuesSurviveARunAndARestart) {
 TEST_F(ProgramTest, ADamagedSaveIsKeptAsideAndTheGameStillStarts) {
     const std::string garbage(4096, 'x');
     std::ofstream(SavePath(), std::ios::binary) << garbage;
-    const Outcome run = Run("--headless --seconds 1 --save '" + SavePath() + "'");
+    const sp::ProgramOutcome run = Run("--headless --seconds 1 --save '" + SavePath() + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(nlohmann::json::accept(run.out));
     int keptAside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.path().filename().string().rfind("save.db.damaged-", 0) == 0) {
             ++keptAside;
-            EXPECT_EQ(ReadFile(entry.path()), garbage);
+            EXPECT_EQ(sp::ReadWholeFile(entry.path()), garbage);
         }
     EXPECT_EQ(keptAside, 1);
     EXPECT_NE(run.err.find("[error]"), std::string::npos);
@@ -228,7 +199,7 @@ TEST_F(ProgramTest, ADamagedSaveIsKeptAsideAndTheGameStillStarts) {
 TEST_F(ProgramTest, ThreeHoursBetweenTwoRunsAreOfferedAsOfflineGold) {
     const std::string save = " --save '" + SavePath() + "'";
     const std::int64_t start = 1772445600;
-    const Outcome first = Run("--headless --seconds 60 --tz Europe/Berlin --now " + std::to_string(start) + save);
+    const sp::ProgramOutcome first = Run("--headless --seconds 60 --tz Europe/Berlin --now " + std::to_string(start) + save);
     ASSERT_EQ(first.status, 0) << first.err;
     const auto before = nlohmann::json::parse(first.out);
     EXPECT_EQ(before.at("offline_offer").get<double>(), 0.0);
@@ -240,7 +211,7 @@ TEST_F(ProgramTest, ThreeHoursBetweenTwoRunsAreOfferedAsOfflineGold) {
     for (const char* boost : {"Resident", "Speed", "Earn", "Exp"}) EXPECT_EQ(before.at("boosts").at(boost), 0.0);
 
     // The first run's clock ended 60 s after its start; the second starts three hours later.
-    const Outcome second = Run("--headless --seconds 1 --tz Europe/Berlin --now " +
+    const sp::ProgramOutcome second = Run("--headless --seconds 1 --tz Europe/Berlin --now " +
                                std::to_string(start + 60 + 3 * 3600) + save);
     ASSERT_EQ(second.status, 0) << second.err;
     const auto after = nlohmann::json::parse(second.out);
@@ -253,12 +224,12 @@ TEST_F(ProgramTest, ThreeHoursBetweenTwoRunsAreOfferedAsOfflineGold) {
 
 TEST_F(ProgramTest, NowOutsideTheYearsOneToNineThousandNineHundredNinetyNineIsAUsageError) {
     for (const char* now : {"253402300800", "-62135596801", "9223372036854775807", "99999999999999999999"}) {
-        const Outcome run = Run(std::string("--headless --seconds 1 --now ") + now);
+        const sp::ProgramOutcome run = Run(std::string("--headless --seconds 1 --now ") + now);
         EXPECT_EQ(run.status, 2) << now;
         EXPECT_TRUE(run.out.empty()) << now;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << now << ": " << run.err;
     }
-    const Outcome last = Run("--headless --seconds 1 --now 253402300799 --save '" + SavePath() + "'");
+    const sp::ProgramOutcome last = Run("--headless --seconds 1 --now 253402300799 --save '" + SavePath() + "'");
     EXPECT_EQ(last.status, 0) << last.err;
 }
 
@@ -282,7 +253,7 @@ TEST_F(ProgramTest, AKilledRunCountsTimeAwayFromItsLastSavedFrameOnly) {
     ASSERT_EQ(waitpid(game, &status, 0), game);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    const Outcome saved = Run("save get Last_Save_Time" + save);
+    const sp::ProgramOutcome saved = Run("save get Last_Save_Time" + save);
     ASSERT_EQ(saved.status, 0) << saved.err;
     const std::int64_t lastSeen = std::stoll(saved.out);
     // It ran game time past its start, and its save kept up with it.
@@ -294,12 +265,12 @@ TEST_F(ProgramTest, AKilledRunCountsTimeAwayFromItsLastSavedFrameOnly) {
             std::filesystem::copy_file(SavePath() + suffix, (dir / "copy.db").string() + suffix);
 
     // Five minutes after the last saved frame: under the ten-minute threshold, nothing offered.
-    const Outcome soon = Run("--headless --seconds 0.1 --now " + std::to_string(lastSeen + 5 * 60) + save);
+    const sp::ProgramOutcome soon = Run("--headless --seconds 0.1 --now " + std::to_string(lastSeen + 5 * 60) + save);
     ASSERT_EQ(soon.status, 0) << soon.err;
     EXPECT_EQ(nlohmann::json::parse(soon.out).at("offline_offer").get<double>(), 0.0);
 
     // An hour after it: the box timer ran by exactly that hour, and an offer is made.
-    const Outcome later = Run("--headless --seconds 0.1 --now " + std::to_string(lastSeen + 3600) + " --save '" +
+    const sp::ProgramOutcome later = Run("--headless --seconds 0.1 --now " + std::to_string(lastSeen + 3600) + " --save '" +
                               (dir / "copy.db").string() + "'");
     ASSERT_EQ(later.status, 0) << later.err;
     const auto report = nlohmann::json::parse(later.out);
@@ -357,7 +328,7 @@ TEST_F(ProgramTest, ARunOnADamagedSaveRepairsItAndEndsCleanly) {
         std::filesystem::remove(SavePath());
         for (const std::string& edit : c.edits) ASSERT_EQ(Run("save set --force " + edit + save).status, 0) << edit;
         // A fixed clock, so the time the start-up takes never counts as time away.
-        const Outcome run = Run("--headless --seconds 30 --now 1772445600" + save);
+        const sp::ProgramOutcome run = Run("--headless --seconds 30 --now 1772445600" + save);
         ASSERT_EQ(run.status, 0) << c.edits.front() << ": " << run.err;
         EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
         c.expect(json::parse(run.out));
@@ -383,7 +354,7 @@ TEST_F(ProgramTest, TheZoneFlagPicksTheCalendarOfTheRun) {
 TEST_F(ProgramTest, AScriptedPressBuysAnUpgradeAndTheReportCountsIt) {
     const std::string save = " --save '" + SavePath() + "'";
     ASSERT_EQ(Run("save set --text Gold 5000" + save).status, 0);
-    const Outcome run = Run("--headless --seconds 10 --press MainWindow:BtnCustomers@2 --press MainWindow:Nothing@3" + save);
+    const sp::ProgramOutcome run = Run("--headless --seconds 10 --press MainWindow:BtnCustomers@2 --press MainWindow:Nothing@3" + save);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(report.at("presses"), (nlohmann::json{{"hit", 1}, {"missed", 1}}));
@@ -394,20 +365,20 @@ TEST_F(ProgramTest, AScriptedPressBuysAnUpgradeAndTheReportCountsIt) {
 
 TEST_F(ProgramTest, AMalformedPressIsOneLineNamingItAndStatusTwo) {
     for (const char* value : {"BtnTicket@5", "MainWindow:BtnTicket", "MainWindow:BtnTicket@-2", "MainWindow:BtnTicket@nan"}) {
-        const Outcome run = Run(std::string("--headless --press ") + value);
+        const sp::ProgramOutcome run = Run(std::string("--headless --press ") + value);
         EXPECT_EQ(run.status, 2) << value;
         EXPECT_TRUE(run.out.empty()) << value;
         EXPECT_NE(run.err.find(value), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
     // A window is played by hand: a script of presses needs a run that keeps its own time.
-    const Outcome windowed = Run("--press MainWindow:BtnTicket@5");
+    const sp::ProgramOutcome windowed = Run("--press MainWindow:BtnTicket@5");
     EXPECT_EQ(windowed.status, 2);
     EXPECT_NE(windowed.err.find("--press needs --headless or --screenshot"), std::string::npos) << windowed.err;
 }
 
 TEST_F(ProgramTest, WithoutAnyFlagItSaysTheWindowIsNotThereYet) {
-    const Outcome run = Run("");
+    const sp::ProgramOutcome run = Run("");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--headless"), std::string::npos);
 }
