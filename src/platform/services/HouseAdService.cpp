@@ -36,8 +36,8 @@ HouseAdLayout HouseAdLayout::For(AdFormat format) {
         l.adLabel = {130, 400, 150, 64};
         l.close = {850, 390, 100, 100};
         l.icon = {390, 520, 300, 300};
-        l.title = {130, 860, 820, 120};
-        l.body = {150, 1000, 780, 380};
+        l.title = {130, 850, 820, 130};
+        l.body = {130, 1000, 820, 380};
         l.button = {340, 1400, 400, 120};
         return l;
     }
@@ -45,8 +45,8 @@ HouseAdLayout HouseAdLayout::For(AdFormat format) {
     l.adLabel = {40, 50, 150, 64};
     l.close = {930, 40, 110, 110};
     l.icon = {340, 260, 400, 400};
-    l.title = {80, 720, 920, 130};
-    l.body = {100, 870, 880, 360};
+    l.title = {80, 700, 920, 150};
+    l.body = {100, 880, 880, 340};
     l.countdown = {420, 1250, 240, 240};
     l.status = {80, 1520, 920, 90};
     l.button = {290, 1660, 500, 140};
