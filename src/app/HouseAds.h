@@ -31,7 +31,8 @@ public:
 
 private:
     HouseAdService service;
-    std::array<int, 3> next{0, 1, 2};
+    // Where each kind is in the list, by AdFormat: a video starts with the player's progress.
+    std::array<int, 3> next{5, 0, 1};
 };
 
 }  // namespace sp

@@ -61,8 +61,11 @@ TEST_F(ProgramTest, HeadlessRunReportsFramesAndCreatesTheSave) {
 }
 
 TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {
-    const std::array<std::string, 5> cases = {"--bogus", "--headless --seconds abc", "--headless --seconds",
-                                              "--resources /no/such/folder --headless", "--headless --ads sometimes"};
+    const std::array<std::string, 8> cases = {"--bogus", "--headless --seconds abc", "--headless --seconds",
+                                              "--resources /no/such/folder --headless", "--headless --ads sometimes",
+                                              "--headless --ads house",
+                                              "--screenshot x.png --show-ad rewarded@2",
+                                              "--screenshot x.png --ads house --show-ad video@2"};
     for (const std::string& arguments : cases) {
         const Outcome run = Run(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
@@ -76,7 +79,8 @@ TEST_F(ProgramTest, HelpListsEveryFlag) {
     const Outcome run = Run("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* flag :
-         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "--press", "save set"})
+         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "--press", "--ads", "--show-ad",
+          "save set"})
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 

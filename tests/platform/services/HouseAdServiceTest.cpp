@@ -2,10 +2,14 @@
 // clock the test moves by hand.
 #include "platform/services/HouseAdService.h"
 
+#include "platform/config/Settings.h"
+#include "platform/log/Log.h"
 #include "platform/loop/Time.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,6 +206,23 @@ TEST_F(HouseAdServiceTest, ACardWhoseObjectIsDroppedStillClosesAndGivesTheSpeedB
     EXPECT_EQ(service.OpenCard(), nullptr);
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_TRUE(events.empty());
+}
+
+// The cards' seconds come from the settings file; a value no player could sit through (or a
+// negative one) is refused with a warning and the usual one is kept.
+TEST(HouseAdTimingTest, ComesFromTheSettingsWithinBounds) {
+    TempDir dir("house-ad-timing");
+    std::ofstream(dir / "settings.json")
+        << R"({"ads": {"house": {"reward_seconds": 8, "interstitial_close_seconds": -1, "load_seconds": 3600}}})";
+    LogCapture logs;
+    Settings::Load(dir / "settings.json", std::nullopt);
+    const HouseAdTiming timing = HouseAdTiming::FromSettings();
+    Settings::Reset();
+    EXPECT_EQ(timing.rewardSeconds, 8);
+    EXPECT_EQ(timing.interstitialCloseSeconds, HouseAdTiming{}.interstitialCloseSeconds);
+    EXPECT_EQ(timing.loadSeconds, HouseAdTiming{}.loadSeconds);
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "ads.house.interstitial_close_seconds should lie between 0 and 30"));
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "ads.house.load_seconds should lie between 0 and 10"));
 }
 
 }  // namespace
