@@ -198,11 +198,7 @@ bool HouseAdService::Press(Vec2 screen, Vec2 screenSize) {
 }
 
 void HouseAdService::DeliverEvents() {
-    if (onInitialized_) {
-        auto done = std::move(*onInitialized_);
-        onInitialized_.reset();
-        if (done) done();
-    }
+    if (auto done = std::exchange(onInitialized_, nullptr)) done();
     UpdateCard();
     if (ShownBanner() && content_ && Now() - banner_->shownAt >= timing_.bannerRotateSeconds) {
         banner_->view.content = content_(AdFormat::Banner);

@@ -3,7 +3,6 @@
 #include "platform/math/Vec2.h"
 #include "platform/services/AdService.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -153,7 +152,7 @@ private:
     HouseAdTiming timing_;
     RealClock clock_;
     float bannerHeight_;
-    std::optional<std::function<void()>> onInitialized_;
+    std::function<void()> onInitialized_;
     std::vector<Pending> pending_;
     std::optional<OpenCardState> card_;
     std::optional<BannerState> banner_;
