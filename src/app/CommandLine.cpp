@@ -53,6 +53,21 @@ std::optional<std::string> ExtractValue(std::vector<std::string>& words, const s
 
 }  // namespace
 
+std::optional<AppOptions::AdPreview> ParseAdPreview(std::string_view text) {
+    const std::size_t at = text.rfind('@');
+    if (at == std::string_view::npos) return std::nullopt;
+    AppOptions::AdPreview preview;
+    const std::string_view kind = text.substr(0, at);
+    if (kind == "rewarded") preview.format = AdFormat::Rewarded;
+    else if (kind == "interstitial") preview.format = AdFormat::Interstitial;
+    else return std::nullopt;
+    const std::string seconds(text.substr(at + 1));
+    if (seconds.empty() || !CLI::detail::lexical_cast(seconds, preview.seconds) || !std::isfinite(preview.seconds) ||
+        preview.seconds < 0)
+        return std::nullopt;
+    return preview;
+}
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParseResult result;
     AppOptions& options = result.options;
@@ -152,8 +167,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     std::string ads;
     app.add_option("--ads", ads,
                    "Scripted advertisements: ready (always loaded), none (never load), fail (every load fails), "
-                   "no-reward (videos close before their reward)")
-        ->check(CLI::IsMember({"ready", "none", "fail", "no-reward"}));
+                   "no-reward (videos close before their reward); or house, the desktop's own cards (the "
+                   "default with a window)")
+        ->check(CLI::IsMember({"ready", "none", "fail", "no-reward", "house"}));
+    std::string showAd;
+    app.add_option("--show-ad", showAd,
+                   "In a screenshot run with --ads house, open a house card of its own at this game time: "
+                   "rewarded@SECONDS or interstitial@SECONDS (the game grants nothing for it)")
+        ->type_name("KIND@SECONDS")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseAdPreview(text) ? std::string{}
+                                            : "must be rewarded@SECONDS or interstitial@SECONDS with SECONDS a "
+                                              "finite number, 0 or more, not " + text;
+            },
+            ""));
     std::vector<std::string> presses;
     app.add_option("--press", presses,
                    "Press a control at this game time in a headless or screenshot run: WINDOW:PATH@SECONDS, "
@@ -189,11 +217,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!timeZone.empty()) options.timeZone = timeZone;
     if (!preset.empty()) options.preset = preset;
     if (worldOption->count() > 0) options.world = world;
-    if (!ads.empty()) options.ads = ParseAdScript(ads);
+    if (ads == "house") options.houseAdsAsked = true;
+    else if (!ads.empty()) options.ads = ParseAdScript(ads);
+    if (!showAd.empty()) options.showAd = ParseAdPreview(showAd);
     for (const std::string& text : presses) options.presses.push_back(*ScriptedPress::Parse(text));
     // A window is played by hand; a script of presses needs a run that keeps its own time.
     if (!options.presses.empty() && !options.headless && !options.screenshot) {
         err << "splashpark: --press needs --headless or --screenshot\n";
+        result.exitCode = 2;
+    }
+    // House cards are drawn; a run without pictures has nobody to close them.
+    if (options.houseAdsAsked && options.headless) {
+        err << "splashpark: --ads house needs a window or --screenshot\n";
+        result.exitCode = 2;
+    }
+    if (options.showAd && !(options.screenshot && options.houseAdsAsked)) {
+        err << "splashpark: --show-ad needs --screenshot and --ads house\n";
         result.exitCode = 2;
     }
     return result;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sp {
@@ -35,6 +36,18 @@ struct AppOptions {
     // How a scripted advertising service answers; unset, a window shows the house ads and a run
     // without one answers as `Ready`.
     std::optional<AdScript> ads;
+    // "--ads house": the house advertisements, in a screenshot run too.
+    bool houseAdsAsked = false;
+    // A house advertisement a screenshot run opens on its own at a moment of game time, so its
+    // picture can show one; it is not asked for by the game, which grants nothing for it.
+    struct AdPreview {
+        AdFormat format = AdFormat::Rewarded;
+        double seconds = 0;
+    };
+    std::optional<AdPreview> showAd;
+
+    // Whether this run shows the house advertisements rather than scripted answers.
+    bool HouseAds() const { return houseAdsAsked || (!ads && !headless && !screenshot); }
     // The presses a headless or screenshot run makes, by their time (as given when times tie).
     std::vector<ScriptedPress> presses;
     // Set when the first word is "save": the editor's own words, with --save taken out.
@@ -48,6 +61,9 @@ struct ParseResult {
     // Set when the program should stop at once with this status (after --help, or a bad flag).
     std::optional<int> exitCode;
 };
+
+// "rewarded@3" or "interstitial@2.5"; nullopt for anything else.
+std::optional<AppOptions::AdPreview> ParseAdPreview(std::string_view text);
 
 // Parses the arguments after the program name. Help goes to `out`; a bad flag or value is one
 // line on `err` naming it, with exit status 2.

@@ -3,6 +3,7 @@
 #include "app/DesktopSession.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRun.h"
+#include "app/HouseAds.h"
 #include "app/MaxedPreset.h"
 #include "app/SaveLocation.h"
 #include "app/ScriptedPresses.h"
@@ -17,6 +18,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sp {
@@ -31,6 +33,17 @@ std::unique_ptr<KeyValueStore> OpenStore(const AppOptions& options, std::ostream
     else store = OpenSaveStore(options.savePath, err);
     if (store && options.preset) ApplyMaxedPreset(*store);
     return store;
+}
+
+// An advertisement of the service's own, outside the game: shown as soon as it has loaded.
+std::unique_ptr<AdObject> OpenPreview(AdService& service, AdFormat format) {
+    std::unique_ptr<AdObject> ad = service.Create(format, "preview");
+    AdObject* raw = ad.get();
+    ad->SetListener([raw](const AdEvent& event) {
+        if (event.kind == AdEventKind::Loaded) raw->Show();
+    });
+    ad->Load();
+    return ad;
 }
 }  // namespace
 
@@ -49,12 +62,16 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
     SdlAudio audio;
     AudioBackend::Set(&audio);
     {
+        std::unique_ptr<HouseAds> houseAds;
+        if (options.HouseAds()) houseAds = std::make_unique<HouseAds>();
         GameHost host(*store);
+        if (houseAds) houseAds->Install(host);
         host.Boot();
         // The first frame starts the game; the music comes in once the sound player exists.
         host.Step();
         SoundMgr::Instance().PlayBgMusic(MUSIC);
         DesktopSession session(host, window->Renderer());
+        if (houseAds) session.Renderer().ShowHouseAds(&houseAds->Service());
         window->Run(session);
         host.Shutdown();
     }
@@ -76,14 +93,28 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
     {
         const Viewport viewport = offscreen->FullViewport();
         DesktopSession::ApplyScreenSize(viewport);
+        std::unique_ptr<HouseAds> houseAds;
+        if (options.HouseAds()) houseAds = std::make_unique<HouseAds>();
         GameHost host(*store);
+        if (houseAds) houseAds->Install(host);
         host.Boot();
         ScriptedPresses presses(options.presses);
         presses.RunFrames(host, 1);
         DesktopSession::ApplyScreenSize(viewport);
-        presses.RunFrames(host, std::max<std::int64_t>(0, std::llround(options.seconds / FrameLoop::STEP_SECONDS) - 1));
+        const std::int64_t frames = std::max<std::int64_t>(0, std::llround(options.seconds / FrameLoop::STEP_SECONDS) - 1);
+        std::unique_ptr<AdObject> preview;
+        if (options.showAd && houseAds) {
+            const std::int64_t before = std::clamp<std::int64_t>(
+                std::llround(options.showAd->seconds / FrameLoop::STEP_SECONDS) - 1, 0, frames);
+            presses.RunFrames(host, before);
+            preview = OpenPreview(houseAds->Service(), options.showAd->format);
+            presses.RunFrames(host, frames - before);
+        } else {
+            presses.RunFrames(host, frames);
+        }
         presses.Finish(host);
         SceneRenderer scene(offscreen->Renderer());
+        if (houseAds) scene.ShowHouseAds(&houseAds->Service());
         SDL_SetRenderDrawColor(offscreen->Renderer(), 0, 0, 0, 255);
         SDL_RenderClear(offscreen->Renderer());
         scene.Draw(DesktopSession::CurrentParkFrame(), viewport);

@@ -65,6 +65,7 @@ int GameHost::AdvanceRealTime(double seconds) {
 }
 
 bool GameHost::Press(const Vec2& screen) {
+    if (frontLayer && frontLayer(screen)) return true;
     if (EventSystem::Press(screen)) return true;
     Input::FeedPress(screen);
     return false;

@@ -5,6 +5,7 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace sp {
 
@@ -29,10 +30,14 @@ public:
     // Runs the frames due after this much real time (bounded catch-up); returns how many ran.
     int AdvanceRealTime(double seconds);
 
-    // A player's press at this screen point (pixels from the lower-left corner): the interface
-    // takes it first, front to back, and only a press it leaves reaches the park, in the next
-    // frame. True when the interface took it.
+    // A player's press at this screen point (pixels from the lower-left corner): the front layer
+    // and then the interface take it first, front to back, and only a press they leave reaches
+    // the park, in the next frame. True when one of them took it.
     bool Press(const Vec2& screen);
+    // Something drawn in front of the whole game (a house advertisement) that sees every press
+    // first and returns true for one it takes; an empty function removes it.
+    using FrontLayer = std::function<bool(const Vec2& screen)>;
+    void SetFrontLayer(FrontLayer layer) { frontLayer = std::move(layer); }
 
     // Application life events as a phone application gets them. Being paused, losing focus or
     // closing writes the whole store to disk; being paused or closing also keeps a backup of it.
@@ -51,6 +56,7 @@ private:
     KeyValueStore& store;
     FrameLoop loop;
     Launch* launch = nullptr;
+    FrontLayer frontLayer;
     std::int64_t frames = 0;
     // The frame count at the last backup of the save (none yet: -1).
     std::int64_t backedUpAtFrame = -1;

@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
     if (options.timeZone) LocalTimeZone::Set(*options.timeZone);
     if (options.now) Clock::UseManual(*options.now);
     if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
-    // Runs without a window answer advertisement requests by script, at once.
+    // Runs without a window answer advertisement requests by script, at once, and so does a
+    // window given --ads; otherwise the desktop run installs its house advertisements.
     ScriptedAdService scriptedAds(options.ads.value_or(AdScript::Ready));
-    if (options.headless || options.screenshot) AdService::Set(&scriptedAds);
+    if (!options.HouseAds()) AdService::Set(&scriptedAds);
     if (options.headless) return RunHeadless(options, std::cout, std::cerr);
 #if SP_HAVE_SDL
     if (options.screenshot) return RunScreenshot(options, std::cout, std::cerr);

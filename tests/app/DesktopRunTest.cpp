@@ -76,6 +76,40 @@ TEST_F(DesktopRunTest, ScreenshotAfterTwentySecondsShowsTheParkWithVisitorsAndTh
     EXPECT_GE(skin, 10) << "no visitor drawn";
 }
 
+// A house video opened two seconds before the picture: its dark full-screen card with the
+// countdown ring part filled.
+TEST_F(DesktopRunTest, ScreenshotWithAHouseVideoOpenShowsItsCountdown) {
+    const auto png = dir.Path() / "video.png";
+    std::string err;
+    ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                  "--screenshot '" + png.string() + "' --seconds 3 --ads house --show-ad rewarded@0.5 --save '" +
+                      (dir.Path() / "save.db").string() + "'",
+                  err),
+              0)
+        << err;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    const auto* pixels = static_cast<const std::uint8_t*>(image->pixels);
+    auto count = [&](int x0, int y0, int x1, int y1, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = pixels + y * image->pitch + x * 4;
+                n += std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6;
+            }
+        return n;
+    };
+    // The card's navy down the left edge, and the ring's yellow where the countdown sits.
+    const int navyEdge = count(0, 0, 20, image->h, 11, 61, 107);
+    const int yellowRing = count(image->w * 2 / 5, image->h * 5 / 8, image->w * 3 / 5, image->h * 7 / 9, 255, 210, 60);
+    SDL_FreeSurface(image);
+    EXPECT_GE(navyEdge, 20 * 960 * 9 / 10);
+    EXPECT_GE(yellowRing, 200);
+}
+
 TEST_F(DesktopRunTest, WithoutADisplayTheWindowRunPointsToHeadless) {
     std::string err;
     EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "", err), 2);

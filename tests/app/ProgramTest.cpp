@@ -85,6 +85,9 @@ TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {
     const Case cases[] = {
         {"--bogus", "--bogus"},
         {"--headless --ads sometimes", "--ads"},
+        {"--headless --ads house", "--ads"},
+        {"--screenshot x.png --show-ad rewarded@2", "--show-ad"},
+        {"--screenshot x.png --ads house --show-ad video@2", "--show-ad"},
         {"--headless --seconds abc", "--seconds"},
         {"--headless --seconds", "--seconds"},
         {"--resources /no/such/folder --headless", "--resources"},

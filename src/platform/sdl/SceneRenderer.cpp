@@ -10,7 +10,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : SceneRenderer(renderer, L
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<const LookBook> look)
     : renderer_(renderer), sprites_(renderer, fonts_), texts_(renderer, fonts_), park_(renderer, sprites_, texts_, look),
-      ui_(renderer, sprites_, texts_, look) {
+      ui_(renderer, sprites_, texts_, look), houseAds_(renderer, sprites_, texts_) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -18,6 +18,7 @@ void SceneRenderer::Draw(const ParkFrame& park, const Viewport& viewport) {
     park_.Draw(park, viewport);
     ui_.Draw(viewport);
     if (!notice_.empty()) DrawNotice(viewport);
+    if (houseAdService_) houseAds_.Draw(*houseAdService_, viewport);
     texts_.EndFrame();
     sprites_.EndFrame();
 }

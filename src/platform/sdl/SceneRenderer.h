@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/HouseAdRenderer.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/LookBook.h"
 #include "platform/sdl/ParkRenderer.h"
@@ -15,7 +16,8 @@ struct SDL_Renderer;
 namespace sp {
 
 // One picture of the game: the park through its camera, then the interface over it, as the look
-// book describes them. Owns the fonts and the texture caches of one renderer.
+// book describes them, then the house advertisements when there are any. Owns the fonts and the
+// texture caches of one renderer.
 class SceneRenderer {
 public:
     // With the look of the resources root.
@@ -29,6 +31,8 @@ public:
     void SetNotice(std::string text) { notice_ = std::move(text); }
 
     ParkRenderer& Park() { return park_; }
+    // The advertisements drawn in front of the game (nullptr: none).
+    void ShowHouseAds(const HouseAdService* ads) { houseAdService_ = ads; }
 
 private:
     SDL_Renderer* renderer_;
@@ -37,6 +41,8 @@ private:
     TextCache texts_;
     ParkRenderer park_;
     UiRenderer ui_;
+    HouseAdRenderer houseAds_;
+    const HouseAdService* houseAdService_ = nullptr;
     std::string notice_;
 
     void DrawNotice(const Viewport& viewport);
