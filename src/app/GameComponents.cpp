@@ -8,7 +8,9 @@
 #include "tables/LangProxy.h"
 #include "ui/AnimText.h"
 #include "ui/BattleWindow.h"
+#include "ui/BonusTipWindow.h"
 #include "ui/CameraFitProxy.h"
+#include "ui/CollectWindow.h"
 #include "ui/EffectWindow.h"
 #include "ui/GameOverWindow.h"
 #include "ui/GuideWindow.h"
@@ -17,6 +19,7 @@
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RotateSelfProxy.h"
+#include "ui/SecondDayWindow.h"
 #include "ui/ScaleProxy.h"
 #include "ui/ToggleProxy.h"
 #include "ui/smoothFollow_video.h"
@@ -113,6 +116,9 @@ void RegisterGameComponents() {
     registry.RegisterType<EffectWindow>("EffectWindow");
     registry.RegisterType<GuideWindow>("GuideWindow");
     registry.RegisterType<MainWindow>("MainWindow");
+    registry.RegisterType<CollectWindow>("CollectWindow");
+    registry.RegisterType<BonusTipWindow>("BonusTipWindow");
+    registry.RegisterType<SecondDayWindow>("SecondDayWindow");
 }
 
 }  // namespace sp

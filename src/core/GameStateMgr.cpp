@@ -1,8 +1,10 @@
 #include "core/GameStateMgr.h"
 
+#include "economy/OfflineMgr.h"
 #include "park/BattleMgr.h"
 #include "platform/log/Log.h"
 #include "ui/BattleWindow.h"
+#include "ui/CollectWindow.h"
 #include "ui/EffectWindow.h"
 #include "ui/GameOverWindow.h"
 #include "ui/GuideWindow.h"
@@ -26,6 +28,10 @@ void GameStateMgr::SwitchState(GameState state) {
             windows.OpenWindow<LoadingWindow>();
             break;
         case GameState::Main:
+            // Set before the main screen's opening asks for the first offline check.
+            OfflineMgr::Instance().SetOfferHook([](double total) {
+                if (CollectWindow* collect = CollectWindow::Instance()) collect->SetData(CollectType::Offline, total);
+            });
             windows.OpenWindow<EffectWindow>();
             windows.OpenWindow<GuideWindow>();
             windows.OpenWindow<MainWindow>();

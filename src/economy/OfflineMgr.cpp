@@ -97,6 +97,7 @@ void OfflineMgr::CheckOffMoeny() {
     const int whole = static_cast<int>(std::floor(within));
     for (int k = 0; k < whole; ++k) totalMoney += GetOfflineMoney(k, 1.0);
     totalMoney += GetOfflineMoney(whole, within - static_cast<float>(whole));
+    if (totalMoney > 0.0 && offerHook) offerHook(totalMoney);
 }
 
 void OfflineMgr::SaveTime() { SetLastSaveTime(TimeMgr::GetTimeStamp(true)); }

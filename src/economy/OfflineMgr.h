@@ -4,7 +4,9 @@
 #include "core/Singleton.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace sp {
 
@@ -40,8 +42,14 @@ public:
     void InitOfflineMoney();
     // The bucket's hourly rate times the hours, 0 for a bucket the table lacks.
     double GetOfflineMoney(int key, double times) const;
-    // Adds the gold for the time away since the last save (once per return) to the offer.
+    // Adds the gold for the time away since the last save (once per return) to the offer, and
+    // offers the waiting total.
     void CheckOffMoeny();
+    // Who shows the offer. Managers cannot open windows, so the window layer sets this when the
+    // main screen starts: a plain call keeps the offer and its window in step (a bus message would
+    // need a new kind and arrives the same way). Unset, the offer just waits.
+    using OfferHook = std::function<void(double total)>;
+    void SetOfferHook(OfferHook hook) { offerHook = std::move(hook); }
     void SaveTime();
     // Called every frame while the game runs: keeps the stored last-seen time at the clock's
     // current second, so a game that ends without a pause (killed, crashed) counts only the time
@@ -71,6 +79,7 @@ private:
     // and closes it, so a second check in the same stay adds nothing.
     bool returnPending = true;
     double lastAwaySeconds = 0.0;
+    OfferHook offerHook;
 };
 
 }  // namespace sp

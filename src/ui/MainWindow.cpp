@@ -22,8 +22,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/AdManager.h"
 #include "tables/RefLanguage.h"
 #include "ui/AnimText.h"
+#include "ui/CollectWindow.h"
 #include "ui/WindowMgr.h"
 
 #include <fmt/format.h>
@@ -168,6 +170,7 @@ const MessageTable<MainWindow> MainWindow::messages{
     {SendType::OpenBoxTimeChange, &MainWindow::OnOpenBoxTimeChange},
     {SendType::CloseNewWorldTipWindow, &MainWindow::OnCloseNewWorldTipWindow},
     {SendType::LoadBanner, &MainWindow::OnLoadBanner},
+    {SendType::OpenLevelCollect, &MainWindow::OnOpenLevelCollect},
 };
 
 void MainWindow::InitMsg() {
@@ -281,9 +284,17 @@ void MainWindow::OnCloseNewWorldTipWindow(const Payload&) {
 
 void MainWindow::OnLoadBanner(const Payload&) { RefreshBanner(); }
 
+// The level-up button's request is answered here, in the window layer: the player level itself
+// cannot open windows.
+void MainWindow::OnOpenLevelCollect(const Payload&) {
+    if (CollectWindow* collect = CollectWindow::Instance())
+        collect->SetData(CollectType::LevelUp, GradeMgr::Instance().GetColletGold());
+}
+
 // Buttons ---------------------------------------------------------------------------------------
 
 void MainWindow::Upgrade(BaseData* item) {
+    AdManager::Instance().ShowInterAD();
     if (item) item->TryUpgrade();
 }
 
@@ -349,8 +360,7 @@ void MainWindow::CheckUnlockNewWorldTip() {
 }
 
 void MainWindow::RefreshBanner() {
-    // No advertising service yet, so no banner is ever shown.
-    const bool banner = false;
+    const bool banner = AdManager::Instance().IsShowBanner();
     for (UpgradeButton* controls : {&ticket, &customers, &speed}) {
         auto* rt = controls->node ? controls->node->GetComponent<RectTransform>() : nullptr;
         if (!rt) continue;

@@ -61,6 +61,7 @@ public:
     void OnOpenBoxTimeChange(const Payload& payload);
     void OnCloseNewWorldTipWindow(const Payload& payload);
     void OnLoadBanner(const Payload& payload);
+    void OnOpenLevelCollect(const Payload& payload);
 
     // Button operations.
     void OnBtnTicketClick();

@@ -13,6 +13,7 @@
 #include "platform/look/ParticleEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/AdManager.h"
 #include "support/GameHarness.h"
 #include "ui/MainWindow.h"
 
@@ -163,6 +164,21 @@ TEST(MainWindowTest, UpgradeButtonsSitAtTheirHeightWithoutABanner) {
     for (const char* button : {"BtnTicket", "BtnLiftSpeed", "BtnCustomers"})
         EXPECT_FLOAT_EQ(game.UiNode(MAIN, button)->GetComponent<RectTransform>()->AnchoredPosition().y,
                         MainWindow::BtnHeight);
+}
+
+TEST(MainWindowTest, TheUpgradeButtonsMakeRoomForALoadedBanner) {
+    for (const auto& [ads, height] : {std::pair{AdScript::Ready, MainWindow::BtnHeight + MainWindow::BannerHeight},
+                                      std::pair{AdScript::None, MainWindow::BtnHeight}}) {
+        Options options = Options::WithSaved(TutorialDoneUpTo(1));
+        options.ads = ads;
+        GameHarness game(options);
+        game.Boot();
+        game.AdvanceSeconds(0.5);
+        EXPECT_EQ(AdManager::Instance().IsShowBanner(), ads == AdScript::Ready);
+        for (const char* button : {"BtnTicket", "BtnLiftSpeed", "BtnCustomers"})
+            EXPECT_FLOAT_EQ(game.UiNode(MAIN, button)->GetComponent<RectTransform>()->AnchoredPosition().y, height)
+                << button;
+    }
 }
 
 TEST(MainWindowTest, AFinishedBoxCountdownShowsTheNewClientTextAndTheMarker) {

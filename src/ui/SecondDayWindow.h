@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/UiEvent.h"
+#include "ui/BaseWindowWrapper.h"
+
+#include <utility>
+#include <vector>
+
+namespace sp {
+
+class Button;
+
+// The one-time gift for coming back on a later calendar day: gold and diamonds, paid when the
+// window closes, whichever button closed it.
+class SecondDayWindow : public BaseWindowWrapper<SecondDayWindow> {
+public:
+    static constexpr double REWARD_GOLD = 1000;
+    static constexpr double REWARD_DIAMONDS = 30;
+
+    void InitCtrl() override;
+    void OnClose() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+
+    // Pays the gift and marks it taken for good; a gift already taken pays nothing.
+    void Reward();
+
+private:
+    Button* btnCollect = nullptr;
+    Button* btnClose = nullptr;
+    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+};
+
+}  // namespace sp
