@@ -14,6 +14,7 @@
 #include "ui/GuideWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/RewardItem.h"
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RotateSelfProxy.h"
@@ -113,6 +114,7 @@ void RegisterGameComponents() {
     registry.RegisterType<EffectWindow>("EffectWindow");
     registry.RegisterType<GuideWindow>("GuideWindow");
     registry.RegisterType<MainWindow>("MainWindow");
+    registry.RegisterType<RewardItem>("RewardItem");
 }
 
 }  // namespace sp
