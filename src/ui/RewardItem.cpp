@@ -377,7 +377,12 @@ Routine RewardItem::ShowShort(Short kind, bool isShow, float delay) {
     if (kind == Short::Money && !MoneyGuideDone()) {
         Image* graphic = offer.rt->GetNode()->GetComponent<Image>();
         tween->OnComplete([graphic] {
-            Send::SendMsg(SendType::RequestShowGuide, {true, static_cast<int>(GuideId::MoneyBonus), graphic});
+            const int step = static_cast<int>(GuideId::MoneyBonus);
+            if (graphic) {
+                Send::SendMsg(SendType::RequestShowGuide, {true, step, graphic});
+            } else {
+                Send::SendMsg(SendType::RequestShowGuide, {true, step});
+            }
         });
     }
 }

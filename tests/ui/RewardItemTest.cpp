@@ -6,6 +6,7 @@
 #include "economy/GuideMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/RewardMgr.h"
+#include "platform/headless/HeadlessVibration.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -247,9 +249,11 @@ TEST(RewardItemTest, ACompletedVideoHidesEveryOfferButTheSpeedOne) {
     }
 }
 
-TEST(RewardItemTest, AShortOfferTappedWithoutALoadedVideoGrantsNothing) {
+TEST(RewardItemTest, AShortOfferTappedWithoutALoadedVideoOnlyVibrates) {
+    HeadlessVibration vibration;
     GameHarness game(Player(8));
     game.Boot();
+    VibrationDevice::Set(&vibration);
     RewardItem& bar = Bar(game);
     ASSERT_EQ(OffersShownDuring(game, 31), std::vector<std::string>{"speed"});
     game.Ads().SetScript(AdScript::None);
@@ -261,6 +265,8 @@ TEST(RewardItemTest, AShortOfferTappedWithoutALoadedVideoGrantsNothing) {
     game.AdvanceSeconds(0.1);
     EXPECT_FALSE(bar.LastBonusTip().has_value());
     EXPECT_FALSE(bar.IsShowDoubleSpeed());
+    const auto& felt = vibration.Requests();
+    EXPECT_EQ(std::count(felt.begin(), felt.end(), HapticType::MediumImpact), 1);
 }
 
 }  // namespace
