@@ -16,6 +16,7 @@
 #include "ui/GuideWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/RewardItem.h"
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RotateSelfProxy.h"
@@ -119,6 +120,7 @@ void RegisterGameComponents() {
     registry.RegisterType<CollectWindow>("CollectWindow");
     registry.RegisterType<BonusTipWindow>("BonusTipWindow");
     registry.RegisterType<SecondDayWindow>("SecondDayWindow");
+    registry.RegisterType<RewardItem>("RewardItem");
 }
 
 }  // namespace sp

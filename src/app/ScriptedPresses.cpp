@@ -1,6 +1,7 @@
 #include "app/ScriptedPresses.h"
 
 #include "app/GameHost.h"
+#include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/loop/StopSignal.h"
 #include "platform/loop/FrameLoop.h"
@@ -59,6 +60,7 @@ std::string PressOutcome::Reason() const {
         case Kind::NotOpen: return "its window is not open";
         case Kind::Missing: return "there is no control at that path";
         case Kind::Hidden: return "the control is hidden";
+        case Kind::OffScreen: return "the control is off the screen";
         case Kind::CaughtBefore: return caughtBy + " in front of it caught the press";
         case Kind::NothingThere: return "nothing on the screen takes a press there";
     }
@@ -74,6 +76,9 @@ PressOutcome PressControl(GameHost& host, const std::string& window, const std::
     if (!node->ActiveInHierarchy()) return {Kind::Hidden, {}};
     const UiMatrix toCanvas = RectTransform::LocalToCanvas(node);
     const Vec2 screen = Canvas::CanvasToScreen(toCanvas.Apply(RectTransform::LocalRect(node).Center()));
+    if (screen.x < 0 || screen.y < 0 || screen.x >= static_cast<float>(Device::ScreenWidth()) ||
+        screen.y >= static_cast<float>(Device::ScreenHeight()))
+        return {Kind::OffScreen, {}};
     Node* hit = EventSystem::Raycast(screen);
     host.Press(screen);
     if (!hit) return {Kind::NothingThere, {}};

@@ -32,6 +32,7 @@ struct PressOutcome {
         NotOpen,      // its window is not open
         Missing,      // the window has no node at that path
         Hidden,       // it or a node above it is inactive
+        OffScreen,    // its middle lies outside the screen, where no finger can tap
         CaughtBefore, // something drawn in front of it took the tap
         NothingThere, // no interface at that point: the tap went on to the park
     };

@@ -26,6 +26,7 @@
 #include "tables/RefLanguage.h"
 #include "ui/AnimText.h"
 #include "ui/CollectWindow.h"
+#include "ui/RewardItem.h"
 #include "ui/WindowMgr.h"
 
 #include <fmt/format.h>
@@ -106,6 +107,7 @@ void MainWindow::InitCtrl() {
     btnSign = root->Find("top/btnSign");
     btnTurntable = root->Find("top/btnTurntable");
     rewardItem = root->Find("top/Reward");
+    rewardBar = rewardItem ? rewardItem->GetComponent<RewardItem>() : nullptr;
     TranCoin = root->Find("top/coin");
     TranDiamond = root->Find("top/Diamonds");
     // A new run makes a new main screen.
@@ -132,6 +134,7 @@ void MainWindow::InitCtrl() {
     if (btnRole) btnRole->SetActive(FirstWorldSeatsLevel() > ROLE_AFTER);
     for (Node* tip : {ticket.tip, speed.tip, customers.tip})
         if (tip) tip->SetActive(false);
+    if (rewardBar) rewardBar->InitCtrl();
 }
 
 void MainWindow::SetAppearUnlockNewWorldTip(bool value) {
@@ -149,6 +152,10 @@ void MainWindow::OnPreOpen() {
     if (txtDiamond) txtDiamond->SetTarget(CurrencyMgr::Instance().Diamond());
     RefreshBoxTime(RoleMgr::Instance().OpenBoxTime());
     RefreshBanner();
+}
+
+void MainWindow::OnOpen() {
+    if (rewardBar) rewardBar->OnOpen();
 }
 
 void MainWindow::ListenTo(Button* button, void (MainWindow::*handler)()) {
@@ -192,12 +199,14 @@ void MainWindow::InitMsg() {
     open(btnOrnament, "OrnamentsWindow", -1);
     open(btnFacility, "FacilityWindow", -1);
     open(btnRole, "RoleWindow", Step(GuideId::RoleBtn));
+    if (rewardBar) rewardBar->InitMsg();
 }
 
 void MainWindow::ClearMsg() {
     messages.UnregisterAll(this);
     for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
     listeners.clear();
+    if (rewardBar) rewardBar->ClearMsg();
 }
 
 // Messages --------------------------------------------------------------------------------------

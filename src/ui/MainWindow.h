@@ -20,6 +20,7 @@ class Button;
 class Image;
 class ParticleEffect;
 class RectTransform;
+class RewardItem;
 class Text;
 
 // The main screen over the park: gold, diamonds, level and experience; the three upgrade buttons
@@ -41,6 +42,7 @@ public:
 
     void InitCtrl() override;
     void OnPreOpen() override;
+    void OnOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
 
@@ -119,6 +121,8 @@ private:
     Node* btnSign = nullptr;
     Node* btnTurntable = nullptr;
     Node* rewardItem = nullptr;
+    // The boost bar on "top/Reward" follows the main screen's lifecycle.
+    RewardItem* rewardBar = nullptr;
     Node* btnMap = nullptr;
     Image* imgMapBg = nullptr;
     Node* goMapUnlockTip = nullptr;

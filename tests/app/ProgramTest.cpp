@@ -143,10 +143,11 @@ TEST_F(ProgramTest, TemplateShowPrintsTheExpandedTreeOfTheMainScreen) {
     const auto root = nlohmann::json::parse(run.out);
     std::set<std::string> paths;
     CollectPaths(root, paths);
-    EXPECT_EQ(paths.size(), 61u);
+    EXPECT_EQ(paths.size(), 79u);
     for (const char* path : {"top/TxtCurrency", "top/exp/expFill", "top/btnLevelUp/label", "top/BtnSetting/icon",
                              "Btns/BtnMap/Tip", "Btns/BtnFacility/Tip", "btnRole/txtTime", "BtnTicket/lv",
-                             "BtnLiftSpeed/exp/exp_fill", "BtnCustomers/Bigupgrade", "BtnCustomers/Tip"})
+                             "BtnLiftSpeed/exp/exp_fill", "BtnCustomers/Bigupgrade", "BtnCustomers/Tip",
+                             "top/Reward/Contain/BtnExp/Filled", "top/Reward/BtnRing/TxtReward"})
         EXPECT_TRUE(paths.count(path)) << path;
     // The second upgrade button is the shared part with its own colour and icon.
     const auto& lift = root.at("children").at(4);
