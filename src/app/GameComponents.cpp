@@ -16,6 +16,8 @@
 #include "ui/MainWindow.h"
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
+#include "ui/RoleAttributeWindow.h"
+#include "ui/RoleWindow.h"
 #include "ui/RotateSelfProxy.h"
 #include "ui/ScaleProxy.h"
 #include "ui/ToggleProxy.h"
@@ -113,6 +115,8 @@ void RegisterGameComponents() {
     registry.RegisterType<EffectWindow>("EffectWindow");
     registry.RegisterType<GuideWindow>("GuideWindow");
     registry.RegisterType<MainWindow>("MainWindow");
+    registry.RegisterType<RoleWindow>("RoleWindow");
+    registry.RegisterType<RoleAttributeWindow>("RoleAttributeWindow");
 }
 
 }  // namespace sp
