@@ -65,7 +65,6 @@ void RoleWindow::InitCtrl() {
     Node* root = GetNode();
     rtDes = ControlAt<Text>(root, "Root/btnCatchDoll/txtDes");
     txtTime = ControlAt<Text>(root, "Root/btnCatchDoll/txtTime");
-    txtTip = ControlAt<Text>(root, "Root/btnCatchDoll/tip");
     btnClose = root->Find("Root/Bg/BtnClose");
     btnGetNewRoll = ControlAt<Button>(root, "Root/btnCatchDoll");
     imgGetNewRoll = ControlAt<Image>(root, "Root/btnCatchDoll");

@@ -76,7 +76,6 @@ private:
 
     Text* rtDes = nullptr;
     Text* txtTime = nullptr;
-    Text* txtTip = nullptr;
     Node* btnClose = nullptr;
     Button* btnGetNewRoll = nullptr;
     Image* imgGetNewRoll = nullptr;
