@@ -19,6 +19,8 @@
 #include "ui/RewardItem.h"
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
+#include "ui/RoleAttributeWindow.h"
+#include "ui/RoleWindow.h"
 #include "ui/RotateSelfProxy.h"
 #include "ui/SecondDayWindow.h"
 #include "ui/ScaleProxy.h"
@@ -121,6 +123,8 @@ void RegisterGameComponents() {
     registry.RegisterType<BonusTipWindow>("BonusTipWindow");
     registry.RegisterType<SecondDayWindow>("SecondDayWindow");
     registry.RegisterType<RewardItem>("RewardItem");
+    registry.RegisterType<RoleWindow>("RoleWindow");
+    registry.RegisterType<RoleAttributeWindow>("RoleAttributeWindow");
 }
 
 }  // namespace sp

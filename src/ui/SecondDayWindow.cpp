@@ -8,6 +8,8 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "ui/RoleWindow.h"
+#include "ui/WindowMgr.h"
 
 namespace sp {
 
@@ -42,6 +44,8 @@ void SecondDayWindow::Reward() {
     // effects overlay.
     CurrencyMgr::Instance().AddGold(REWARD_GOLD);
     CurrencyMgr::Instance().AddDiamond(REWARD_DIAMONDS);
+    // The character box opens for free.
+    if (RoleWindow* roles = WindowMgr::Instance().OpenWindow<RoleWindow>()) roles->RewardRole();
     offline.SecondDayReward();
     SignMgr::Instance().CompleteSign();
 }

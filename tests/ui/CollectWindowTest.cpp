@@ -5,6 +5,7 @@
 #include "economy/GuideId.h"
 #include "economy/GuideMgr.h"
 #include "economy/OfflineMgr.h"
+#include "economy/RoleMgr.h"
 #include "economy/SignMgr.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
@@ -271,6 +272,14 @@ TEST(CollectWindowTest, TheSecondDayGiftFollowsACollectOnALaterDayAndIsPaidOnceF
         EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), diamonds + 30) << button;
         EXPECT_TRUE(OfflineMgr::Instance().GetSecondDayReward()) << button;
         EXPECT_EQ(SignMgr::Instance().SignDay(), 2) << button;
+        // The character box opened for free: the gift's character lands in its slot.
+        ASSERT_TRUE(WindowMgr::Instance().IsOpen("RoleWindow")) << button;
+        game.AdvanceSeconds(6);
+        EXPECT_EQ(RoleMgr::Instance().GetRoleInfo(5)->CurExp(), 1) << button;
+        WindowMgr::Instance().CloseWindow("RoleWindow");
+        // Its first closing explains the character bonus.
+        WindowMgr::Instance().CloseWindow("RoleAttributeWindow");
+        game.AdvanceSeconds(0.5);
 
         // Neither a later collect in this run nor one after a restart brings it back.
         for (int run = 0; run < 2; ++run) {

@@ -135,13 +135,13 @@ TEST(MainWindowTest, AnUnlockedSecondWorldShowsTheShortcutsWhateverTheSeats) {
 }
 
 TEST(MainWindowTest, AShortcutToAWindowNotYetBuiltLogsItAndChangesNothing) {
-    auto saved = TutorialDoneUpTo(6);
-    saved.emplace_back("Seat_Data_Level0", 13);
+    auto saved = TutorialDoneUpTo(8);
+    saved.emplace_back("Seat_Data_Level0", 14);
     GameHarness game(Options::WithSaved(saved));
     game.Boot();
-    EXPECT_TRUE(game.Press(MAIN, "btnRole"));
-    EXPECT_TRUE(game.Logs().Contains(LogLevel::Error, "open window fail window is null RoleWindow"));
-    EXPECT_FALSE(GuideMgr::Instance().IsComplete(GuideId::RoleBtn));
+    EXPECT_TRUE(game.Press(MAIN, "top/btnTurntable"));
+    EXPECT_TRUE(game.Logs().Contains(LogLevel::Error, "open window fail window is null TurntableWindow"));
+    EXPECT_FALSE(GuideMgr::Instance().IsComplete(GuideId::TurntableBtn));
     EXPECT_EQ(WindowMgr::Instance().OpenList(), (std::vector<std::string>{"EffectWindow", "GuideWindow", "MainWindow"}));
 }
 
