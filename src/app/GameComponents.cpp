@@ -10,10 +10,12 @@
 #include "ui/BattleWindow.h"
 #include "ui/CameraFitProxy.h"
 #include "ui/EffectWindow.h"
+#include "ui/FacilityWindow.h"
 #include "ui/GameOverWindow.h"
 #include "ui/GuideWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/OrnamentsWindow.h"
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RotateSelfProxy.h"
@@ -113,6 +115,8 @@ void RegisterGameComponents() {
     registry.RegisterType<EffectWindow>("EffectWindow");
     registry.RegisterType<GuideWindow>("GuideWindow");
     registry.RegisterType<MainWindow>("MainWindow");
+    registry.RegisterType<OrnamentsWindow>("OrnamentsWindow");
+    registry.RegisterType<FacilityWindow>("FacilityWindow");
 }
 
 }  // namespace sp
