@@ -12,11 +12,13 @@
 #include "ui/CameraFitProxy.h"
 #include "ui/CollectWindow.h"
 #include "ui/EffectWindow.h"
+#include "ui/FacilityWindow.h"
 #include "ui/GameOverWindow.h"
 #include "ui/GuideWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/RewardItem.h"
+#include "ui/OrnamentsWindow.h"
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RoleAttributeWindow.h"
@@ -125,6 +127,8 @@ void RegisterGameComponents() {
     registry.RegisterType<RewardItem>("RewardItem");
     registry.RegisterType<RoleWindow>("RoleWindow");
     registry.RegisterType<RoleAttributeWindow>("RoleAttributeWindow");
+    registry.RegisterType<OrnamentsWindow>("OrnamentsWindow");
+    registry.RegisterType<FacilityWindow>("FacilityWindow");
 }
 
 }  // namespace sp

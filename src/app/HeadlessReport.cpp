@@ -2,11 +2,13 @@
 
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
+#include "economy/FacilityMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/GuideMgr.h"
 #include "economy/MapMgr.h"
 #include "park/CustomerMgr.h"
 #include "economy/OfflineMgr.h"
+#include "economy/OrnamentsMgr.h"
 #include "economy/RewardMgr.h"
 #include "economy/RoleMgr.h"
 #include "economy/SignMgr.h"
@@ -63,6 +65,12 @@ nlohmann::json BuildHeadlessReport(const RunStats& stats) {
     report["current_world"] = maps.CurrentMapId();
     const CustomerMgr& visitors = CustomerMgr::Instance();
     report["active_visitors"] = visitors.ActiveVisitors();
+    // Ornaments by their item name in that world, facilities by their key.
+    auto levels = [](const UpgradeList& items, bool byName) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [key, item] : items) out[byName ? item->name() : key] = item->level();
+        return out;
+    };
     nlohmann::json worlds = nlohmann::json::array();
     for (const auto& map : maps.GetMapDataList()) {
         const Datas& datas = DataMgr::Instance().GetDatasFromScene(map->MapId());
@@ -73,6 +81,8 @@ nlohmann::json BuildHeadlessReport(const RunStats& stats) {
                           {"ticket_level", datas.ticketData->Level()},
                           {"lift_level", datas.liftData->Level()},
                           {"seats_level", datas.customersData->Level()},
+                          {"ornaments", levels(OrnamentsMgr::Instance().GetUpgradeData(map->MapId()), true)},
+                          {"facilities", levels(FacilityMgr::Instance().GetUpgradeData(map->MapId()), false)},
                           {"visitors_paid", visitors.VisitorsPaid(map->MapId())},
                           {"gold_earned", visitors.GoldEarned(map->MapId())}});
     }

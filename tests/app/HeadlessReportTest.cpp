@@ -50,5 +50,21 @@ TEST(HeadlessReportTest, StoredValuesShowUpClampedWhereTheyMust) {
     EXPECT_EQ(worlds.at(1).at("state").get<std::string>(), "CanUnlock");
 }
 
+TEST(HeadlessReportTest, EachWorldReportsItsOrnamentAndFacilityLevels) {
+    // World 3 names its slide-speed ornament "Star"; a stored level above the maximum is clamped.
+    GameHarness game(GameHarness::Options::WithSaved({{"Fish_LevelTree0", std::int32_t{2}},
+                                                      {"Fish_LevelStar3", std::int32_t{9}},
+                                                      {"Fish_LevelTicket Office0", std::int32_t{1}},
+                                                      {"Fish_LevelQueue5", std::int32_t{4}}}));
+    game.Boot();
+    const nlohmann::json worlds = BuildHeadlessReport({}).at("worlds");
+    EXPECT_EQ(worlds.at(0).at("ornaments"),
+              (nlohmann::json{{"Tree", 2}, {"Star", 0}, {"Balloon", 0}, {"Pool Decoration", 0}}));
+    EXPECT_EQ(worlds.at(0).at("facilities"), (nlohmann::json{{"TicketStation", 0}, {"TicketOffice", 1}, {"Queue", 0}}));
+    EXPECT_EQ(worlds.at(3).at("ornaments").at("Star").get<int>(), 3);
+    EXPECT_EQ(worlds.at(5).at("facilities").at("Queue").get<int>(), 4);
+    EXPECT_EQ(worlds.at(6).at("ornaments").size(), 4u);
+}
+
 }  // namespace
 }  // namespace sp
