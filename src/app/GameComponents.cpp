@@ -2,6 +2,7 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/motion/MotionComponents.h"
+#include "economy/UnlockNotice.h"
 #include "park/ParkComponents.h"
 #include "platform/look/LookComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -14,11 +15,14 @@
 #include "ui/GuideWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/MapWindow.h"
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RotateSelfProxy.h"
 #include "ui/ScaleProxy.h"
 #include "ui/ToggleProxy.h"
+#include "ui/UnlockNewWindow.h"
+#include "ui/UnlockNewWorldWindow.h"
 #include "ui/smoothFollow_video.h"
 #include "ui/WindowInfo.h"
 
@@ -77,6 +81,10 @@ void RegisterGameComponents() {
     RegisterLookComponents(registry);
     RegisterMotionComponents(registry);
     RegisterParkComponents(registry);
+    // The park and the economy announce new slides and bigger lifts; the notice window shows them.
+    UnlockNotice::SetHandler([](UpgradeType type, int level) {
+        if (UnlockNewWindow* window = UnlockNewWindow::Instance()) window->SetData(type, level);
+    });
     if (registry.Contains("LangProxy")) return;
 
     RegisterUiComponents(registry);
@@ -113,6 +121,9 @@ void RegisterGameComponents() {
     registry.RegisterType<EffectWindow>("EffectWindow");
     registry.RegisterType<GuideWindow>("GuideWindow");
     registry.RegisterType<MainWindow>("MainWindow");
+    registry.RegisterType<MapWindow>("MapWindow");
+    registry.RegisterType<UnlockNewWindow>("UnlockNewWindow");
+    registry.RegisterType<UnlockNewWorldWindow>("UnlockNewWorldWindow");
 }
 
 }  // namespace sp
