@@ -131,6 +131,8 @@ TEST(MapWindowTest, SwitchingToAnOwnedWorldPaysItsCacheShowsItsParkAndClosesTheM
     for (Customer* c : customers.customerDic[0]) EXPECT_EQ(c->view, nullptr);
     EXPECT_TRUE(game.IsShown(MAP, Panel(1, "chose")));
     EXPECT_TRUE(game.IsShown(MAP, Panel(0, "BtnChose")));
+    // Choosing a world dismisses the hint for good.
+    EXPECT_TRUE(LocalSave::GetBool(MapWindow::guideKey, false));
 
     game.AdvanceSeconds(0.3);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen(MAP));
