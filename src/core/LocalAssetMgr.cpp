@@ -35,10 +35,6 @@ std::shared_ptr<const NodeTemplate> LocalAssetMgr::Load_UITemplate(const std::st
     return LoadTemplate("ui/Prefab/" + name, "Failed Load_UIPrefab from ");
 }
 
-std::shared_ptr<const NodeTemplate> LocalAssetMgr::Load_UIPart(const std::string& name) {
-    return LoadTemplate("ui/Parts/" + name, "Failed Load_UIPart from ");
-}
-
 std::shared_ptr<const NodeTemplate> LocalAssetMgr::Load_Template(const std::string& name) {
     return LoadTemplate("Prefab/" + name, "Failed Load_UIPrefab from ");
 }

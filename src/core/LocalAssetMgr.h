@@ -27,8 +27,6 @@ public:
     std::shared_ptr<const NodeTemplate> Load_UI(const std::string& name);
     // Interface part template "ui/Prefab/<name>".
     std::shared_ptr<const NodeTemplate> Load_UITemplate(const std::string& name);
-    // Interface part "ui/Parts/<name>", for lists that add one part instance per row.
-    std::shared_ptr<const NodeTemplate> Load_UIPart(const std::string& name);
     // Scene-object template "Prefab/<name>" (visitors, rings, effects, ornaments).
     std::shared_ptr<const NodeTemplate> Load_Template(const std::string& name);
     // Sprite "Atlas/<pack>/<name>", described in the pack's manifest.

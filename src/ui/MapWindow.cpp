@@ -1,13 +1,13 @@
 #include "ui/MapWindow.h"
 
 #include "core/CoDelegator.h"
-#include "core/LocalAssetMgr.h"
 #include "core/LocalSave.h"
 #include "core/Util.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/MapMgr.h"
-#include "platform/device/Device.h"
 #include "platform/assets/NodeTemplate.h"
+#include "platform/device/Device.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -24,7 +24,7 @@ namespace {
 // Screens taller than this (height over width) move the top bar clear of the notch.
 constexpr float TALL_SCREEN_RATIO = 2.0f;
 constexpr float TALL_SCREEN_SHIFT = 88.0f;
-constexpr const char* PANEL_PART = "MapItem";
+constexpr const char* PANEL_PART = "ui/Parts/MapItem";
 }  // namespace
 
 MapWindow::MapWindow() = default;
@@ -54,7 +54,8 @@ void MapWindow::InitList() {
     auto* list = transListParent ? transListParent->GetComponent<ScrollList>() : nullptr;
     Node* content = list ? list->Content() : nullptr;
     if (!content || content->ChildCount() == 0) return;
-    const auto part = LocalAssetMgr::Instance().Load_UIPart(PANEL_PART);
+    const auto part = NodeTemplate::Load(PANEL_PART);
+    if (!part) Log::Error("MapWindow: no panel part {}", PANEL_PART);
     const int count = MapMgr::Instance().GetMapCount();
     for (int w = 0; w < count; ++w) {
         Node* panel = content->Children().front().get();
