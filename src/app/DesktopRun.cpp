@@ -69,6 +69,7 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
         host.Boot();
         // The first frame starts the game; the music comes in once the sound player exists.
         host.Step();
+        if (options.world) host.ChooseWorld(*options.world);
         SoundMgr::Instance().PlayBgMusic(MUSIC);
         DesktopSession session(host, window->Renderer());
         if (houseAds) session.Renderer().ShowHouseAds(&houseAds->Service());
@@ -101,6 +102,7 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
         ScriptedPresses presses(options.presses);
         presses.RunFrames(host, 1);
         DesktopSession::ApplyScreenSize(viewport);
+        if (options.world) host.ChooseWorld(*options.world);
         const std::int64_t frames = std::max<std::int64_t>(0, std::llround(options.seconds / FrameLoop::STEP_SECONDS) - 1);
         std::unique_ptr<AdObject> preview;
         if (options.showAd && houseAds) {

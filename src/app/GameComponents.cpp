@@ -2,6 +2,7 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/motion/MotionComponents.h"
+#include "economy/UnlockNotice.h"
 #include "park/ParkComponents.h"
 #include "platform/look/LookComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -19,6 +20,7 @@
 #include "ui/MainWindow.h"
 #include "ui/RewardItem.h"
 #include "ui/OrnamentsWindow.h"
+#include "ui/MapWindow.h"
 #include "ui/PositionProxy.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RoleAttributeWindow.h"
@@ -27,6 +29,8 @@
 #include "ui/SecondDayWindow.h"
 #include "ui/ScaleProxy.h"
 #include "ui/ToggleProxy.h"
+#include "ui/UnlockNewWindow.h"
+#include "ui/UnlockNewWorldWindow.h"
 #include "ui/smoothFollow_video.h"
 #include "ui/WindowInfo.h"
 
@@ -85,6 +89,10 @@ void RegisterGameComponents() {
     RegisterLookComponents(registry);
     RegisterMotionComponents(registry);
     RegisterParkComponents(registry);
+    // The park and the economy announce new slides and bigger lifts; the notice window shows them.
+    UnlockNotice::SetHandler([](UpgradeType type, int level) {
+        if (UnlockNewWindow* window = UnlockNewWindow::Instance()) window->SetData(type, level);
+    });
     if (registry.Contains("LangProxy")) return;
 
     RegisterUiComponents(registry);
@@ -129,6 +137,9 @@ void RegisterGameComponents() {
     registry.RegisterType<RoleAttributeWindow>("RoleAttributeWindow");
     registry.RegisterType<OrnamentsWindow>("OrnamentsWindow");
     registry.RegisterType<FacilityWindow>("FacilityWindow");
+    registry.RegisterType<MapWindow>("MapWindow");
+    registry.RegisterType<UnlockNewWindow>("UnlockNewWindow");
+    registry.RegisterType<UnlockNewWorldWindow>("UnlockNewWorldWindow");
 }
 
 }  // namespace sp

@@ -3,6 +3,7 @@
 #include "app/GameComponents.h"
 #include "core/Launch.h"
 #include "core/LocalSave.h"
+#include "economy/MapMgr.h"
 #include "park/EffectMgr.h"
 #include "park/LiftMgr.h"
 #include "park/ParkScene.h"
@@ -69,6 +70,14 @@ bool GameHost::Press(const Vec2& screen) {
     if (EventSystem::Press(screen)) return true;
     Input::FeedPress(screen);
     return false;
+}
+
+bool GameHost::ChooseWorld(int world) {
+    if (!launch || !launch->Initialised()) return false;
+    MapMgr& maps = MapMgr::Instance();
+    if (world < 0 || world >= maps.GetMapCount() || !maps.IsMapUnLocked(world)) return false;
+    maps.SetCurrentMap(world);
+    return maps.CurrentMapId() == world;
 }
 
 void GameHost::SetPaused(bool paused) {

@@ -45,6 +45,10 @@ public:
     void SetFocused(bool focused);
     void Shutdown();
 
+    // Makes the world current as the map's switch does, once the game has started and only if the
+    // world is unlocked; true when it is current afterwards.
+    bool ChooseWorld(int world);
+
     std::int64_t Frames() const { return frames; }
     Launch* GetLaunch() const { return launch; }
     KeyValueStore& Store() const { return store; }

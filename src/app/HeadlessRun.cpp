@@ -6,7 +6,6 @@
 #include "app/SaveLocation.h"
 #include "app/ScriptedPresses.h"
 #include "core/Launch.h"
-#include "economy/MapMgr.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/StopSignal.h"
 #include "platform/scene/Scene.h"
@@ -50,8 +49,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
             presses.RunFrames(host, 1);
         // A phone application gains focus once it has started: that return offers the offline gold.
         if (host.GetLaunch()->Initialised()) host.SetFocused(true);
-        if (options.world && host.GetLaunch()->Initialised() && MapMgr::Instance().IsMapUnLocked(*options.world))
-            MapMgr::Instance().SetCurrentMap(*options.world);
+        if (options.world) host.ChooseWorld(*options.world);
         presses.RunFrames(host, frames - ran);
         presses.Finish(host);
         // End the way a phone application is sent to the background and then closed.

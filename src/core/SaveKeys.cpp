@@ -94,6 +94,7 @@ constexpr SaveKeyRule RULES[] = {
     {"RateCountKey", None, Int, 0, NO_LIMIT},
     {"HasRating", None, Bool, 0, 1},
     {"unlockNewWorldKey", None, Bool, 0, 1},
+    {"unlockNewWorldShown", None, Bool, 0, 1},
     {"chooseMap", None, Bool, 0, 1},
     {"firstOpenKey", None, Bool, 0, 1},
     {"roleAttribute", None, Bool, 0, 1},

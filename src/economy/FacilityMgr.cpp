@@ -6,6 +6,7 @@
 #include "economy/DataMgr.h"
 #include "economy/MapMgr.h"
 #include "economy/RewardMgr.h"
+#include "economy/UnlockNotice.h"
 #include "platform/log/Log.h"
 #include "platform/look/Animator.h"
 #include "platform/look/Renderer.h"
@@ -113,6 +114,7 @@ void FacilityMgr::InitData() {
     ticketDoorList.clear();
     anims.clear();
     stationAnimatorList.clear();
+    slideLevel.clear();
     const int count = MapMgr::Instance().GetMapCount();
     for (int world = 0; world < count; ++world) {
         UpgradeList& items = upgradeList.emplace_back();
@@ -135,6 +137,7 @@ void FacilityMgr::InitData() {
         ticketDoorList.push_back({nullptr, ParkNode(building + "pCube77"), ParkNode(building + "pCube76")});
         anims.push_back(ParkAnimator(fmt::format("Park{0}/park{0}/door", park)));
         stationAnimatorList.push_back(ParkAnimator(fmt::format("Park{0}/park{0}/slidestation{0}", park)));
+        slideLevel.push_back(GetSlideLevel(world));
     }
 }
 
@@ -226,6 +229,10 @@ void FacilityMgr::OnDataInfoChange(const Payload& payload) {
     const BaseData* item = payload.Get<BaseData*>(0);
     if (item->GetDataType() != DataType::Seats) return;
     Refresh(*item, true);
+    const int world = item->SceneId();
+    if (!ValidWorld(world) || slideLevel[world] == GetSlideLevel(world)) return;
+    slideLevel[world] = GetSlideLevel(world);
+    UnlockNotice::Announce(UpgradeType::Slide, slideLevel[world]);
 }
 
 void FacilityMgr::OnDataInfoAttributeChange(const Payload& payload) {

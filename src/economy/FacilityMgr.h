@@ -79,6 +79,8 @@ private:
     // Per world, the animators of the slide-station door and of the slide station.
     std::vector<Animator*> anims;
     std::vector<Animator*> stationAnimatorList;
+    // Per world, the seats item's big level last announced as a new slide.
+    std::vector<int> slideLevel;
     // The pending door-closing routine.
     RoutineHandle coOpenDoor;
 };

@@ -8,6 +8,7 @@
 #include "economy/MapMgr.h"
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
+#include "economy/UnlockNotice.h"
 #include "economy/UpgradeData.h"
 #include "economy/UpgradeType.h"
 #include "park/Customer.h"
@@ -246,7 +247,7 @@ void LiftMgr::OnDataInfoChange(const Payload& payload) {
             if (w >= 0 && w < static_cast<int>(liftLevel.size()) &&
                 liftLevel[static_cast<std::size_t>(w)] != GetMaxLiftCapacity(w)) {
                 liftLevel[static_cast<std::size_t>(w)] = GetMaxLiftCapacity(w);
-                // The unlock announcement window (UnlockNewWindow) comes with the window framework.
+                UnlockNotice::Announce(UpgradeType::Lift, liftLevel[static_cast<std::size_t>(w)]);
             }
             CoDelegator::Instance().Run(DelayShow());
             break;

@@ -16,6 +16,7 @@
 #include "economy/RewardMgr.h"
 #include "economy/RoleMgr.h"
 #include "platform/device/Device.h"
+#include "platform/log/Log.h"
 #include "platform/look/Animator.h"
 #include "platform/look/ParticleEffect.h"
 #include "platform/scene/Node.h"
@@ -27,6 +28,7 @@
 #include "ui/AnimText.h"
 #include "ui/CollectWindow.h"
 #include "ui/RewardItem.h"
+#include "ui/UnlockNewWorldWindow.h"
 #include "ui/WindowMgr.h"
 
 #include <fmt/format.h>
@@ -125,6 +127,10 @@ void MainWindow::InitCtrl() {
     if (txtAddExp) txtAddExp->SetEnabled(false);
 
     appearUnlockNewWorldTip = LocalSave::GetInt(unlockNewWorldKey, 0) == 1;
+    if (appearUnlockNewWorldTip && !LocalSave::GetBool(unlockNewWorldShownKey, false)) {
+        Log::Info("the new world tip was stored as shown without its window; it is offered again");
+        SetAppearUnlockNewWorldTip(false);
+    }
 
     // Tall phones: the top bar moves down, clear of the notch.
     const float ratio = static_cast<float>(Device::ScreenHeight()) / static_cast<float>(Device::ScreenWidth());
@@ -140,6 +146,7 @@ void MainWindow::InitCtrl() {
 void MainWindow::SetAppearUnlockNewWorldTip(bool value) {
     appearUnlockNewWorldTip = value;
     LocalSave::SetInt(unlockNewWorldKey, value ? 1 : 0);
+    LocalSave::SetBool(unlockNewWorldShownKey, value);
 }
 
 void MainWindow::OnPreOpen() {
@@ -363,9 +370,11 @@ void MainWindow::RefreshTips() {
 
 void MainWindow::CheckUnlockNewWorldTip() {
     if (!MapMgr::Instance().HasSomeUnlock() || appearUnlockNewWorldTip) return;
-    SetAppearUnlockNewWorldTip(true);
-    // The "Unlock new world!" window comes with the world windows; until then opening it logs.
-    WindowMgr::Instance().OpenWindow("UnlockNewWorldWindow");
+    UnlockNewWorldWindow* notice = UnlockNewWorldWindow::Instance();
+    if (!notice) return;
+    notice->SetData(true);
+    // Spent only when the window really opened, so a tip that could not be shown comes again.
+    if (notice->HasOpen()) SetAppearUnlockNewWorldTip(true);
 }
 
 void MainWindow::RefreshBanner() {

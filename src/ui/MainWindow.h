@@ -32,6 +32,9 @@ public:
     static constexpr float BtnHeight = 103.0f;
     static constexpr float BannerHeight = 75.0f;
     static constexpr const char* unlockNewWorldKey = "unlockNewWorldKey";
+    // Set with unlockNewWorldKey once the "Unlock new world!" window really opened. Older builds
+    // stored the key alone while no such window existed; such a save gets the tip once more.
+    static constexpr const char* unlockNewWorldShownKey = "unlockNewWorldShown";
     // Screens taller than this (height over width) move the top bar clear of the notch.
     static constexpr float TALL_SCREEN_RATIO = 2.0f;
     static constexpr float TALL_SCREEN_SHIFT = 88.0f;

@@ -7,6 +7,8 @@
 
 #include <sys/wait.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -108,6 +110,37 @@ TEST_F(DesktopRunTest, ScreenshotWithAHouseVideoOpenShowsItsCountdown) {
     SDL_FreeSurface(image);
     EXPECT_GE(navyEdge, 20 * 960 * 9 / 10);
     EXPECT_GE(yellowRing, 200);
+}
+
+TEST_F(DesktopRunTest, AScreenshotShowsTheParkOfTheWorldMadeCurrent) {
+    // The mean colour of a patch of open ground at the left edge, per world.
+    auto groundOf = [this](int world) {
+        const auto png = dir.Path() / ("world" + std::to_string(world) + ".png");
+        std::string err;
+        EXPECT_EQ(Run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                      "--screenshot '" + png.string() + "' --seconds 2 --preset maxed --world " + std::to_string(world),
+                      err),
+                  0)
+            << err;
+        std::array<double, 3> mean{};
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (!loaded) return mean;
+        SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        const auto* pixels = static_cast<const std::uint8_t*>(image->pixels);
+        int count = 0;
+        for (int y = image->h * 58 / 100; y < image->h * 66 / 100; ++y)
+            for (int x = 4; x < image->w / 14; ++x, ++count)
+                for (int c = 0; c < 3; ++c) mean[c] += pixels[y * image->pitch + x * 4 + c];
+        SDL_FreeSurface(image);
+        for (double& channel : mean) channel /= count;
+        return mean;
+    };
+    const auto first = groundOf(0);
+    const auto fourth = groundOf(3);
+    double difference = 0;
+    for (int c = 0; c < 3; ++c) difference += std::abs(first[c] - fourth[c]);
+    EXPECT_GT(difference, 60) << "world 3's ground looks like world 0's";
 }
 
 TEST_F(DesktopRunTest, WithoutADisplayTheWindowRunPointsToHeadless) {

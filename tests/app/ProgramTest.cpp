@@ -421,4 +421,15 @@ TEST_F(ProgramTest, ALevelUpPressedFromTheCommandLineRaisesTheLevelAndAReturnOff
     EXPECT_EQ(after.at("ads").at("rewarded_completed"), 1);
 }
 
+TEST_F(ProgramTest, TheMapsSwitchButtonMakesItsWorldCurrent) {
+    const sp::ProgramOutcome run = Run("--headless --preset maxed --seconds 6 --press MainWindow:Btns/BtnMap@2 "
+                            "--press MapWindow:Bg/Content/Map3/BtnChose@4");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["current_world"], 3);
+    EXPECT_EQ(report["presses"]["hit"], 2);
+    EXPECT_EQ(report["worlds"][3]["state"], "InUse");
+    EXPECT_EQ(report["worlds"][0]["state"], "Unlock");
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "services/AdManager.h"
 #include "support/GameHarness.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -242,14 +243,35 @@ TEST(MainWindowTest, TheNewWorldTipIsOfferedOnceEvenAcrossRestarts) {
     GameHarness game(Options::WithSaved(saved));
     game.Boot();
     ASSERT_TRUE(MapMgr::Instance().HasSomeUnlock());
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("UnlockNewWorldWindow"));
+    EXPECT_EQ(game.TextOf("UnlockNewWorldWindow", "txtTitle"), "Unlock new world!");
     EXPECT_TRUE(MainWindow::Instance()->AppearUnlockNewWorldTip());
     EXPECT_EQ(LocalSave::GetInt(MainWindow::unlockNewWorldKey, 0), 1);
-    const int attempts = game.Logs().Count(LogLevel::Error, "open window fail window is null UnlockNewWorldWindow");
-    EXPECT_EQ(attempts, 1);
+    game.AdvanceSeconds(0.5);
+    ASSERT_TRUE(game.Press("UnlockNewWorldWindow", "button/btnYes"));
+    game.AdvanceSeconds(0.5);
+    EXPECT_EQ(game.Bus().Count(SendType::CloseNewWorldTipWindow), 1);
 
     CurrencyMgr::Instance().AddGold(10);
     game.Restart();
-    EXPECT_EQ(game.Logs().Count(LogLevel::Error, "open window fail window is null UnlockNewWorldWindow"), attempts);
+    game.AdvanceSeconds(0.5);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("UnlockNewWorldWindow"));
+}
+
+TEST(MainWindowTest, ASaveThatSpentTheNewWorldTipWithoutItsWindowGetsItOnce) {
+    auto saved = TutorialDoneUpTo(1);
+    saved.emplace_back("UnLockStationId1", static_cast<int>(MapState::CanUnlock));
+    saved.emplace_back("Gold", std::string("200000000"));
+    saved.emplace_back(MainWindow::unlockNewWorldKey, 1);
+    GameHarness game(Options::WithSaved(saved));
+    game.Boot();
+
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("UnlockNewWorldWindow"));
+    EXPECT_EQ(game.Logs().Count(LogLevel::Info, "the new world tip was stored as shown without its window; it is offered again"), 1);
+    EXPECT_TRUE(LocalSave::GetBool(MainWindow::unlockNewWorldShownKey, false));
+
+    game.Restart();
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("UnlockNewWorldWindow"));
 }
 
 }  // namespace
