@@ -15,9 +15,11 @@
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/PositionProxy.h"
+#include "ui/RatingWindow.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RotateSelfProxy.h"
 #include "ui/ScaleProxy.h"
+#include "ui/SettingWindow.h"
 #include "ui/ToggleProxy.h"
 #include "ui/smoothFollow_video.h"
 #include "ui/WindowInfo.h"
@@ -113,6 +115,8 @@ void RegisterGameComponents() {
     registry.RegisterType<EffectWindow>("EffectWindow");
     registry.RegisterType<GuideWindow>("GuideWindow");
     registry.RegisterType<MainWindow>("MainWindow");
+    registry.RegisterType<SettingWindow>("SettingWindow");
+    registry.RegisterType<RatingWindow>("RatingWindow");
 }
 
 }  // namespace sp
