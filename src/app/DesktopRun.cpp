@@ -9,9 +9,12 @@
 #include "app/ScriptedPresses.h"
 #include "core/SoundMgr.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/desktop/FeedbackPageRating.h"
+#include "platform/device/Vibration.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/sdl/ControllerRumble.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudio.h"
@@ -61,6 +64,11 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
     DesktopSession::ApplyScreenSize(window->CurrentViewport());
     SdlAudio audio;
     AudioBackend::Set(&audio);
+    // The phone's rating dialog and vibration in their desktop forms.
+    const auto rating = FeedbackPageRating::FromSettings();
+    RatingService::Set(rating.get());
+    ControllerRumble rumble;
+    VibrationDevice::Set(&rumble);
     {
         std::unique_ptr<HouseAds> houseAds;
         if (options.HouseAds()) houseAds = std::make_unique<HouseAds>();
@@ -77,6 +85,8 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
         host.Shutdown();
     }
     Scene::Get().Reset();
+    VibrationDevice::Set(nullptr);
+    RatingService::Set(nullptr);
     AudioBackend::Set(nullptr);
     return EndStatus(*store, err);
 }

@@ -22,12 +22,14 @@
 #include "ui/OrnamentsWindow.h"
 #include "ui/MapWindow.h"
 #include "ui/PositionProxy.h"
+#include "ui/RatingWindow.h"
 #include "ui/RandomAnimProxy.h"
 #include "ui/RoleAttributeWindow.h"
 #include "ui/RoleWindow.h"
 #include "ui/RotateSelfProxy.h"
 #include "ui/SecondDayWindow.h"
 #include "ui/ScaleProxy.h"
+#include "ui/SettingWindow.h"
 #include "ui/ToggleProxy.h"
 #include "ui/UnlockNewWindow.h"
 #include "ui/UnlockNewWorldWindow.h"
@@ -140,6 +142,8 @@ void RegisterGameComponents() {
     registry.RegisterType<MapWindow>("MapWindow");
     registry.RegisterType<UnlockNewWindow>("UnlockNewWindow");
     registry.RegisterType<UnlockNewWorldWindow>("UnlockNewWorldWindow");
+    registry.RegisterType<SettingWindow>("SettingWindow");
+    registry.RegisterType<RatingWindow>("RatingWindow");
 }
 
 }  // namespace sp

@@ -31,6 +31,7 @@
 #include "services/AdManager.h"
 #include "tables/RefDataMgr.h"
 #include "tables/RefLanguage.h"
+#include "ui/RatingWindow.h"
 
 namespace sp {
 
@@ -58,7 +59,10 @@ const std::vector<Launch::StartupStep>& Launch::StartupOrder() {
         {21, "LiftMgr", [] { LiftMgr::Instance().Init(); }},
         {22, "RoleMgr", [] { RoleMgr::Instance().Init(); }},
         {23, "CustomerMgr", [] { CustomerMgr::Instance().Init(); }},
-        {24, "RateMgr", [] { RateMgr::Instance().Init(); }},
+        {24, "RateMgr", [] {
+             RateMgr::Instance().Init();
+             RateMgr::Instance().SetWindowOpener(&RatingWindow::OpenPrompt);
+         }},
         {25, "EffectMgr", [] { EffectMgr::Instance().Init(); }},
         {26, "GuideMgr", [] {
              GuideMgr::Instance().InitData();

@@ -20,6 +20,8 @@ class SoundMgr : public SingletonComponent<SoundMgr> {
 public:
     static constexpr const char* MUSIC_NODE = "musicBg";
     static constexpr const char* SOUND_NODE = "soundGo";
+    // Played by every purchase.
+    static constexpr const char* UPGRADE_SOUND = "GradeUp";
 
     // Creates the two player nodes and listens for the sound switch.
     void Init();

@@ -2,6 +2,8 @@
 
 #include "core/LocalSave.h"
 #include "core/SaveKeys.h"
+#include "core/SettingsMgr.h"
+#include "core/SoundMgr.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -68,6 +70,8 @@ void BaseData::TryUpgrade() {
 void BaseData::DoUpgrade() {
     CurrencyMgr::Instance().MinusGold(GetCost());
     SetLevel(m_level + 1);
+    SettingsMgr::Instance().PlayVibrate(HapticType::LightImpact);
+    SoundMgr::Instance().PlayAudio(SoundMgr::UPGRADE_SOUND);
     Send::SendMsg(SendType::DataInfoChange, {this});
     MapMgr::Instance().CheckAllUpgradeUnlock(MapMgr::Instance().CurrentMapId());
 }

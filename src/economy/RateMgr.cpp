@@ -2,6 +2,7 @@
 
 #include "core/LocalSave.h"
 #include "core/TimeMgr.h"
+#include "platform/log/Log.h"
 #include "platform/services/RatingService.h"
 
 namespace sp {
@@ -59,6 +60,10 @@ void RateMgr::OpenRateWindow() {
     const std::int64_t now = TimeMgr::GetTimeStamp(true);
     // A level reached in the first two minutes is not remembered; the next level change asks again.
     if (TimeMgr::SecondsBetween(m_openTime, now) < QUIET_START) return;
+    if (!windowOpener || !windowOpener()) {
+        Log::Warning("rating window could not be opened; the prompt is not counted");
+        return;
+    }
     SetRateCount(m_rateCount + 1);
     SetLastRateTime(now);
 }

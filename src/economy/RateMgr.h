@@ -3,6 +3,8 @@
 #include "core/SingletonComponent.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace sp {
 
@@ -33,8 +35,12 @@ public:
 
     // Called with the new player level after every level change.
     void ShowRate(int grade);
-    // Counts a prompt unless the run started less than two minutes ago.
+    // Opens the rating window unless the run started less than two minutes ago; a prompt counts
+    // only when the window really opened.
     void OpenRateWindow();
+    // The window layer's way of opening the rating window; it answers whether the window opened.
+    // Without one, no prompt is shown or counted.
+    void SetWindowOpener(std::function<bool()> opener) { windowOpener = std::move(opener); }
     // Opens the platform's rating dialog; there is no answer.
     void Rate();
 
@@ -44,6 +50,7 @@ private:
     std::int64_t m_lastRateTime = 0;
     int m_rateCount = 0;
     bool hasRated = false;
+    std::function<bool()> windowOpener;
 };
 
 }  // namespace sp

@@ -2,6 +2,8 @@
 
 #include "core/LocalSave.h"
 #include "core/SaveKeys.h"
+#include "core/SettingsMgr.h"
+#include "core/SoundMgr.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -78,6 +80,8 @@ void UpgradeData::TryUpgrade() {
     const double cost = GetCost();
     // The level rises before the gold is taken; CanUpgrade made sure the gold is there.
     LevelUp();
+    SettingsMgr::Instance().PlayVibrate(HapticType::LightImpact);
+    SoundMgr::Instance().PlayAudio(SoundMgr::UPGRADE_SOUND);
     CurrencyMgr::Instance().MinusGold(cost);
     Send::SendMsg(SendType::UpgradeDataChange, {this});
     MapMgr::Instance().CheckAllUpgradeUnlock(MapMgr::Instance().CurrentMapId());

@@ -13,9 +13,19 @@ using test::Local;
 
 class RateMgrTest : public ::testing::Test {
 protected:
-    RateMgrTest() : run("Europe/Berlin", Local(2026, 3, 28, 10)) { RateMgr::Instance().Init(); }
+    RateMgrTest() : run("Europe/Berlin", Local(2026, 3, 28, 10)) { Start(); }
+    // A new run, with a window that opens (or not) and counts its openings.
+    void Start() {
+        RateMgr::Instance().Init();
+        RateMgr::Instance().SetWindowOpener([this] {
+            ++opened;
+            return windowOpens;
+        });
+    }
     static RateMgr& Rate() { return RateMgr::Instance(); }
     test::FreshRun run;
+    int opened = 0;
+    bool windowOpens = true;
 };
 
 TEST_F(RateMgrTest, PromptsAtThreeSixAndTenWithEightHourGapsAfterTheFirstTwoMinutes) {
@@ -38,8 +48,31 @@ TEST_F(RateMgrTest, PromptsAtThreeSixAndTenWithEightHourGapsAfterTheFirstTwoMinu
         Clock::AdvanceManual(s.wait);
         if (s.grade > 0) Rate().ShowRate(s.grade);
         EXPECT_EQ(Rate().RateCount(), s.countAfter) << "at grade " << s.grade;
+        EXPECT_EQ(opened, s.countAfter) << "at grade " << s.grade;
     }
     EXPECT_EQ(LocalSave::GetInt(RateMgr::RATE_COUNT_KEY, 0), 3);
+}
+
+TEST_F(RateMgrTest, APromptCountsOnlyWhenItsWindowOpened) {
+    Clock::AdvanceManual(RateMgr::QUIET_START);
+    windowOpens = false;
+    Rate().ShowRate(3);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Rate().RateCount(), 0);
+    EXPECT_EQ(Rate().LastRateTime(), 0);
+    EXPECT_FALSE(LocalSave::HasKey(RateMgr::RATE_COUNT_KEY));
+
+    windowOpens = true;
+    Rate().ShowRate(4);
+    EXPECT_EQ(Rate().RateCount(), 1);
+    EXPECT_EQ(Rate().LastRateTime(), test::FreshRun::Now());
+}
+
+TEST_F(RateMgrTest, WithoutAWindowLayerNothingIsCounted) {
+    Rate().SetWindowOpener(nullptr);
+    Clock::AdvanceManual(RateMgr::QUIET_START);
+    Rate().ShowRate(3);
+    EXPECT_EQ(Rate().RateCount(), 0);
 }
 
 TEST_F(RateMgrTest, ARatedOrFullySilencedInstallationIsNeverAsked) {
@@ -47,7 +80,7 @@ TEST_F(RateMgrTest, ARatedOrFullySilencedInstallationIsNeverAsked) {
                        +[] { LocalSave::SetInt(RateMgr::RATE_COUNT_KEY, 3); }}) {
         setup();
         test::FreshRun::EndManagers();
-        Rate().Init();
+        Start();
         const int before = Rate().RateCount();
         Clock::AdvanceManual(86400);
         Rate().ShowRate(10);

@@ -25,6 +25,7 @@ SdlSystem::SdlSystem(std::uint32_t parts) {
     if (parts & Video) flags |= SDL_INIT_VIDEO;
     if (parts & Audio) flags |= SDL_INIT_AUDIO;
     if (parts & Events) flags |= SDL_INIT_EVENTS;
+    if (parts & Controllers) flags |= SDL_INIT_GAMECONTROLLER;
     if (flags && SDL_InitSubSystem(flags) != 0) {
         error_ = SDL_GetError();
         return;

@@ -10,7 +10,7 @@ namespace sp {
 class SdlSystem {
 public:
     // Which parts of SDL to start; fonts and images are always started.
-    enum Part : std::uint32_t { Video = 1, Audio = 2, Events = 4 };
+    enum Part : std::uint32_t { Video = 1, Audio = 2, Events = 4, Controllers = 8 };
 
     explicit SdlSystem(std::uint32_t parts);
     ~SdlSystem();

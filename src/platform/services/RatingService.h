@@ -8,6 +8,9 @@ class RatingService {
 public:
     virtual ~RatingService() = default;
     virtual void RequestRating() = 0;
+    // False where there is nothing to open (a desktop without a feedback page): the game then
+    // thanks the player itself.
+    virtual bool HasDialog() const { return true; }
 
     // The service in use. Without one set, LogRatingService is used.
     static RatingService& Get();

@@ -1,0 +1,67 @@
+#include "ui/RatingWindow.h"
+
+#include "core/SoundMgr.h"
+#include "core/Util.h"
+#include "economy/RateMgr.h"
+#include "platform/scene/Node.h"
+#include "platform/services/RatingService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "ui/WindowMgr.h"
+
+namespace sp {
+
+bool RatingWindow::OpenPrompt() {
+    WindowMgr& windows = WindowMgr::Instance();
+    windows.OpenWindow("RatingWindow");
+    return windows.IsOpen("RatingWindow");
+}
+
+void RatingWindow::InitCtrl() {
+    Node* root = GetNode();
+    txtTitle = Util::GetChildControl<Text>(root, "txtTitle");
+    btnYes = Util::GetChildControl<Button>(root, "button/btnYes");
+    btnClose = Util::GetChildControl<Button>(root, "button/btnClose");
+    txtYes = Util::GetChildControl<Text>(root, "button/btnYes/Text");
+    txtNo = Util::GetChildControl<Text>(root, "button/btnClose/Text");
+}
+
+void RatingWindow::OnPreOpen() {
+    Util::SetText(txtTitle, TITLE);
+    Util::SetText(txtYes, YES);
+    Util::SetText(txtNo, NO);
+    if (btnYes) btnYes->GetNode()->SetActive(true);
+}
+
+void RatingWindow::Listen(Button* button, void (RatingWindow::*handler)()) {
+    if (button) listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
+}
+
+void RatingWindow::InitMsg() {
+    Listen(btnYes, &RatingWindow::OnBtnYes);
+    Listen(btnClose, &RatingWindow::OnBtnClose);
+}
+
+void RatingWindow::ClearMsg() {
+    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
+    listeners.clear();
+}
+
+void RatingWindow::OnBtnYes() {
+    SoundMgr::Instance().PlayAudio(CLICK_SOUND);
+    if (!RatingService::Get().HasDialog()) {
+        Util::SetText(txtTitle, THANKS);
+        Util::SetText(txtNo, OK);
+        if (btnYes) btnYes->GetNode()->SetActive(false);
+        return;
+    }
+    CloseWindow();
+    RateMgr::Instance().Rate();
+}
+
+void RatingWindow::OnBtnClose() {
+    SoundMgr::Instance().PlayAudio(CLICK_SOUND);
+    CloseWindow();
+}
+
+}  // namespace sp
