@@ -392,7 +392,7 @@ TEST_F(ProgramTest, ALevelUpPressedFromTheCommandLineRaisesTheLevelAndAReturnOff
     const std::int64_t start = 1772445600;
     ASSERT_EQ(Run("--headless --seconds 1 --now " + std::to_string(start) + save).status, 0);
     ASSERT_EQ(Run("save set --text Cur_Exp 20000" + save).status, 0);
-    const Outcome levelUp = Run("--headless --seconds 20 --now " + std::to_string(start) +
+    const sp::ProgramOutcome levelUp = Run("--headless --seconds 20 --now " + std::to_string(start) +
                                 " --press MainWindow:top/btnLevelUp@5 --press CollectWindow:Bg/BtnClose@8" + save);
     ASSERT_EQ(levelUp.status, 0) << levelUp.err;
     const auto leveled = nlohmann::json::parse(levelUp.out);
@@ -403,7 +403,7 @@ TEST_F(ProgramTest, ALevelUpPressedFromTheCommandLineRaisesTheLevelAndAReturnOff
     const std::string back = " --now " + std::to_string(start + 20 + 3 * 3600);
     const std::string copy = (dir / "copy.db").string();
     std::filesystem::copy_file(SavePath(), copy);
-    const Outcome shown = Run("--headless --seconds 2" + back + " --save '" + copy + "'");
+    const sp::ProgramOutcome shown = Run("--headless --seconds 2" + back + " --save '" + copy + "'");
     ASSERT_EQ(shown.status, 0) << shown.err;
     const auto offered = nlohmann::json::parse(shown.out);
     const auto windows = offered.at("open_windows").get<std::vector<std::string>>();
@@ -411,7 +411,7 @@ TEST_F(ProgramTest, ALevelUpPressedFromTheCommandLineRaisesTheLevelAndAReturnOff
     const double offer = offered.at("offline_offer").get<double>();
     EXPECT_GT(offer, 0.0);
 
-    const Outcome collected = Run("--headless --seconds 5" + back + " --press CollectWindow:Bg/BtnCollect@3" + save);
+    const sp::ProgramOutcome collected = Run("--headless --seconds 5" + back + " --press CollectWindow:Bg/BtnCollect@3" + save);
     ASSERT_EQ(collected.status, 0) << collected.err;
     const auto after = nlohmann::json::parse(collected.out);
     const double earnedByVisitors = after.at("worlds").at(0).at("gold_earned").get<double>();
