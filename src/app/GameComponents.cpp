@@ -20,8 +20,10 @@
 #include "ui/RandomAnimProxy.h"
 #include "ui/RotateSelfProxy.h"
 #include "ui/SecondDayWindow.h"
+#include "ui/SignWindow.h"
 #include "ui/ScaleProxy.h"
 #include "ui/ToggleProxy.h"
+#include "ui/TurntableWindow.h"
 #include "ui/smoothFollow_video.h"
 #include "ui/WindowInfo.h"
 
@@ -119,6 +121,8 @@ void RegisterGameComponents() {
     registry.RegisterType<CollectWindow>("CollectWindow");
     registry.RegisterType<BonusTipWindow>("BonusTipWindow");
     registry.RegisterType<SecondDayWindow>("SecondDayWindow");
+    registry.RegisterType<SignWindow>("SignWindow");
+    registry.RegisterType<TurntableWindow>("TurntableWindow");
 }
 
 }  // namespace sp
