@@ -9,6 +9,7 @@
 #include "economy/OfflineMgr.h"
 #include "economy/SignMgr.h"
 #include "platform/log/Log.h"
+#include "platform/loop/Time.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -52,7 +53,24 @@ void SignWindow::InitCtrl() {
     }
 }
 
-void SignWindow::OnPreOpen() { Refresh(); }
+void SignWindow::OnPreOpen() {
+    curTime = 0.0f;
+    Refresh();
+}
+
+void SignWindow::Update() {
+    // A video that finishes loading while the calendar is open makes the twice button usable.
+    curTime += Time::DeltaTime();
+    if (curTime < refreshTime) return;
+    curTime = 0.0f;
+    RefreshVideoButton();
+}
+
+void SignWindow::RefreshVideoButton() {
+    const bool ready = AdManager::Instance().IsReadyReward();
+    if (imgCollectThree) imgCollectThree->SetSprite(ObjectPool::GetSprite("UI", ready ? "btnCatchDoll" : "btnCatchDoll_grey"));
+    if (btnCollectThree) btnCollectThree->SetEnabled(ready);
+}
 
 void SignWindow::OnOpen() {
     if (!GuideMgr::Instance().IsComplete(COLLECT_STEP))
@@ -93,9 +111,7 @@ void SignWindow::Refresh() {
     const std::size_t shown = std::min(infos.size(), signViewList.size());
     for (std::size_t i = 0; i < shown; ++i) signViewList[i]->Refresh(*infos[i]);
 
-    const bool ready = AdManager::Instance().IsReadyReward();
-    if (imgCollectThree) imgCollectThree->SetSprite(ObjectPool::GetSprite("UI", ready ? "btnCatchDoll" : "btnCatchDoll_grey"));
-    if (btnCollectThree) btnCollectThree->SetEnabled(ready);
+    RefreshVideoButton();
 
     const bool canSign = sign.CanSign();
     if (btnCollect) btnCollect->GetNode()->SetActive(canSign);

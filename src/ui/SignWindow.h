@@ -20,11 +20,15 @@ class Payload;
 // The seven-day sign-in calendar: today's reward taken once, or twice for a rewarded video.
 class SignWindow : public BaseWindowWrapper<SignWindow> {
 public:
+    // Seconds between re-checks of whether a rewarded video is loaded.
+    static constexpr float refreshTime = 0.4f;
+
     void InitCtrl() override;
     void OnPreOpen() override;
     void OnOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
+    void Update() override;
 
     // Day tiles, the twice button's video state, the take buttons or the come-back tip.
     void Refresh();
@@ -41,6 +45,8 @@ private:
     void OnCheckOffline(const Payload& payload);
     // Takes today's reward `times` over; the sign-in manager pays it after its delay.
     void Sign(int times);
+    // The twice button is usable exactly while a rewarded video is loaded.
+    void RefreshVideoButton();
     void ListenTo(Button* button, void (SignWindow::*handler)());
 
     std::vector<std::unique_ptr<SignItemView>> signViewList;
@@ -52,6 +58,7 @@ private:
     Image* imgCollect = nullptr;
     Node* goTip = nullptr;
     Node* imgRole = nullptr;
+    float curTime = 0.0f;
     std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
 };
 
