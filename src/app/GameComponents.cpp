@@ -28,11 +28,13 @@
 #include "ui/RoleWindow.h"
 #include "ui/RotateSelfProxy.h"
 #include "ui/SecondDayWindow.h"
+#include "ui/SignWindow.h"
 #include "ui/ScaleProxy.h"
 #include "ui/SettingWindow.h"
 #include "ui/ToggleProxy.h"
 #include "ui/UnlockNewWindow.h"
 #include "ui/UnlockNewWorldWindow.h"
+#include "ui/TurntableWindow.h"
 #include "ui/smoothFollow_video.h"
 #include "ui/WindowInfo.h"
 
@@ -144,6 +146,8 @@ void RegisterGameComponents() {
     registry.RegisterType<UnlockNewWorldWindow>("UnlockNewWorldWindow");
     registry.RegisterType<SettingWindow>("SettingWindow");
     registry.RegisterType<RatingWindow>("RatingWindow");
+    registry.RegisterType<SignWindow>("SignWindow");
+    registry.RegisterType<TurntableWindow>("TurntableWindow");
 }
 
 }  // namespace sp

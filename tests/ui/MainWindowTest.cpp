@@ -135,15 +135,28 @@ TEST(MainWindowTest, AnUnlockedSecondWorldShowsTheShortcutsWhateverTheSeats) {
     EXPECT_FALSE(game.IsShown(MAIN, "Btns/BtnMap"));
 }
 
-TEST(MainWindowTest, AShortcutToAWindowNotYetBuiltLogsItAndChangesNothing) {
-    auto saved = TutorialDoneUpTo(8);
-    saved.emplace_back("Seat_Data_Level0", 14);
-    GameHarness game(Options::WithSaved(saved));
-    game.Boot();
-    EXPECT_TRUE(game.Press(MAIN, "top/btnTurntable"));
-    EXPECT_TRUE(game.Logs().Contains(LogLevel::Error, "open window fail window is null TurntableWindow"));
-    EXPECT_FALSE(GuideMgr::Instance().IsComplete(GuideId::TurntableBtn));
-    EXPECT_EQ(WindowMgr::Instance().OpenList(), (std::vector<std::string>{"EffectWindow", "GuideWindow", "MainWindow"}));
+TEST(MainWindowTest, EveryShortcutOpensItsWindowInFrontOfTheMainScreen) {
+    struct Case {
+        const char* path;
+        const char* window;
+    };
+    const Case cases[] = {
+        {"top/BtnSetting", "SettingWindow"},       {"top/btnSign", "SignWindow"},
+        {"top/btnTurntable", "TurntableWindow"},   {"Btns/BtnMap", "MapWindow"},
+        {"Btns/BtnOrnaments", "OrnamentsWindow"},  {"Btns/BtnFacility", "FacilityWindow"},
+        {"btnRole", "RoleWindow"},
+    };
+    for (const Case& c : cases) {
+        // Far enough into the game that every shortcut is shown and the tutorial is over.
+        auto saved = TutorialDoneUpTo(16);
+        saved.emplace_back("Seat_Data_Level0", 40);
+        GameHarness game(Options::WithSaved(saved));
+        game.Boot();
+        ASSERT_TRUE(game.Press(MAIN, c.path)) << c.path;
+        game.AdvanceSeconds(0.5);
+        EXPECT_TRUE(WindowMgr::Instance().IsOpen(c.window)) << c.path;
+        EXPECT_FALSE(game.Logs().Contains(LogLevel::Error, "open window fail")) << c.path;
+    }
 }
 
 TEST(MainWindowTest, TheTopBarMovesDownOnlyOnScreensTallerThanTwoToOne) {
