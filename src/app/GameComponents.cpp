@@ -11,6 +11,7 @@
 #include "ui/BonusTipWindow.h"
 #include "ui/CameraFitProxy.h"
 #include "ui/CollectWindow.h"
+#include "ui/CoinAnimProxy.h"
 #include "ui/EffectWindow.h"
 #include "ui/FacilityWindow.h"
 #include "ui/GameOverWindow.h"
@@ -119,6 +120,7 @@ void RegisterGameComponents() {
     registry.RegisterType<GameOverWindow>("GameOverWindow");
     registry.RegisterType<BattleWindow>("BattleWindow");
     registry.RegisterType<EffectWindow>("EffectWindow");
+    registry.RegisterType<CoinAnimProxy>("CoinAnimProxy");
     registry.RegisterType<GuideWindow>("GuideWindow");
     registry.RegisterType<MainWindow>("MainWindow");
     registry.RegisterType<CollectWindow>("CollectWindow");

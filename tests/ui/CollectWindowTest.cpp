@@ -268,6 +268,10 @@ TEST(CollectWindowTest, TheSecondDayGiftFollowsACollectOnALaterDayAndIsPaidOnceF
         EXPECT_TRUE(game.Press(SECOND_DAY, button)) << button;
         game.AdvanceSeconds(0.5);
         EXPECT_FALSE(WindowMgr::Instance().IsOpen(SECOND_DAY)) << button;
+        // The gift is paid as its coins and diamonds land, after the window has gone.
+        EXPECT_EQ(TimesPaid(game, 1000), 0) << button;
+        EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), diamonds) << button;
+        game.AdvanceSeconds(1.3);
         EXPECT_EQ(TimesPaid(game, 1000), 1) << button;
         EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), diamonds + 30) << button;
         EXPECT_TRUE(OfflineMgr::Instance().GetSecondDayReward()) << button;
