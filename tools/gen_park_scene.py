@@ -541,10 +541,9 @@ def ring_template():
 
 
 def fx_templates():
+    # "Effect_click" and "FX_giftBox" are interface effects, written by hand beside these.
     out = {"smoke": node("smoke", comps=[effect()]),
-           "NewOrn": node("NewOrn", comps=[effect()]),
-           "Effect_click": node("Effect_click", comps=[effect()]),
-           "FX_giftBox": node("FX_giftBox", children=[node("Collect", comps=[effect()])])}
+           "NewOrn": node("NewOrn", comps=[effect()])}
     for i in range(1, 5):
         out["spray_inpool_%d" % i] = node("spray_inpool_%d" % i, comps=[effect()])
     out["money"] = node("money", comps=[effect()], children=[

@@ -12,6 +12,7 @@
 #include "ui/BonusTipWindow.h"
 #include "ui/CameraFitProxy.h"
 #include "ui/CollectWindow.h"
+#include "ui/CoinAnimProxy.h"
 #include "ui/EffectWindow.h"
 #include "ui/FacilityWindow.h"
 #include "ui/GameOverWindow.h"
@@ -131,6 +132,7 @@ void RegisterGameComponents() {
     registry.RegisterType<GameOverWindow>("GameOverWindow");
     registry.RegisterType<BattleWindow>("BattleWindow");
     registry.RegisterType<EffectWindow>("EffectWindow");
+    registry.RegisterType<CoinAnimProxy>("CoinAnimProxy");
     registry.RegisterType<GuideWindow>("GuideWindow");
     registry.RegisterType<MainWindow>("MainWindow");
     registry.RegisterType<CollectWindow>("CollectWindow");

@@ -21,12 +21,17 @@ void AdManager::Init() {
     });
     OnAdLoadedEvent.AddListener([] { Log::Info("inter ad load"); });
     OnRewardAdLoadedEvent.AddListener([] { Log::Info("reward ad load"); });
-    AdService::Get().Initialize([this] {
-        RequestAndLoadInterstitialAd();
-        RequestAndLoadRewardedAd();
-        RequestBanner();
-        Log::Info("skd init ok");
+    // The service may answer after this manager is gone (a restart), so it holds only a weak mark.
+    AdService::Get().Initialize([alive = std::weak_ptr<AdManager*>(self)] {
+        if (const auto manager = alive.lock()) (*manager)->OnInitialized();
     });
+}
+
+void AdManager::OnInitialized() {
+    RequestAndLoadInterstitialAd();
+    RequestAndLoadRewardedAd();
+    RequestBanner();
+    Log::Info("skd init ok");
 }
 
 void AdManager::Update() {

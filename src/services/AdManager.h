@@ -69,6 +69,7 @@ public:
     UiEvent<> OnAdLeavingApplicationEvent;
 
 private:
+    void OnInitialized();
     void OnInterstitialEvent(const AdEvent& event);
     void OnRewardedEvent(const AdEvent& event);
     void OnBannerEvent(const AdEvent& event);
@@ -85,6 +86,7 @@ private:
     int interstitialsShown = 0;
     int rewardedShown = 0;
     int rewardedCompleted = 0;
+    std::shared_ptr<AdManager*> self = std::make_shared<AdManager*>(this);
 };
 
 }  // namespace sp

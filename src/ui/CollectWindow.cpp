@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AdManager.h"
+#include "ui/EffectWindow.h"
 #include "ui/SecondDayWindow.h"
 #include "ui/WindowMgr.h"
 
@@ -46,6 +47,7 @@ void CollectWindow::InitCtrl() {
     rtReward = Util::GetChildControl<RectTransform>(root, "Bg/TxtCoin");
     txtTitle = Util::GetChildControl<Text>(root, "Bg/TxtTittle");
     goSecondDayReward = root->Find("SecondLogin");
+    tranCoin = root->Find("mask");
 }
 
 void CollectWindow::SetData(CollectType type, double amount) {
@@ -188,7 +190,8 @@ void CollectWindow::Collect(int multiplier) {
         }
     }
     CloseWindow();
-    // The coins will fly from "mask" to the gold icon once the effects overlay exists.
+    // Decoration only: the gold was paid above.
+    EffectWindow::ShowCoin(EffectWindow::PositionOf(tranCoin));
 }
 
 }  // namespace sp

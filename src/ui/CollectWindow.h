@@ -69,6 +69,8 @@ private:
     RectTransform* rtReward = nullptr;
     Text* txtTitle = nullptr;
     Node* goSecondDayReward = nullptr;
+    // Where the coins of a collection fly from.
+    Node* tranCoin = nullptr;
     std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
 };
 

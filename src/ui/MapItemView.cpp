@@ -11,6 +11,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "ui/EffectWindow.h"
 #include "ui/MapWindow.h"
 
 #include <fmt/format.h>
@@ -131,7 +132,10 @@ void MapItemView::OnBtnUnlockClick() {
 void MapItemView::CollectCache() {
     CurrencyMgr& currency = CurrencyMgr::Instance();
     currency.ToCollect(mapId);
+    // Paid as the coins set off: the cache is already emptied, and a game closed during the flight
+    // must not lose it.
     currency.CollectGold(mapId);
+    EffectWindow::ShowCoin(EffectWindow::PositionOf(btnCollect ? btnCollect->GetNode() : goItem));
 }
 
 void MapItemView::OnBtnChooseMapClick() {

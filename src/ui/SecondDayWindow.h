@@ -9,9 +9,10 @@
 namespace sp {
 
 class Button;
+class Node;
 
-// The one-time gift for coming back on a later calendar day: gold and diamonds, paid when the
-// window closes, whichever button closed it.
+// The one-time gift for coming back on a later calendar day: gold and diamonds that fly to the top
+// bar when the window closes, whichever button closed it, and are paid as they land.
 class SecondDayWindow : public BaseWindowWrapper<SecondDayWindow> {
 public:
     static constexpr double REWARD_GOLD = 1000;
@@ -28,6 +29,9 @@ public:
 private:
     Button* btnCollect = nullptr;
     Button* btnClose = nullptr;
+    // Where the gold and the diamonds fly from.
+    Node* tranCoin = nullptr;
+    Node* tranDiamonds = nullptr;
     std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AdManager.h"
+#include "ui/EffectWindow.h"
 
 #include <cmath>
 
@@ -236,11 +237,22 @@ void TurntableWindow::TurnResult(float target) {
         return;
     }
     const TurntableItem& prize = items[static_cast<std::size_t>(index)];
-    // Paid when the wheel stops; the flight from the prize's segment to the top bar comes with the
-    // effects overlay.
+    // Paid as the prize sets off for the top bar: the spin is already counted, and a game closed
+    // during the flight must not lose its prize.
+    Node* segment = dial && static_cast<std::size_t>(index) < dial->Children().size()
+                        ? dial->Children()[static_cast<std::size_t>(index)].get()
+                        : nullptr;
+    const Vec3 from = EffectWindow::PositionOf(segment);
+    const double amount = prize.RewardCount();
     switch (prize.Type()) {
-        case TurnbableRewardType::Coin: CurrencyMgr::Instance().AddGold(prize.RewardCount()); break;
-        case TurnbableRewardType::Diamond: CurrencyMgr::Instance().AddDiamond(prize.RewardCount()); break;
+        case TurnbableRewardType::Coin:
+            CurrencyMgr::Instance().AddGold(amount);
+            EffectWindow::ShowCoin(from);
+            break;
+        case TurnbableRewardType::Diamond:
+            CurrencyMgr::Instance().AddDiamond(amount);
+            EffectWindow::ShowDiamond(from);
+            break;
         default: Log::Error("not exit the turntable reward type :{}", static_cast<int>(prize.Type())); break;
     }
 }

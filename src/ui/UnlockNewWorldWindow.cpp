@@ -6,6 +6,7 @@
 #include "economy/GradeMgr.h"
 #include "platform/ui/Button.h"
 #include "tables/RefLanguage.h"
+#include "ui/EffectWindow.h"
 
 namespace sp {
 
@@ -40,8 +41,9 @@ void UnlockNewWorldWindow::OnClose() {
         Send::SendMsg(SendType::CloseNewWorldTipWindow);
         return;
     }
-    // The effects overlay's coin flight does not exist yet: the gift is paid at once.
+    // Paid as its coins set off, so a game closed during the flight keeps the gift.
     CurrencyMgr::Instance().AddGold(PROGRESS_GOLD);
+    EffectWindow::ShowCoin(EffectWindow::PositionOf(btnClose ? btnClose->GetNode() : GetNode()));
     Send::SendMsg(SendType::CloseCollectWindow);
 }
 

@@ -211,8 +211,7 @@ TEST_F(ParkSceneDataTest, EveryFileNamesOnlyListedComponentTypes) {
     LogCapture logs;
     for (const char* asset : {"scene/Parks", "scene/LiftMgr", "scene/EffectMgr", "scene/ParkCamera",
                               "scene/ParkLight", "Prefab/Custom", "Prefab/ring", "Prefab/FX/smoke",
-                              "Prefab/FX/money", "Prefab/FX/NewOrn", "Prefab/FX/Effect_click",
-                              "Prefab/FX/FX_giftBox", "Prefab/FX/spray_inpool_1", "Prefab/FX/spray_inpool_2",
+                              "Prefab/FX/money", "Prefab/FX/NewOrn", "Prefab/FX/spray_inpool_1", "Prefab/FX/spray_inpool_2",
                               "Prefab/FX/spray_inpool_3", "Prefab/FX/spray_inpool_4"})
         Build(asset);
     for (const auto& record : logs.Records()) ADD_FAILURE() << record.text;

@@ -268,6 +268,8 @@ TEST(CollectWindowTest, TheSecondDayGiftFollowsACollectOnALaterDayAndIsPaidOnceF
         EXPECT_TRUE(game.Press(SECOND_DAY, button)) << button;
         game.AdvanceSeconds(0.5);
         EXPECT_FALSE(WindowMgr::Instance().IsOpen(SECOND_DAY)) << button;
+        // Paid as the window closes, while its coins and diamonds still fly, so a game closed
+        // during the flights keeps the gift it has marked taken.
         EXPECT_EQ(TimesPaid(game, 1000), 1) << button;
         EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), diamonds + 30) << button;
         EXPECT_TRUE(OfflineMgr::Instance().GetSecondDayReward()) << button;

@@ -9,8 +9,10 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/AdManager.h"
 #include "support/GameHarness.h"
+#include "ui/BaseWindow.h"
 #include "ui/WindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -86,15 +88,23 @@ TEST(UpgradeWindowsTest, BuyingAnOrnamentTakesItsCostRaisesItsLevelSpeedsTheSlid
 
     EXPECT_TRUE(game.Press(ORNAMENTS, Row(0, "BtnUpgrade")));
     game.Tick();
+    // The purchase closes the window for the unlock banner; its rows were refreshed all the same.
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen(ORNAMENTS));
+    const Node* window = WindowMgr::Instance().GetWindow(ORNAMENTS)->GetNode();
+    auto rowText = [window](const std::string& path) {
+        const Node* node = window->Find(path);
+        const Text* text = node ? node->GetComponent<Text>() : nullptr;
+        return text ? text->GetText() : std::string();
+    };
 
     EXPECT_EQ(tree.level(), 1);
     EXPECT_EQ(std::get<std::int32_t>(*game.Store().Get("Fish_LevelTree0")), 1);
     EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold(), 1'000'000 - cost);
     EXPECT_FLOAT_EQ(CustomerMgr::Instance().GetSlideSpeed(0), slideSpeed * 1.15f);
-    EXPECT_EQ(game.TextOf(ORNAMENTS, Row(0, "Text (1)")), "1/3");
-    EXPECT_EQ(game.TextOf(ORNAMENTS, Row(0, "TxtDes")), tree.GetDes());
-    EXPECT_EQ(game.TextOf(ORNAMENTS, Row(0, "TxtDes")).substr(game.TextOf(ORNAMENTS, Row(0, "TxtDes")).size() - 3), "15%");
-    EXPECT_EQ(game.TextOf(ORNAMENTS, Row(0, "BtnUpgrade/Text")), ToolMgr::GetCoinString(tree.GetCost()));
+    EXPECT_EQ(rowText(Row(0, "Text (1)")), "1/3");
+    EXPECT_EQ(rowText(Row(0, "TxtDes")), tree.GetDes());
+    EXPECT_TRUE(rowText(Row(0, "TxtDes")).ends_with("15%"));
+    EXPECT_EQ(rowText(Row(0, "BtnUpgrade/Text")), ToolMgr::GetCoinString(tree.GetCost()));
     EXPECT_NE(tree.GetCost(), cost);
 
     // The decoration of the first level appears once the window has had time to close.
