@@ -11,7 +11,9 @@
 #include "platform/loop/StopSignal.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/NotificationService.h"
 #include "services/HWManager.h"
+#include "services/StatsSdkMgr.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/UIRootTwoD.h"
 
@@ -34,6 +36,7 @@ void GameHost::Boot() {
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
     Scene::Get().CreateRoot("HWManager")->AddComponent<HWManager>();
+    Scene::Get().CreateRoot("StatsSdkMgr")->AddComponent<StatsSdkMgr>();
 }
 
 void GameHost::Frame() {
@@ -87,6 +90,9 @@ void GameHost::SetFocused(bool focused) {
 void GameHost::Shutdown() {
     if (shutDown) return;
     shutDown = true;
+    if (StatsSdkMgr* stats = Scene::Get().FindComponent<StatsSdkMgr>()) stats->OnApplicationQuit();
+    // Reminders scheduled while the game was away are handed on (or dropped) as it ends.
+    NotificationService::Get().Exit();
     store.Flush();
     BackUp();
 }

@@ -1,5 +1,6 @@
 #include "app/HeadlessReport.h"
 
+#include "core/SocialSdkMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
 #include "economy/FacilityMgr.h"
@@ -55,6 +56,10 @@ nlohmann::json BuildHeadlessReport(const RunStats& stats) {
     report["frames"] = stats.frames;
     report["wall_seconds"] = stats.wallSeconds;
     report["presses"] = {{"hit", stats.pressesHit}, {"missed", stats.pressesMissed}};
+    const bool social = SocialSdkMgr::Exists();
+    report["events"] = {{"sent", social ? SocialSdkMgr::Instance().SentCount() : 0},
+                        {"held", social ? SocialSdkMgr::Instance().HeldCount() : 0}};
+    if (stats.eventsFile) report["events"]["file"] = stats.eventsFile->string();
     report["open_windows"] = WindowMgr::Exists() ? WindowMgr::Instance().OpenBottomToTop() : std::vector<std::string>{};
     const CurrencyMgr& wallet = CurrencyMgr::Instance();
     report["gold"] = wallet.Gold();

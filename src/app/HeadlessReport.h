@@ -3,6 +3,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace sp {
 
@@ -13,6 +15,8 @@ struct RunStats {
     // Scripted presses that reached their control, and those that did not.
     int pressesHit = 0;
     int pressesMissed = 0;
+    // The event log's file, when the run writes one.
+    std::optional<std::filesystem::path> eventsFile;
 };
 
 // The JSON report of a headless run: the run itself, then what the game holds at its end.

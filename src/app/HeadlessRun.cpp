@@ -63,6 +63,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         stats.frames = host.Frames();
         stats.pressesHit = presses.Hit();
         stats.pressesMissed = presses.Missed();
+        stats.eventsFile = options.eventsFile;
         stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         out << BuildHeadlessReport(stats).dump(2) << "\n";
     }

@@ -1,5 +1,6 @@
 #include "economy/BaseData.h"
 
+#include "core/GameAnalytics.h"
 #include "core/LocalSave.h"
 #include "core/SaveKeys.h"
 #include "core/Send.h"
@@ -69,6 +70,7 @@ void BaseData::DoUpgrade() {
     CurrencyMgr::Instance().MinusGold(GetCost());
     SetLevel(m_level + 1);
     Send::SendMsg(SendType::DataInfoChange, {this});
+    GameAnalytics::Instance().Log_Upgrade_Purchased("bottom", des, sceneId, m_level);
     MapMgr::Instance().CheckAllUpgradeUnlock(MapMgr::Instance().CurrentMapId());
 }
 
