@@ -4,9 +4,13 @@
 
 namespace sp {
 
+bool AnalyticsEnabled(const AppOptions& options) {
+    return !options.noAnalytics && Settings::Switch("analytics.enabled", true);
+}
+
 AnalyticsSetup::AnalyticsSetup(const AppOptions& options) {
     EventJournal::Options journalOptions;
-    journalOptions.enabled = !options.noAnalytics && Settings::Switch("analytics.enabled", true);
+    journalOptions.enabled = AnalyticsEnabled(options);
     if (options.eventsFile) journalOptions.file = *options.eventsFile;
     else if (!options.headless && !options.screenshot) journalOptions.file = EventJournal::DefaultFile();
     journalOptions.maxBytes = static_cast<std::uintmax_t>(

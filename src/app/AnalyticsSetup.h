@@ -8,6 +8,9 @@
 
 namespace sp {
 
+// Whether this run keeps an event log: not with --no-analytics nor with the settings switch off.
+bool AnalyticsEnabled(const AppOptions& options);
+
 // Installs this run's event log (with the statistics reports in the same journal) and its
 // reminder service, and takes them out again when it ends.
 class AnalyticsSetup {

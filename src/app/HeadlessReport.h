@@ -15,7 +15,8 @@ struct RunStats {
     // Scripted presses that reached their control, and those that did not.
     int pressesHit = 0;
     int pressesMissed = 0;
-    // The event log's file, when the run writes one.
+    // Whether the run keeps an event log, and its file when it writes one.
+    bool analytics = true;
     std::optional<std::filesystem::path> eventsFile;
 };
 

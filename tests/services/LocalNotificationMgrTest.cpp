@@ -1,10 +1,10 @@
 #include "services/LocalNotificationMgr.h"
 
 #include "platform/config/Settings.h"
+#include "platform/device/Device.h"
 #include "platform/device/LocalTimeZone.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
-#include "tables/RefLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +77,11 @@ TEST(LocalNotificationMgrTest, TheSettingsSwitchTurnsRemindersOff) {
     EXPECT_TRUE(game.Reminders().Scheduled().empty());
 }
 
-TEST(LocalNotificationMgrTest, ChineseTitlesAreTheChineseTexts) {
+TEST(LocalNotificationMgrTest, OnAChineseDeviceTheTitlesAreTheChineseTexts) {
     GameHarness game;
+    // What --lang zh sets: the start-up chooses the language from it.
+    Device::SetSystemLanguage(SystemLanguage::ChineseSimplified);
     game.Boot();
-    RefLanguage::SetCurLang(RefLanguage::LANG_CHINESE_SIMPLIFIED);
     const std::set<std::string> chinese = {"恭喜！你可以领取奖励了！", "水上乐园正在举办派对。", "该去滑水啦！"};
     std::set<std::string> seen;
     for (int i = 0; i < 60; ++i) seen.insert(LocalNotificationMgr::Instance().GetTitle());
