@@ -2,10 +2,12 @@
 
 #include "platform/device/Clock.h"
 #include "platform/device/LocalTimeZone.h"
+#include "platform/log/Log.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -70,10 +72,13 @@ TEST_F(DesktopNotificationServiceTest, PendingRemindersGoToTheServiceManagerAtEx
 
 TEST_F(DesktopNotificationServiceTest, WithoutAServiceManagerPendingRemindersAreDropped) {
     TempDir dir("reminders-none");
+    LogCapture logs;
     DesktopNotificationService service(OptionsIn(dir, 1));
     service.Schedule({"Party!", "", 1772445600 + 7200, std::nullopt, "channel_id"});
+    service.Schedule({"Again", "", 1772445600 + 9000, std::nullopt, "channel_id"});
     service.Exit();
     EXPECT_TRUE(service.Pending().empty());
+    EXPECT_EQ(logs.Count(LogLevel::Warning, "2 pending reminder(s) dropped"), 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "reminders.txt"));
 }
 
@@ -89,6 +94,26 @@ TEST_F(DesktopNotificationServiceTest, ADueReminderFiresWhileRunningAndADailyOne
     service.Poll();
     ASSERT_EQ(service.Pending().size(), 1u);
     EXPECT_EQ(service.Pending()[0].title, "Daily");
+}
+
+TEST_F(DesktopNotificationServiceTest, WithoutANotificationDaemonTheGameSaysSoOnce) {
+    TempDir dir("reminders-nodaemon");
+    // A session bus that is not there.
+    const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string previous = saved ? saved : "";
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
+    LogCapture logs;
+    {
+        DesktopNotificationService service(OptionsIn(dir));
+        service.Schedule({"One", "", 1772445600 + 10, std::nullopt, "channel_id"});
+        service.Schedule({"Two", "", 1772445600 + 20, std::nullopt, "channel_id"});
+        Clock::AdvanceManual(30);
+        service.Poll();
+        EXPECT_TRUE(service.Pending().empty());
+    }
+    EXPECT_EQ(logs.Count(LogLevel::Warning, "reminders: "), 1);
+    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
+    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace
