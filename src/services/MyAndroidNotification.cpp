@@ -1,11 +1,17 @@
 #include "services/MyAndroidNotification.h"
 
+#include "platform/log/Log.h"
 #include "platform/services/NotificationService.h"
 
 namespace sp {
 
 void MyAndroidNotification::Init() {
-    NotificationService::Get().RegisterChannel(CHANNEL_ID, CHANNEL_NAME, CHANNEL_DESCRIPTION);
+    NotificationService& service = NotificationService::Get();
+    service.RegisterChannel(CHANNEL_ID, CHANNEL_NAME, CHANNEL_DESCRIPTION);
+    service.SetReceivedHandler([](int id, const ScheduledNotification& notification) {
+        Log::Info("Notification received : {}\n\n Notification received: \n .Title: {}\n .Body: {}\n .Channel: {}", id,
+                  notification.title, notification.text, notification.channelId);
+    });
 }
 
 void MyAndroidNotification::SendNotification(const std::string& title, const std::string& text, std::int64_t fireTime,

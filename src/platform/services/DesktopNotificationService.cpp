@@ -142,7 +142,7 @@ void DesktopNotificationService::Poll() {
             ++it;
             continue;
         }
-        Show(it->title);
+        if (Show(it->title)) Received(++shownCount, *it);
         if (it->repeatSeconds && *it->repeatSeconds > 0) {
             while (it->fireUnixSeconds <= now) it->fireUnixSeconds += *it->repeatSeconds;
             ++it;

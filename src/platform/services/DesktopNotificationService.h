@@ -53,6 +53,7 @@ private:
     std::vector<ScheduledNotification> pending;
     // Notifications on show (libnotify objects), closed by ClearDisplayed.
     std::vector<void*> shown;
+    int shownCount = 0;
     bool notifyTried = false;
     bool notifyWorks = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +33,20 @@ public:
     // The game is ending: reminders still pending are handed on or dropped.
     virtual void Exit() {}
 
+    // Runs for each reminder shown while the game runs, with the service's identifier of it.
+    using ReceivedHandler = std::function<void(int id, const ScheduledNotification&)>;
+    void SetReceivedHandler(ReceivedHandler handler) { onReceived = std::move(handler); }
+
     static NotificationService& Get();
     static void Set(NotificationService* service);
+
+protected:
+    void Received(int id, const ScheduledNotification& notification) const {
+        if (onReceived) onReceived(id, notification);
+    }
+
+private:
+    ReceivedHandler onReceived;
 };
 
 // Headless runs and tests: records what is scheduled and cancelled.
