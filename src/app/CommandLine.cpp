@@ -195,6 +195,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
                                                     "or more, not " + text;
             },
             ""));
+    std::string eventsFile;
+    app.add_option("--events", eventsFile, "Event log file (default: $XDG_STATE_HOME/splashpark/events.jsonl)");
+    app.add_flag("--no-analytics", options.noAnalytics, "Write no event log and no statistics reports");
     app.add_flag("--verbose", options.verbose, "Log every level to stderr, not only warnings and errors");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -210,6 +213,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         return result;
     }
     if (!savePath.empty()) options.savePath = savePath;
+    if (!eventsFile.empty()) options.eventsFile = eventsFile;
     if (!screenshot.empty()) options.screenshot = screenshot;
     if (!resourcesDir.empty()) options.resourcesDir = resourcesDir;
     if (!language.empty()) options.language = language;

@@ -38,6 +38,11 @@ struct AppOptions {
     std::optional<AdScript> ads;
     // "--ads house": the house advertisements, in a screenshot run too.
     bool houseAdsAsked = false;
+    // The event log's file instead of $XDG_STATE_HOME/splashpark/events.jsonl; a headless run
+    // writes one only when this is given.
+    std::optional<std::filesystem::path> eventsFile;
+    // No event log and no statistics reports at all.
+    bool noAnalytics = false;
     // A house advertisement a screenshot run opens on its own at a moment of game time, so its
     // picture can show one; it is not asked for by the game, which grants nothing for it.
     struct AdPreview {

@@ -12,7 +12,9 @@
 #include "platform/loop/StopSignal.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/NotificationService.h"
 #include "services/HWManager.h"
+#include "services/StatsSdkMgr.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/UIRootTwoD.h"
 
@@ -35,6 +37,7 @@ void GameHost::Boot() {
     Node* node = Scene::Get().CreateRoot("Launch");
     launch = node->AddComponent<Launch>();
     Scene::Get().CreateRoot("HWManager")->AddComponent<HWManager>();
+    Scene::Get().CreateRoot("StatsSdkMgr")->AddComponent<StatsSdkMgr>();
 }
 
 void GameHost::Frame() {
@@ -96,6 +99,9 @@ void GameHost::SetFocused(bool focused) {
 void GameHost::Shutdown() {
     if (shutDown) return;
     shutDown = true;
+    if (StatsSdkMgr* stats = Scene::Get().FindComponent<StatsSdkMgr>()) stats->OnApplicationQuit();
+    // Reminders scheduled while the game was away are handed on (or dropped) as it ends.
+    NotificationService::Get().Exit();
     store.Flush();
     BackUp();
 }

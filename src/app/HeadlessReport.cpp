@@ -1,5 +1,6 @@
 #include "app/HeadlessReport.h"
 
+#include "core/SocialSdkMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
 #include "economy/FacilityMgr.h"
@@ -55,6 +56,12 @@ nlohmann::json BuildHeadlessReport(const RunStats& stats) {
     report["frames"] = stats.frames;
     report["wall_seconds"] = stats.wallSeconds;
     report["presses"] = {{"hit", stats.pressesHit}, {"missed", stats.pressesMissed}};
+    // Sent counts what the game handed to the log; switched off, the log keeps none of it.
+    const bool social = SocialSdkMgr::Exists();
+    report["events"] = {{"enabled", stats.analytics},
+                        {"sent", social ? SocialSdkMgr::Instance().SentCount() : 0},
+                        {"held", social ? SocialSdkMgr::Instance().HeldCount() : 0}};
+    if (stats.eventsFile) report["events"]["file"] = stats.eventsFile->string();
     report["open_windows"] = WindowMgr::Exists() ? WindowMgr::Instance().OpenBottomToTop() : std::vector<std::string>{};
     const CurrencyMgr& wallet = CurrencyMgr::Instance();
     report["gold"] = wallet.Gold();

@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/AnalyticsSetup.h"
 #include "app/GameHost.h"
 #include "app/HeadlessReport.h"
 #include "app/MaxedPreset.h"
@@ -61,6 +62,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         stats.frames = host.Frames();
         stats.pressesHit = presses.Hit();
         stats.pressesMissed = presses.Missed();
+        stats.analytics = AnalyticsEnabled(options);
+        if (stats.analytics) stats.eventsFile = options.eventsFile;
         stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         out << BuildHeadlessReport(stats).dump(2) << "\n";
     }

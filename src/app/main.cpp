@@ -1,3 +1,4 @@
+#include "app/AnalyticsSetup.h"
 #include "app/CommandLine.h"
 #if SP_HAVE_SDL
 #include "app/DesktopRun.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     // window given --ads; otherwise the desktop run installs its house advertisements.
     ScriptedAdService scriptedAds(options.ads.value_or(AdScript::Ready));
     if (!options.HouseAds()) AdService::Set(&scriptedAds);
+    const AnalyticsSetup analytics(options);
     if (options.headless) return RunHeadless(options, std::cout, std::cerr);
 #if SP_HAVE_SDL
     if (options.screenshot) return RunScreenshot(options, std::cout, std::cerr);

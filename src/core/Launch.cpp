@@ -4,6 +4,7 @@
 #include "core/GameStateMgr.h"
 #include "core/ObjectPool.h"
 #include "core/Send.h"
+#include "core/SocialSdkMgr.h"
 #include "core/SettingsMgr.h"
 #include "core/SoundMgr.h"
 #include "core/TimeMgr.h"
@@ -29,6 +30,8 @@
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "services/AdManager.h"
+#include "services/GpLog.h"
+#include "services/LocalNotificationMgr.h"
 #include "tables/RefDataMgr.h"
 #include "tables/RefLanguage.h"
 #include "ui/RatingWindow.h"
@@ -48,6 +51,9 @@ const std::vector<Launch::StartupStep>& Launch::StartupOrder() {
         {7, "TurntableMgr", [] { TurntableMgr::Instance().Init(); }},
         {8, "SoundMgr", [] { SoundMgr::Instance().Init(); }},
         {9, "SettingsMgr", [] { SettingsMgr::Instance().Init(); }},
+        {10, "LocalNotificationMgr", [] { LocalNotificationMgr::Instance().Init(); }},
+        {11, "SocialSdkMgr", [] { SocialSdkMgr::Instance().Init(); }},
+        {12, "GpLog", [] { GpLog::Instance().Init(); }},
         {13, "ObjectPool", [] { ObjectPool::Instance().Init(); }},
         {14, "MapMgr", [] { MapMgr::Instance().Init(); }},
         {15, "DataMgr", [] { DataMgr::Instance().Init(); }},

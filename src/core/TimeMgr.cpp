@@ -1,6 +1,7 @@
 #include "core/TimeMgr.h"
 
 #include "core/Calendar.h"
+#include "core/GameAnalytics.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "platform/log/Log.h"
@@ -160,11 +161,15 @@ void TimeMgr::OnOpenGame(const Payload&) {
     }
     // One step per opening at most: days without an opening are not counted.
     if (logDay < GetDay()) SetLogDay(logDay + 1);
+    if ((logDay >= 1 && logDay <= 7) || logDay == 14)
+        GameAnalytics::Instance().Log_Event(fmt::format("day_{}_login", logDay));
 }
 
 void TimeMgr::OnSaveLastTime(const Payload&) {
     if (openGameCount >= MAX_OPEN_COUNT || GetDay() > 1) return;
     SetOpenGameCount(openGameCount + 1);
+    const std::string name = fmt::format("new_user_open_{}", openGameCount);
+    GameAnalytics::Instance().Log_Event(name, GetTimeStamp(true) - openGameTime, name);
 }
 
 }  // namespace sp

@@ -1,5 +1,6 @@
 #include "economy/BaseData.h"
 
+#include "core/GameAnalytics.h"
 #include "core/LocalSave.h"
 #include "core/SaveKeys.h"
 #include "core/SettingsMgr.h"
@@ -73,6 +74,7 @@ void BaseData::DoUpgrade() {
     SettingsMgr::Instance().PlayVibrate(HapticType::LightImpact);
     SoundMgr::Instance().PlayAudio(SoundMgr::UPGRADE_SOUND);
     Send::SendMsg(SendType::DataInfoChange, {this});
+    GameAnalytics::Instance().Log_Upgrade_Purchased("bottom", des, sceneId, m_level);
     MapMgr::Instance().CheckAllUpgradeUnlock(MapMgr::Instance().CurrentMapId());
 }
 

@@ -1,5 +1,6 @@
 #include "economy/GradeMgr.h"
 
+#include "core/GameAnalytics.h"
 #include "core/LocalSave.h"
 #include "core/SaveKeys.h"
 #include "core/Send.h"
@@ -43,6 +44,7 @@ void GradeMgr::SetCurGrade(int value) {
     GetMaxExp(value);
     Send::SendMsg(SendType::GradeChange, {value - old, value});
     RateMgr::Instance().ShowRate(value);
+    GameAnalytics::Instance().Log_Level_Achieved(value);
 }
 
 void GradeMgr::SetCurExp(double value) {

@@ -1,5 +1,6 @@
 #include "economy/MapData.h"
 
+#include "core/GameAnalytics.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
@@ -68,6 +69,7 @@ bool MapData::TryUnlock() {
 void MapData::Unlock() {
     SetState(MapState::Unlock);
     Send::SendMsg(SendType::UnlockNewMap, {mapId});
+    GameAnalytics::Instance().Log_World_Unlock(mapId, GradeMgr::Instance().CurGrade());
 }
 
 void MapData::TryChoose() {

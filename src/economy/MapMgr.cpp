@@ -1,10 +1,12 @@
 #include "economy/MapMgr.h"
 
+#include "core/GameAnalytics.h"
 #include "core/LocalSave.h"
 #include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "economy/DataMgr.h"
 #include "economy/FacilityMgr.h"
+#include "economy/GradeMgr.h"
 #include "economy/OrnamentsMgr.h"
 #include "platform/log/Log.h"
 
@@ -130,7 +132,9 @@ bool MapMgr::CheckAllUpgradeUnlock(int mapId) const {
     const Datas& datas = DataMgr::Instance().GetDatasFromScene(mapId);
     if (!datas.liftData || !datas.liftData->IsMax() || !datas.ticketData->IsMax() || !datas.customersData->IsMax())
         return false;
-    return OrnamentsMgr::Instance().IsAllUnlock(mapId) && FacilityMgr::Instance().IsAllUnlock(mapId);
+    if (!OrnamentsMgr::Instance().IsAllUnlock(mapId) || !FacilityMgr::Instance().IsAllUnlock(mapId)) return false;
+    GameAnalytics::Instance().Log_World_Completed(mapId, GradeMgr::Instance().CurGrade());
+    return true;
 }
 
 }  // namespace sp

@@ -1,6 +1,7 @@
 #include "economy/UpgradeData.h"
 
 #include "core/LocalSave.h"
+#include "core/SocialSdkMgr.h"
 #include "core/SaveKeys.h"
 #include "core/SettingsMgr.h"
 #include "core/SoundMgr.h"
@@ -73,7 +74,26 @@ std::string UpgradeData::GetDes() const { return fmt::format("{}{}{}", des, _lev
 
 std::string UpgradeData::GetLevelDes() const { return fmt::format("{}/{}", _level, _maxLevel); }
 
-void UpgradeData::LevelUp() { SetLevel(_level + 1); }
+void UpgradeData::LevelUp() {
+    SetLevel(_level + 1);
+    const char* eventName = "ornaments_upgrade_purchased";
+    const char* item = nullptr;
+    switch (type) {
+    case UpgradeType::TicketOffice: eventName = "facilities_upgrade_purchased"; item = "office"; break;
+    case UpgradeType::Tree: item = "tree"; break;
+    case UpgradeType::Flag: item = "flag"; break;
+    case UpgradeType::Star: item = "star"; break;
+    case UpgradeType::Balloon: item = "balloon"; break;
+    case UpgradeType::Queue: eventName = "facilities_upgrade_purchased"; item = "queue"; break;
+    case UpgradeType::TicketStation: eventName = "facilities_upgrade_purchased"; item = "TicketStation"; break;
+    default: break;
+    }
+    if (!item) {
+        Log::Error("The type of {} do not register event", static_cast<int>(type));
+        return;
+    }
+    SocialSdkMgr::Instance().LogEvent(eventName, "placement", fmt::format("world_{}_{}_{}", mapId, item, _level));
+}
 
 void UpgradeData::TryUpgrade() {
     if (!CanUpgrade()) return;

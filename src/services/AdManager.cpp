@@ -1,10 +1,14 @@
 #include "services/AdManager.h"
 
+#include "core/GameAnalytics.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "core/SocialSdkMgr.h"
+#include "economy/GradeMgr.h"
 #include "platform/config/Settings.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Time.h"
+#include "services/GpLog.h"
 
 namespace sp {
 
@@ -136,6 +140,7 @@ void AdManager::ShowInterAD() {
     Log::Info("Show Inter");
     isReadyInterTime = false;
     curInterTime = 0.0f;
+    SocialSdkMgr::Instance().LogEvent("InterAd_StartShow");
 }
 
 void AdManager::ResetInterTime() {
@@ -146,6 +151,7 @@ void AdManager::ResetInterTime() {
 void AdManager::ShowReward(AdType type, DoneCallBack doneCallBack, CancelCallBack) {
     adType = type;
     Log::Info("ShowReward");
+    GameAnalytics::Instance().LogAdClick(adType);
     OnUserEarnedRewardEvent.RemoveAllListeners();
     OnUserEarnedRewardEvent.AddListener([this, done = std::move(doneCallBack)] {
         if (done) done("");
@@ -160,15 +166,38 @@ void AdManager::RewardDone() {
     isReadyInterTime = false;
     curInterTime = 0.0f;
     ++rewardedCompleted;
+    GameAnalytics::Instance().LogAdComplete(adType);
     LogAd();
     Send::SendMsg(SendType::VideoComplete);
 }
 
 void AdManager::LogAd() {
-    if (adType >= AdType::Money && adType <= AdType::Turntable) return;
-    const std::string_view name = ToString(adType);
-    Log::Error("The type of {} do not register event",
-               name.empty() ? std::to_string(static_cast<int>(adType)) : std::string(name));
+    GpLog& gpLog = GpLog::Instance();
+    gpLog.SetRewardCount(gpLog.RewardCount() + 1);
+    const char* eventName = nullptr;
+    switch (adType) {
+    case AdType::Money: eventName = "ad_bonus_money_rewarded_shown"; break;
+    case AdType::Speed: eventName = "ad_bonus_speed_rewarded_shown"; break;
+    case AdType::Exp: eventName = "rewarded_shown_bonus_xp"; break;
+    case AdType::LevelUp: eventName = "ad_levelup_rewarded_shown"; break;
+    case AdType::Offline: eventName = "ad_offline_rewarded_shown"; break;
+    case AdType::Flying: eventName = "ad_bonus_flying_rewarded_shown"; break;
+    case AdType::Boost_5: eventName = "ad_boost_5_rewarded_shown"; break;
+    case AdType::Boost_15: eventName = "ad_boost_15_rewarded_shown"; break;
+    case AdType::Role: eventName = "ad_boost_role"; break;
+    case AdType::Sign: eventName = "ad_boost_sign"; break;
+    case AdType::Turntable: eventName = "ad_boost_turntable"; break;
+    case AdType::None: break;
+    }
+    if (!eventName) {
+        const std::string_view name = ToString(adType);
+        Log::Error("The type of {} do not register event",
+                   name.empty() ? std::to_string(static_cast<int>(adType)) : std::string(name));
+        return;
+    }
+    SocialSdkMgr& social = SocialSdkMgr::Instance();
+    social.LogEvent(eventName);
+    social.LogEvent("ad_rewarded_shown", "Level", static_cast<std::int64_t>(GradeMgr::Instance().CurGrade()));
 }
 
 void AdManager::SetIsRemoveAD(bool value) {

@@ -3,7 +3,7 @@
 #include "core/Singleton.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/UiEvent.h"
-#include "services/AdType.h"
+#include "core/AdType.h"
 
 #include <functional>
 #include <memory>

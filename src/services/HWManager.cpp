@@ -1,5 +1,8 @@
 #include "services/HWManager.h"
 
+#include "core/GameAnalytics.h"
+#include "core/SocialSdkMgr.h"
+#include "platform/services/AnalyticsServices.h"
 #include "services/AdManager.h"
 
 namespace sp {
@@ -9,6 +12,15 @@ void HWManager::Awake() {
     Scene::Get().DontDestroyOnLoad(GetNode());
 }
 
-void HWManager::Start() { AdManager::Instance().Init(); }
+void HWManager::Start() {
+    GameAnalytics::Instance().Init();
+    SocialSdkMgr::Instance().Init();
+    AdManager::Instance().Init();
+}
+
+// The app-event log reports its readiness inside a frame, on the main thread.
+void HWManager::Update() { AppEventLog::Get().DeliverEvents(); }
+
+void HWManager::OnApplicationFocus(bool focused) { SocialSdkMgr::Instance().OnPause(focused); }
 
 }  // namespace sp

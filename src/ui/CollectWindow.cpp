@@ -1,9 +1,10 @@
 #include "ui/CollectWindow.h"
 
 #include "core/CoDelegator.h"
+#include "core/GameAnalytics.h"
+#include "core/ObjectPool.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
-#include "core/ObjectPool.h"
 #include "core/Util.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
@@ -70,6 +71,7 @@ void CollectWindow::SetData(CollectType type, double amount) {
             if (goSecondDayReward && !offline.GetSecondDayReward() && !offline.CanGetSecondDayReward())
                 goSecondDayReward->SetActive(true);
             title = "Welcome Back!";
+            GameAnalytics::Instance().LogAdAppear(AdType::Offline);
             break;
         }
         case CollectType::LevelUp: title = "LEVEL UP"; break;
@@ -157,7 +159,10 @@ void CollectWindow::OnCollect() {
         AdManager::Instance().ShowReward(type, [this](const std::string&) { SuccessAD(); }, [] {});
     };
     switch (collectType) {
-        case CollectType::Offline: video(AdType::Offline); break;
+        case CollectType::Offline:
+            video(AdType::Offline);
+            GameAnalytics::Instance().LogAdClick(AdType::Offline);
+            break;
         case CollectType::LevelUp:
             CompleteCollectStep();
             if (GradeMgr::Instance().CurGrade() == 1) {
@@ -173,7 +178,11 @@ void CollectWindow::OnCollect() {
 void CollectWindow::SuccessAD() {
     // A video that ends after the window was closed another way pays nothing more.
     if (!HasOpen()) return;
+    const std::string shown =
+        collectType == CollectType::Offline ? "rewarded_shown_bonus_offline" : "rewarded_shown_bonus_levelup";
     Collect(3);
+    GameAnalytics::Instance().Log_Allad_Count(shown);
+    GameAnalytics::Instance().Log_Ad(shown);
 }
 
 void CollectWindow::Collect(int multiplier) {

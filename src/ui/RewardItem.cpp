@@ -1,6 +1,7 @@
 #include "ui/RewardItem.h"
 
 
+#include "core/GameAnalytics.h"
 #include "core/ObjectPool.h"
 #include "core/Send.h"
 #include "core/SettingsMgr.h"
@@ -309,8 +310,9 @@ void RewardItem::OnBtnMoneyDoubleLongClick() {
         Vibrate();
         return;
     }
-    AdManager::Instance().ShowReward(ResidentTimes() <= 0 ? AdType::Boost_5 : AdType::Boost_15,
-                                     [this](const std::string&) { SuccessAdLong(); }, [] {});
+    const AdType type = ResidentTimes() <= 0 ? AdType::Boost_5 : AdType::Boost_15;
+    GameAnalytics::Instance().LogAdClick(type);
+    AdManager::Instance().ShowReward(type, [this](const std::string&) { SuccessAdLong(); }, [] {});
 }
 
 void RewardItem::OnBtnRingClick() {
@@ -325,6 +327,9 @@ void RewardItem::OnBtnRingClick() {
 void RewardItem::SuccessAdLong() {
     Send::SendMsg(SendType::RewardUp, {RewardType::Resident});
     SetLongLabel();
+    const std::string shown = ResidentTimes() < 2 ? "rewarded_shown_bonus_boost_5" : "rewarded_shown_bonus_boost_15";
+    GameAnalytics::Instance().Log_Allad_Count(shown);
+    GameAnalytics::Instance().Log_Ad(shown);
 }
 
 void RewardItem::SuccessAdRing() { OpenCollect(CollectType::RewardCoin, OfflineMgr::Instance().GetEarn()); }
@@ -375,6 +380,9 @@ Routine RewardItem::ShowShort(Short kind, bool isShow, float delay) {
     if (!isShow) co_return;
     if (offer.filled) StartRoutine(ChangeFilled(offer.filled, static_cast<float>(AD_SHOW_TIME)));
     MoveTo(rtContainer, IsBannerShown() ? containerPos : containerPos + bannerOffset, CONTAINER_SNAP_SECONDS);
+    GameAnalytics::Instance().LogAdAppear(kind == Short::Money   ? AdType::Money
+                                          : kind == Short::Speed ? AdType::Speed
+                                                                 : AdType::Exp);
     if (kind == Short::Money && !MoneyGuideDone()) {
         Image* graphic = offer.rt->GetNode()->GetComponent<Image>();
         tween->OnComplete([graphic] {

@@ -1,6 +1,7 @@
 #include "ui/RoleWindow.h"
 
 #include "core/CoDelegator.h"
+#include "core/GameAnalytics.h"
 #include "core/LocalSave.h"
 #include "core/ObjectPool.h"
 #include "core/Send.h"
@@ -209,7 +210,11 @@ void RoleWindow::OnGetNewRole() {
     if (RoleInfo* info = roles.OpenBox()) PlayGetRoleAnimation(info);
 }
 
-void RoleWindow::SuccessAd() { Send::SendMsg(SendType::ReduceWaitTime); }
+void RoleWindow::SuccessAd() {
+    Send::SendMsg(SendType::ReduceWaitTime);
+    GameAnalytics::Instance().Log_Allad_Count("rewarded_shown_bonus_role");
+    GameAnalytics::Instance().Log_Ad("rewarded_shown_bonus_role");
+}
 
 void RoleWindow::OnGetNewRoleByDiamond() {
     if (isPlaying) return;

@@ -120,7 +120,7 @@ TEST_F(ProgramTest, HelpListsEveryFlag) {
     const sp::ProgramOutcome run = Run("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* flag :
-         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "--press", "--ads", "save set",
+         {"--headless", "--seconds", "--save", "--resources", "--verbose", "--now", "--tz", "--press", "--ads", "--events", "--no-analytics", "save set",
           "template show"})
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }

@@ -2,6 +2,8 @@
 
 #include "EconomyFixture.h"
 #include "core/LocalSave.h"
+#include "core/SocialSdkMgr.h"
+#include "platform/services/EventJournal.h"
 
 namespace sp {
 namespace {
@@ -171,6 +173,47 @@ TEST_F(UpgradeDataTest, AtTheMaximumTheItemCountsAsUnlocked) {
     EXPECT_TRUE(office->IsMaxLevel());
     EXPECT_TRUE(office->IsUnLocked());
     EXPECT_FALSE(office->CanUpgrade());
+}
+
+}  // namespace
+}  // namespace sp
+
+namespace sp {
+namespace {
+
+TEST_F(UpgradeDataTest, EachLevelGainedSendsTheItemsPurchaseEvent) {
+    EventJournal journal;
+    AppEventLog::Set(&journal);
+    SocialSdkMgr::Instance().Init();
+    journal.DeliverEvents();
+    struct Case {
+        ItemRule rule;
+        int world;
+        std::string eventName, placement;
+    };
+    const std::vector<Case> cases = {
+        {TREE, 0, "ornaments_upgrade_purchased", "world_0_tree_1"},
+        {{"Flag", UpgradeType::Flag, 3, 1.0, 15, "%", 3, 5, 1.0f}, 2, "ornaments_upgrade_purchased", "world_2_flag_1"},
+        {{"Star", UpgradeType::Star, 3, 1.0, 15, "%", 3, 5, 1.0f}, 1, "ornaments_upgrade_purchased", "world_1_star_1"},
+        {{"Balloon", UpgradeType::Balloon, 3, 1.0, 15, "%", 3, 5, 1.0f}, 0, "ornaments_upgrade_purchased",
+         "world_0_balloon_1"},
+        {TICKET_OFFICE, 3, "facilities_upgrade_purchased", "world_3_office_1"},
+        {QUEUE, 0, "facilities_upgrade_purchased", "world_0_queue_1"},
+        {TICKET_STATION, 6, "facilities_upgrade_purchased", "world_6_TicketStation_1"},
+    };
+    for (const Case& c : cases) {
+        auto item = Make(c.rule, c.world);
+        item->LevelUp();
+        ASSERT_FALSE(journal.Entries().empty());
+        const JournalEntry& last = journal.Entries().back();
+        EXPECT_EQ(last.name, c.eventName) << c.rule.name;
+        EXPECT_EQ(last.params.at("placement"), EventValue{c.placement}) << c.rule.name;
+    }
+    auto slide = Make({"Slide", UpgradeType::Slide, 3, 1.0, 1, "", 1, 1, 1.0f}, 0);
+    const auto before = journal.Entries().size();
+    slide->LevelUp();
+    EXPECT_EQ(journal.Entries().size(), before);
+    AppEventLog::Set(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "services/AdManager.h"
 
 #include "core/SendType.h"
+#include "services/GpLog.h"
+#include "support/EventNames.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -143,12 +145,50 @@ TEST(AdManagerTest, ALoadedBannerMakesRoomOnTheMainScreen) {
 }
 
 TEST(AdManagerTest, AVideoOfNoPlacementIsLoggedAsUnregistered) {
-    GameHarness game;
+    GameHarness game(GameHarness::Options::WithSaved({{"Grade", 2}}));
     game.Boot();
     game.Tick(2);
     AdManager::Instance().ShowReward(AdType::None, [](const std::string&) {});
     game.Tick(2);
     EXPECT_TRUE(game.Logs().Contains(LogLevel::Error, "The type of None do not register event"));
+    // The video still counts towards the milestones, but no placement event goes out.
+    EXPECT_EQ(GpLog::Instance().RewardCount(), 1);
+    EXPECT_EQ(test::AppEventNames(game.Events()), (std::vector<std::string>{"AdClick", "AdComplete"}));
+}
+
+TEST(AdManagerTest, AWatchedVideoReportsClickCompletionItsPlacementAndThePlayerLevel) {
+    const std::vector<std::pair<AdType, std::string>> cases = {
+        {AdType::Money, "ad_bonus_money_rewarded_shown"}, {AdType::Speed, "ad_bonus_speed_rewarded_shown"},
+        {AdType::Exp, "rewarded_shown_bonus_xp"},         {AdType::LevelUp, "ad_levelup_rewarded_shown"},
+        {AdType::Offline, "ad_offline_rewarded_shown"},   {AdType::Flying, "ad_bonus_flying_rewarded_shown"},
+        {AdType::Boost_5, "ad_boost_5_rewarded_shown"},   {AdType::Boost_15, "ad_boost_15_rewarded_shown"},
+        {AdType::Role, "ad_boost_role"},                  {AdType::Sign, "ad_boost_sign"},
+        {AdType::Turntable, "ad_boost_turntable"}};
+    for (const auto& [type, placementEvent] : cases) {
+        GameHarness game(GameHarness::Options::WithSaved({{"Grade", 7}}));
+        game.Boot();
+        game.Tick(2);
+        AdManager::Instance().ShowReward(type, [](const std::string&) {});
+        game.Tick(2);
+        EXPECT_EQ(test::AppEventNames(game.Events()),
+                  (std::vector<std::string>{"AdClick", "AdComplete", placementEvent, "ad_rewarded_shown"}))
+            << ToString(type);
+        const auto shown = test::EntriesNamed(game.Events(), "ad_rewarded_shown");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].params.at("Level"), EventValue{std::int64_t{7}});
+        EXPECT_EQ(test::EntriesNamed(game.Events(), "AdComplete")[0].params.at("type"),
+                  EventValue{std::string(ToString(type))});
+        EXPECT_EQ(GpLog::Instance().RewardCount(), 1);
+    }
+}
+
+TEST(AdManagerTest, AShownInterstitialIsReported) {
+    GameHarness game;
+    game.Boot();
+    game.AdvanceSeconds(61);
+    AdManager::Instance().ShowInterAD();
+    ASSERT_EQ(AdManager::Instance().InterstitialsShown(), 1);
+    EXPECT_EQ(test::EntriesNamed(game.Events(), "InterAd_StartShow").size(), 1u);
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ GameHarness::GameHarness(Options options_) : options(std::move(options_)), store
     Settings::Load(SP_SOURCE_DIR "/resources/settings.json", std::nullopt);
     adService = std::make_unique<ScriptedAdService>(options.ads, options.adLatencyFrames);
     AdService::Set(adService.get());
+    events = std::make_unique<EventJournal>();
+    AppEventLog::Set(events.get());
+    StatsService::Set(events.get());
+    reminders = std::make_unique<RecordingNotificationService>();
+    NotificationService::Set(reminders.get());
     Clock::UseManual(options.now);
     LocalTimeZone::Set(options.timeZone);
     Random::Seed(options.seed);

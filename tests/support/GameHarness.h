@@ -2,6 +2,8 @@
 
 #include "app/GameHost.h"
 #include "platform/headless/ScriptedAdService.h"
+#include "platform/services/EventJournal.h"
+#include "platform/services/NotificationService.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/store/MemoryStore.h"
@@ -74,6 +76,9 @@ public:
     BusSpy& Bus() { return bus; }
     GameHost& Host() { return *host; }
     ScriptedAdService& Ads() { return *adService; }
+    // The run's app events and statistics reports, and its reminders.
+    EventJournal& Events() { return *events; }
+    RecordingNotificationService& Reminders() { return *reminders; }
     const Options& Settings() const { return options; }
 
 private:
@@ -83,6 +88,8 @@ private:
     Options options;
     std::unique_ptr<MemoryStore> store;
     std::unique_ptr<ScriptedAdService> adService;
+    std::unique_ptr<EventJournal> events;
+    std::unique_ptr<RecordingNotificationService> reminders;
     std::unique_ptr<GameHost> host;
     LogCapture logs;
     BusSpy bus;

@@ -17,6 +17,8 @@
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AdService.h"
+#include "platform/services/AnalyticsServices.h"
+#include "platform/services/NotificationService.h"
 #include "platform/services/RatingService.h"
 #include "tables/RefDataMgr.h"
 #include "tables/RefLanguage.h"
@@ -49,6 +51,9 @@ void ResetProcess() {
     VibrationDevice::Set(nullptr);
     RatingService::Set(nullptr);
     AdService::Set(nullptr);
+    AppEventLog::Set(nullptr);
+    StatsService::Set(nullptr);
+    NotificationService::Set(nullptr);
     Settings::Reset();
     if (RefLanguage::CurLang() != RefLanguage::LANG_ENGLISH) {
         RefLanguage::SetCurLang(RefLanguage::LANG_ENGLISH);

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "services/AdManager.h"
+#include "support/EventNames.h"
 #include "support/GameHarness.h"
 #include "ui/WindowMgr.h"
 
@@ -217,6 +218,25 @@ TEST(CollectWindowTest, ThreeHoursAwayOffersWelcomeBackAndTheVideoPaysThreeTimes
     EXPECT_EQ(OfflineMgr::Instance().TotalMoney(), 0.0);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen(COLLECT));
     EXPECT_FALSE(WindowMgr::Instance().IsOpen(SECOND_DAY));
+}
+
+TEST(CollectWindowTest, TheWelcomeBackOfferReportsItsAppearanceAndTheClickTwice) {
+    GameHarness game(Options::WithSaved(AwayThreeHours()));
+    game.Boot();
+    game.Tick(3);
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen(COLLECT));
+    const auto appear = test::EntriesNamed(game.Events(), "AdAppear");
+    ASSERT_EQ(appear.size(), 1u);
+    EXPECT_EQ(appear[0].params.at("type"), EventValue{std::string("Offline")});
+    // The video has loaded by then, so the button asks for it.
+    game.AdvanceSeconds(1);
+    EXPECT_TRUE(game.Press(COLLECT, "Bg/BtnCollect"));
+    game.Tick(2);
+    // The window reports the click besides the advertising manager's own report of the request.
+    const auto clicks = test::EntriesNamed(game.Events(), "AdClick");
+    ASSERT_EQ(clicks.size(), 2u);
+    for (const auto& click : clicks) EXPECT_EQ(click.params.at("type"), EventValue{std::string("Offline")});
+    EXPECT_EQ(test::EntriesNamed(game.Events(), "ad_offline_rewarded_shown").size(), 1u);
 }
 
 TEST(CollectWindowTest, InterstitialsAfterALevelUpCloseOrAPurchaseKeepAMinuteApart) {

@@ -1,4 +1,4 @@
-#include "services/AdType.h"
+#include "core/AdType.h"
 
 namespace sp {
 

@@ -1,0 +1,69 @@
+#include "core/SocialSdkMgr.h"
+
+#include "platform/log/Log.h"
+#include "platform/loop/Time.h"
+
+namespace sp {
+
+void SocialSdkMgr::Init() {
+    AppEventLog& log = AppEventLog::Get();
+    if (log.IsInitialized()) {
+        log.ReportActivation();
+        return;
+    }
+    if (initialising) return;
+    initialising = true;
+    log.Initialize([this] { InitCallback(); });
+}
+
+void SocialSdkMgr::InitCallback() {
+    initialising = false;
+    AppEventLog& log = AppEventLog::Get();
+    if (!log.IsInitialized()) {
+        Log::Error("Failed to Initialize the Social SDK");
+        return;
+    }
+    log.ReportActivation();
+    TrackStoredEvent();
+}
+
+void SocialSdkMgr::OnPause(bool pauseStatus) {
+    if (pauseStatus) Init();
+}
+
+void SocialSdkMgr::OnHideGame(bool isGameShown) { Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+
+void SocialSdkMgr::LogEvent(const std::string& eventName) { TrackEvent(eventName, nullptr); }
+
+void SocialSdkMgr::LogEvent(const std::string& eventName, const std::string& parameter,
+                            const std::string& parameterValue) {
+    const EventParams params{{parameter, parameterValue}};
+    TrackEvent(eventName, &params);
+}
+
+void SocialSdkMgr::LogEvent(const std::string& eventName, const std::string& parameter, std::int64_t parameterValue) {
+    const EventParams params{{parameter, parameterValue}};
+    TrackEvent(eventName, &params);
+}
+
+void SocialSdkMgr::TrackEvent(const std::string& eventName, const EventParams* eventParam) {
+    AppEventLog& log = AppEventLog::Get();
+    if (log.IsInitialized()) {
+        log.LogAppEvent(eventName, eventParam ? *eventParam : EventParams{});
+        ++sent;
+        return;
+    }
+    if (eventParam) storedComplexEvent.emplace_back(eventName, *eventParam);
+    else storedEvent.push_back(eventName);
+}
+
+void SocialSdkMgr::TrackStoredEvent() {
+    auto plain = std::move(storedEvent);
+    storedEvent.clear();
+    for (const auto& name : plain) TrackEvent(name, nullptr);
+    auto complex = std::move(storedComplexEvent);
+    storedComplexEvent.clear();
+    for (const auto& [name, params] : complex) TrackEvent(name, &params);
+}
+
+}  // namespace sp
