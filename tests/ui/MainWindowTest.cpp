@@ -135,13 +135,15 @@ TEST(MainWindowTest, AnUnlockedSecondWorldShowsTheShortcutsWhateverTheSeats) {
 }
 
 TEST(MainWindowTest, AShortcutToAWindowNotYetBuiltLogsItAndChangesNothing) {
-    auto saved = TutorialDoneUpTo(8);
+    // With the wheel's own step open its spotlight would complete the step on the press.
+    auto saved = TutorialDoneUpTo(static_cast<int>(GuideId::TurntableBtn));
     saved.emplace_back("Seat_Data_Level0", 14);
     GameHarness game(Options::WithSaved(saved));
     game.Boot();
+    const int before = GuideMgr::Instance().CompletedCount();
     EXPECT_TRUE(game.Press(MAIN, "top/btnTurntable"));
     EXPECT_TRUE(game.Logs().Contains(LogLevel::Error, "open window fail window is null TurntableWindow"));
-    EXPECT_FALSE(GuideMgr::Instance().IsComplete(GuideId::TurntableBtn));
+    EXPECT_EQ(GuideMgr::Instance().CompletedCount(), before);
     EXPECT_EQ(WindowMgr::Instance().OpenList(), (std::vector<std::string>{"EffectWindow", "GuideWindow", "MainWindow"}));
 }
 
