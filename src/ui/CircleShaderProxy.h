@@ -40,9 +40,6 @@ public:
     void OnClickTargetBtn();
 
     bool IsShow() const { return isShow; }
-    const GuidePara& CurrentGuide() const { return currentGuide; }
-    float CurrentRadius() const { return _currentRadius; }
-    float Radius() const { return _radius; }
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
 
 private:

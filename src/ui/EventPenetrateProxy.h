@@ -11,7 +11,6 @@ class Image;
 class EventPenetrateProxy : public RaycastFilter {
 public:
     void SetTarget(Image* image) { target = image; }
-    Image* Target() const { return target; }
 
     bool IsRaycastLocationValid(const Vec2& canvas) const override;
 

@@ -2,6 +2,7 @@
 #include "economy/DataMgr.h"
 #include "economy/GuideId.h"
 #include "economy/GuideMgr.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameHarness.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sp {
@@ -153,6 +155,42 @@ TEST(GuideWindowTest, CompletedStepsNeverShowAgainAfterARestart) {
             EXPECT_GT(m.payload.Get<int>(1), static_cast<int>(GuideId::SlideUpgradeBtn));
         }
     }
+}
+
+// A new player who does only what the tutorial points at, and buys a seat whenever nothing is
+// pointed at: the steps come one after another, each on its own control.
+TEST(GuideWindowTest, ANewPlayerPressingWhereTheTutorialPointsGoesThroughItsStepsInOrder) {
+    GameHarness game(Options::WithSaved({{"Gold", std::string("1e12")}, {"Diamond", std::string("1e6")},
+                                         {"Cur_Exp", std::string("1e9")}}));
+    game.Boot();
+    std::vector<int> completed;
+    game.Bus().Clear();
+    int idle = 0;
+    for (int tick = 0; tick < 1200; ++tick) {
+        game.AdvanceSeconds(0.5);
+        const bool pointed = game.IsShown(GUIDE, "NotEnforce") || game.IsShown(GUIDE, "Enforce");
+        idle = pointed ? 0 : idle + 1;
+        if (game.IsShown(GUIDE, "NotEnforce")) {
+            EXPECT_TRUE(game.Press(GUIDE, "NotEnforce"));
+        } else if (game.IsShown(GUIDE, "Enforce")) {
+            const Material::Vector centre = Spotlight().GetVector(CircleShaderProxy::CENTER);
+            game.Host().Press(Canvas::CanvasToScreen({centre.x, centre.y}));
+        } else if (WindowMgr::Instance().OpenList().size() == 3) {
+            game.Press(MAIN, "BtnCustomers");
+        } else if (idle > 6) {
+            // A window left open with nothing pointed at is closed, as a player would.
+            const std::vector<std::string> open = WindowMgr::Instance().OpenList();
+            for (const std::string& window : open)
+                if (window != MAIN && window != GUIDE && window != "EffectWindow") WindowMgr::Instance().CloseWindow(window);
+        }
+    }
+    for (const auto& m : game.Bus().Messages())
+        if (m.type == SendType::CompleteGuide) completed.push_back(m.payload.Get<int>(0));
+    EXPECT_TRUE(std::is_sorted(completed.begin(), completed.end()));
+    EXPECT_EQ(std::adjacent_find(completed.begin(), completed.end()), completed.end());
+    // Up to the wheel's button: the steps after it point into the wheel and sign-in windows.
+    for (int id = 0; id <= static_cast<int>(GuideId::TurntableBtn); ++id)
+        EXPECT_TRUE(GuideMgr::Instance().IsComplete(id)) << "step " << id;
 }
 
 }  // namespace
