@@ -16,6 +16,8 @@
 #include "ui/EffectWindow.h"
 #include "ui/FacilityWindow.h"
 #include "ui/GameOverWindow.h"
+#include "ui/CircleShaderProxy.h"
+#include "ui/EventPenetrateProxy.h"
 #include "ui/GuideWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
@@ -134,6 +136,8 @@ void RegisterGameComponents() {
     registry.RegisterType<EffectWindow>("EffectWindow");
     registry.RegisterType<CoinAnimProxy>("CoinAnimProxy");
     registry.RegisterType<GuideWindow>("GuideWindow");
+    registry.RegisterType<EventPenetrateProxy>("EventPenetrateProxy");
+    registry.RegisterType<CircleShaderProxy>("CircleShaderProxy");
     registry.RegisterType<MainWindow>("MainWindow");
     registry.RegisterType<CollectWindow>("CollectWindow");
     registry.RegisterType<BonusTipWindow>("BonusTipWindow");

@@ -393,6 +393,8 @@ TEST_F(ProgramTest, ALevelUpPressedFromTheCommandLineRaisesTheLevelAndAReturnOff
     const std::int64_t start = 1772445600;
     ASSERT_EQ(Run("--headless --seconds 1 --now " + std::to_string(start) + save).status, 0);
     ASSERT_EQ(Run("save set --text Cur_Exp 20000" + save).status, 0);
+    // The tutorial is behind this player: its steps would close the windows pressed here.
+    for (int id = 0; id < 17; ++id) ASSERT_EQ(Run("save set --int GuideKey" + std::to_string(id) + " 1" + save).status, 0);
     const sp::ProgramOutcome levelUp = Run("--headless --seconds 20 --now " + std::to_string(start) +
                                 " --press MainWindow:top/btnLevelUp@5 --press CollectWindow:Bg/BtnClose@8" + save);
     ASSERT_EQ(levelUp.status, 0) << levelUp.err;

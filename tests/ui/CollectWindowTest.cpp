@@ -40,11 +40,14 @@ GameHarness::SavedValues ReadyToLevelUp(int level) {
     return values;
 }
 
-// A player who left three hours ago; the first start was `firstStartAgo` seconds before now.
+// A player who left three hours ago, the tutorial behind them (its steps close other windows);
+// the first start was `firstStartAgo` seconds before now.
 GameHarness::SavedValues AwayThreeHours(std::int64_t firstStartAgo = 3 * HOUR) {
     const std::int64_t now = Options{}.now;
-    return {{OfflineMgr::LAST_SAVE_TIME, std::to_string(now - 3 * HOUR)},
-            {"FirstLoginKey", std::to_string(now - firstStartAgo)}};
+    GameHarness::SavedValues values{{OfflineMgr::LAST_SAVE_TIME, std::to_string(now - 3 * HOUR)},
+                                    {"FirstLoginKey", std::to_string(now - firstStartAgo)}};
+    for (int id = 0; id <= static_cast<int>(GuideId::MapBtn); ++id) values.emplace_back("GuideKey" + std::to_string(id), 1);
+    return values;
 }
 
 // Every gold gain the game paid out since the bus was last cleared.

@@ -100,7 +100,10 @@ TEST(EffectWindowTest, SeveralFlightsAtOnceEachLandOnTheirIconAndRunTheirActionO
 }
 
 TEST(EffectWindowTest, ACollectPaysAtOnceAndItsCoinsFlyFromTheWindowThatHasClosed) {
-    GameHarness game;
+    // With the tutorial over, so its spotlight lets every press through.
+    GameHarness::SavedValues saved;
+    for (int id = 0; id <= 16; ++id) saved.emplace_back("GuideKey" + std::to_string(id), 1);
+    GameHarness game(Options::WithSaved(saved));
     game.Boot();
     const double earn = OfflineMgr::Instance().GetEarn();
     CollectWindow::Instance()->SetData(CollectType::RewardCoin, earn);

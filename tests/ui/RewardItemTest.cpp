@@ -112,9 +112,6 @@ TEST(RewardItemTest, BelowSeatsLevelEightNothingIsOfferedAndLevelEightBringsTheG
 
     // Taken, it completes the tutorial step and asks for the bonus tip even without a video.
     game.Ads().SetScript(AdScript::None);
-    // Level 8 brings a new slide, whose notice the player closes first.
-    ASSERT_TRUE(game.Press("UnlockNewWindow", "button/btnYes"));
-    game.AdvanceSeconds(0.5);
     EXPECT_TRUE(game.Press(MAIN, "top/Reward/Contain/BtnMoney"));
     EXPECT_TRUE(GuideMgr::Instance().IsComplete(GuideId::MoneyBonus));
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("BonusTipWindow"));

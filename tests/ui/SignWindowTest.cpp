@@ -23,11 +23,13 @@ using Options = GameHarness::Options;
 constexpr const char* MAIN = "MainWindow";
 constexpr const char* SIGN = "SignWindow";
 
-// A player far enough in for the sign-in shortcut, with the tutorial up to it done; `signDay`
-// days of the series taken, the last one at `lastSign` (empty: never).
-Options SignInPlayer(int signDay = 0, const std::string& lastSign = "") {
+// A player far enough in for the sign-in shortcut, with the tutorial up to it done (all of it
+// when `tutorialOver`: while the collect step runs its spotlight lets only the plain collect button
+// through); `signDay` days of the series taken, the last one at `lastSign` (empty: never).
+Options SignInPlayer(int signDay = 0, const std::string& lastSign = "", bool tutorialOver = false) {
     GameHarness::SavedValues saved{{"Seat_Data_Level0", 16}};
-    for (int id = 0; id < static_cast<int>(GuideId::SignBtn); ++id) saved.emplace_back("GuideKey" + std::to_string(id), 1);
+    const int lastDone = tutorialOver ? 16 : static_cast<int>(GuideId::SignBtn) - 1;
+    for (int id = 0; id <= lastDone; ++id) saved.emplace_back("GuideKey" + std::to_string(id), 1);
     if (signDay > 0) saved.emplace_back(SignMgr::signDayKey, signDay);
     if (!lastSign.empty()) saved.emplace_back(SignMgr::lastSignDateKey, lastSign);
     return Options::WithSaved(saved);
@@ -91,7 +93,7 @@ TEST(SignWindowTest, TodaysRewardIsPaidOnceOrTwiceForAVideoAfterTheDelay) {
         int videos;
     } cases[] = {{"once", "btnCollect", 1, 0}, {"twice for a video", "btnCollectThree", 2, 1}};
     for (const auto& c : cases) {
-        GameHarness game(SignInPlayer());
+        GameHarness game(SignInPlayer(0, "", c.videos > 0));
         OpenCalendar(game);
         game.Bus().Clear();
         ASSERT_TRUE(game.Press(SIGN, c.press)) << c.name;
@@ -167,7 +169,7 @@ TEST(SignWindowTest, WithoutAVideoTheTwiceButtonIsGreyAndDisabled) {
         bool enabled;
     } cases[] = {{AdScript::Ready, "btnCatchDoll", true}, {AdScript::None, "btnCatchDoll_grey", false}};
     for (const auto& c : cases) {
-        Options options = SignInPlayer();
+        Options options = SignInPlayer(0, "", true);
         options.ads = c.ads;
         GameHarness game(options);
         OpenCalendar(game);

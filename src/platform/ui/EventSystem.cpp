@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RaycastFilter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Selectable.h"
@@ -20,7 +21,15 @@ bool IgnoresPresses(const Node& node) {
     return false;
 }
 
+bool FilterLetsThrough(const Node& node, const Vec2& point) {
+    for (const auto& c : node.Components())
+        if (auto* filter = dynamic_cast<const RaycastFilter*>(c.get()))
+            if (filter->Enabled() && !filter->IsDestroyed() && !filter->IsRaycastLocationValid(point)) return true;
+    return false;
+}
+
 bool CatchesPress(const Node& node, const Vec2& point) {
+    if (FilterLetsThrough(node, point)) return false;
     for (const auto& c : node.Components()) {
         auto* graphic = dynamic_cast<const Graphic*>(c.get());
         if (!graphic || !graphic->Enabled() || graphic->IsDestroyed() || !graphic->RaycastTarget()) continue;

@@ -11,7 +11,8 @@ class Selectable;
 // canvas the node drawn last (the last sibling, children over their parent) first. The first
 // graphic that catches presses under the point is hit; the press goes to the nearest control at
 // or above it. A press that hits any graphic is the interface's, whether a control took it or
-// not, so nothing below (the park) may react to it.
+// not, so nothing below (the park) may react to it. A node's RaycastFilter may let a press pass
+// its graphic to whatever lies below.
 class EventSystem {
 public:
     // Screen points are pixels from the lower-left corner.

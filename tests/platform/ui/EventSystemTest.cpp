@@ -3,6 +3,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RaycastFilter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Text.h"
@@ -49,6 +50,33 @@ TEST_F(EventSystemTest, APressGoesToTheFrontmostControlOnly) {
     EXPECT_TRUE(EventSystem::Press(Middle()));
     EXPECT_TRUE(EventSystem::Press({840, 960}));
     EXPECT_EQ(pressed, (std::vector<std::string>{"over", "small"}));
+}
+
+// Lets presses through inside a canvas rectangle: a mask with a hole.
+class HoleFilter : public RaycastFilter {
+public:
+    UiRect hole;
+    bool IsRaycastLocationValid(const Vec2& canvas) const override { return !hole.Contains(canvas); }
+};
+
+TEST_F(EventSystemTest, AMaskWithARaycastFilterLetsPressesInsideItsHoleReachTheControlBelow) {
+    Node* back = MakeCanvas("Normal", 0);
+    Node* front = MakeCanvas("System", 3);
+    MakeButton(back, "target", {200, 200});
+    MakeButton(back, "elsewhere", {200, 200}, {0, 400});
+    Button* mask = MakeButton(front, "mask", {1080, 1920});
+    auto* filter = mask->GetNode()->AddComponent<HoleFilter>();
+    filter->hole = {440, 860, 200, 200};
+
+    EXPECT_TRUE(EventSystem::Press(Middle()));
+    EXPECT_TRUE(EventSystem::Press({540, 1360}));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"target", "mask"}));
+
+    // A disabled filter no longer opens the hole.
+    pressed.clear();
+    filter->SetEnabled(false);
+    EventSystem::Press(Middle());
+    EXPECT_EQ(pressed, (std::vector<std::string>{"mask"}));
 }
 
 TEST_F(EventSystemTest, WhatCatchesAPressAndWhatLetsItThrough) {
