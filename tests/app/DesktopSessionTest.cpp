@@ -58,13 +58,14 @@ TEST_F(DesktopSessionTest, APressOnTheLiftsTapAreaSpeedsTheLiftUp) {
     ASSERT_NE(area, nullptr);
     const Vec3 screen = Camera::Main()->WorldToScreenPoint(area->Position());
     const float before = LiftMgr::Instance().GetLiftView(0, 0)->move->Speed();
-    session->Press({screen.x, screen.y});
+    // The park reacts as the press goes down, before any release.
+    session->PressDown({screen.x, screen.y});
     game.Tick();
     EXPECT_FLOAT_EQ(LiftMgr::Instance().GetLiftView(0, 0)->move->Speed(), LiftMgr::TAP_LIFT_SPEED);
     EXPECT_NE(before, LiftMgr::TAP_LIFT_SPEED);
 }
 
-TEST_F(DesktopSessionTest, APressOnAButtonReachesTheButtonAndNotThePark) {
+TEST_F(DesktopSessionTest, APressOnAButtonClicksItOnReleaseAndNeverReachesThePark) {
     Node* node = FindInScene("BtnSetting");
     ASSERT_NE(node, nullptr);
     auto* button = node->GetComponent<Button>();
@@ -72,8 +73,13 @@ TEST_F(DesktopSessionTest, APressOnAButtonReachesTheButtonAndNotThePark) {
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     const Vec2 screen = Canvas::CanvasToScreen(RectTransform::LocalToCanvas(node).Apply(RectTransform::LocalRect(node).Center()));
-    session->Press({screen.x, screen.y});
+    session->PressDown({screen.x, screen.y});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(button->IsPressed());
+    session->PressMove({screen.x + 1, screen.y});
+    session->PressUp({screen.x + 1, screen.y});
     EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->IsPressed());
     Input::BeginFrame();
     EXPECT_FALSE(Input::PressBegan());
 }
