@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 
 namespace sp {
@@ -100,8 +101,10 @@ SpriteCache::~SpriteCache() {
 
 SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
     if (sprite.kind != SpriteKind::Shape || width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return nullptr;
-    const std::string key = fmt::format("{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r, tint.g,
-                                        tint.b, tint.a);
+    std::string& key = key_;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r,
+                   tint.g, tint.b, tint.a);
     auto [it, added] = exact_.try_emplace(key);
     Exact& exact = it->second;
     const bool repeated = !added && exact.lastUsed + 1 >= frame_;
@@ -175,8 +178,12 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
     } else {
         width = height = PowerOfTwoAbove(std::max(width, height));
     }
-    const std::string key = fmt::format("{}/{}@{}x{}|{}{}{}", sprite.pack, sprite.name, width, height,
-                                        static_cast<int>(sprite.kind), sprite.glyph, sprite.file.string());
+    // The key is built in a kept buffer: a steady frame finds every sprite without allocating.
+    std::string& key = key_;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}/{}@{}x{}|{}{}", sprite.pack, sprite.name, width, height,
+                   static_cast<int>(sprite.kind), sprite.glyph);
+    key += sprite.file.native();
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     SDL_Texture* texture = nullptr;
     if (SDL_Surface* surface = Make(sprite, width, height)) {

@@ -57,6 +57,7 @@ private:
     FontLibrary& fonts_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
     std::unordered_map<std::string, Exact> exact_;
+    std::string key_;
     std::uint64_t frame_ = 1;
 };
 
