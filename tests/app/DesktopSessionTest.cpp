@@ -100,6 +100,15 @@ TEST(DesktopWindowEventTest, OnlyMinimisingOrHidingIsAnAbsence) {
         EXPECT_EQ(ClassifyWindowEvent(c.event), c.change) << static_cast<int>(c.event);
 }
 
+TEST(DesktopWindowSizeTest, AWindowSmallerThanTheGamesMinimumIsSetBackToIt) {
+    struct Case {
+        WindowSize asked, kept;
+    };
+    for (const Case& c : {Case{{100, 100}, {180, 320}}, Case{{540, 100}, {540, 320}}, Case{{100, 960}, {180, 960}},
+                          Case{{180, 320}, {180, 320}}, Case{{1080, 1920}, {1080, 1920}}})
+        EXPECT_EQ(AtLeastMinimum(c.asked), c.kept) << c.asked.width << "x" << c.asked.height;
+}
+
 TEST_F(DesktopSessionTest, AHiddenWindowIsTimeAwayAndShowingItAgainOffersIt) {
     const std::int64_t hiddenAt = TimeMgr::GetTimeStamp(true);
     session->SetVisible(false);
