@@ -97,6 +97,7 @@ SpriteCache::~SpriteCache() {
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [key, exact] : exact_)
         if (exact.texture) SDL_DestroyTexture(exact.texture);
+    for (auto& [glyph, surface] : glyphs_) SDL_FreeSurface(surface);
 }
 
 SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
@@ -142,17 +143,20 @@ SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
     switch (sprite.kind) {
         case SpriteKind::Shape: return RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
         case SpriteKind::Emoji: {
-            TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::EMOJI_BITMAP_SIZE);
-            if (!font) return nullptr;
-            SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255});
+            auto [cached, added] = glyphs_.try_emplace(sprite.glyph, nullptr);
+            if (added) {
+                TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::EMOJI_BITMAP_SIZE);
+                SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+                // In the format scaling reads, so it is converted once.
+                cached->second = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+                SDL_FreeSurface(drawn);
+            }
+            SDL_Surface* glyph = cached->second;
             if (!glyph) return nullptr;
             const int side = std::max(width, height);
             // Keep the glyph's own shape inside the square the sprite gets.
             const float fit = std::min(static_cast<float>(side) / glyph->w, static_cast<float>(side) / glyph->h);
-            SDL_Surface* scaled = ScaleSurface(glyph, std::max(1, static_cast<int>(glyph->w * fit)),
-                                               std::max(1, static_cast<int>(glyph->h * fit)));
-            SDL_FreeSurface(glyph);
-            return scaled;
+            return ScaleSurface(glyph, std::max(1, static_cast<int>(glyph->w * fit)), std::max(1, static_cast<int>(glyph->h * fit)));
         }
         case SpriteKind::Image: {
             SDL_Surface* image = IMG_Load(sprite.file.c_str());
