@@ -40,9 +40,11 @@ void DesktopSession::Draw(SDL_Renderer*, const Viewport& viewport) {
     scene_.Draw(CurrentParkFrame(), viewport);
 }
 
-void DesktopSession::Press(const ScreenPoint& point) {
-    host_.Press({point.x, point.y});
-}
+void DesktopSession::PressDown(const ScreenPoint& point) { host_.PressDown({point.x, point.y}); }
+
+void DesktopSession::PressMove(const ScreenPoint& point) { host_.PressMove({point.x, point.y}); }
+
+void DesktopSession::PressUp(const ScreenPoint& point) { host_.PressUp({point.x, point.y}); }
 
 void DesktopSession::SetVisible(bool visible) {
     if (visible == visible_) return;

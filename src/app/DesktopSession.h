@@ -16,7 +16,9 @@ public:
 
     void Advance(double realSeconds) override;
     void Draw(SDL_Renderer* renderer, const Viewport& viewport) override;
-    void Press(const ScreenPoint& point) override;
+    void PressDown(const ScreenPoint& point) override;
+    void PressMove(const ScreenPoint& point) override;
+    void PressUp(const ScreenPoint& point) override;
     // Hidden: the game is paused and loses focus, as a phone application sent to the background;
     // shown again: it resumes and gains focus, which counts the time away.
     void SetVisible(bool visible) override;

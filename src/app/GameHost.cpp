@@ -69,8 +69,16 @@ int GameHost::AdvanceRealTime(double seconds) {
 }
 
 bool GameHost::Press(const Vec2& screen) {
+    const bool taken = PressDown(screen);
+    PressUp(screen);
+    return taken;
+}
+
+bool GameHost::PressDown(const Vec2& screen) {
+    pressOnInterface = false;
     if (frontLayer && frontLayer(screen)) return true;
-    if (EventSystem::Press(screen)) return true;
+    pressOnInterface = EventSystem::PressDown(screen);
+    if (pressOnInterface) return true;
     Input::FeedPress(screen);
     return false;
 }
@@ -81,6 +89,15 @@ bool GameHost::ChooseWorld(int world) {
     if (world < 0 || world >= maps.GetMapCount() || !maps.IsMapUnLocked(world)) return false;
     maps.SetCurrentMap(world);
     return maps.CurrentMapId() == world;
+}
+
+void GameHost::PressMove(const Vec2& screen) {
+    if (pressOnInterface) EventSystem::PressMove(screen);
+}
+
+void GameHost::PressUp(const Vec2& screen) {
+    if (pressOnInterface) EventSystem::PressUp(screen);
+    pressOnInterface = false;
 }
 
 void GameHost::SetPaused(bool paused) {

@@ -32,8 +32,13 @@ public:
 
     // A player's press at this screen point (pixels from the lower-left corner): the front layer
     // and then the interface take it first, front to back, and only a press they leave reaches
-    // the park, in the next frame. True when one of them took it.
+    // the park, in the next frame. True when one of them took it. A press is down, moves, up: the
+    // park reacts as it goes down; an interface control acts when it is released on it. `Press`
+    // is a tap, down and up at one point.
     bool Press(const Vec2& screen);
+    bool PressDown(const Vec2& screen);
+    void PressMove(const Vec2& screen);
+    void PressUp(const Vec2& screen);
     // Something drawn in front of the whole game (a house advertisement) that sees every press
     // first and returns true for one it takes; an empty function removes it.
     using FrontLayer = std::function<bool(const Vec2& screen)>;
@@ -61,6 +66,8 @@ private:
     FrameLoop loop;
     Launch* launch = nullptr;
     FrontLayer frontLayer;
+    // Whether the press now held went down on the interface (its move and release go there).
+    bool pressOnInterface = false;
     std::int64_t frames = 0;
     // The frame count at the last backup of the save (none yet: -1).
     std::int64_t backedUpAtFrame = -1;

@@ -67,7 +67,7 @@ std::string PressOutcome::Reason() const {
     return {};
 }
 
-PressOutcome PressControl(GameHost& host, const std::string& window, const std::string& path) {
+PressOutcome PressControl(GameHost& host, const std::string& window, const std::string& path, PressHow how) {
     using Kind = PressOutcome::Kind;
     if (!WindowMgr::Instance().IsOpen(window)) return {Kind::NotOpen, {}};
     BaseWindow* win = WindowMgr::Instance().GetWindow(window);
@@ -80,7 +80,8 @@ PressOutcome PressControl(GameHost& host, const std::string& window, const std::
         screen.y >= static_cast<float>(Device::ScreenHeight()))
         return {Kind::OffScreen, {}};
     Node* hit = EventSystem::Raycast(screen);
-    host.Press(screen);
+    if (how == PressHow::Tap) host.Press(screen);
+    else host.PressDown(screen);
     if (!hit) return {Kind::NothingThere, {}};
     if (hit == node || hit->IsDescendantOf(node)) return {Kind::Hit, {}};
     return {Kind::CaughtBefore, Describe(hit)};

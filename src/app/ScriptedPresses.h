@@ -46,8 +46,12 @@ struct PressOutcome {
 };
 
 // Taps the middle of the control on the screen the way a player does, through the host's press
-// route, so whatever is in front of it (a mask, another window) catches the tap instead.
-PressOutcome PressControl(GameHost& host, const std::string& window, const std::string& path);
+// route, so whatever is in front of it (a mask, another window) catches the tap instead. A tap
+// goes down and comes up at that point; `PressHow::Hold` only puts it down, for the caller to
+// move and release through the host.
+enum class PressHow { Tap, Hold };
+PressOutcome PressControl(GameHost& host, const std::string& window, const std::string& path,
+                          PressHow how = PressHow::Tap);
 
 // The presses of one scripted run, made in time order as the run's frames go by. Each miss is
 // logged as a warning naming the press and what went wrong.

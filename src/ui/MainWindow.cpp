@@ -86,6 +86,7 @@ void MainWindow::FindUpgradeButton(UpgradeButton& controls, const std::string& p
     controls.cost = ControlAt<Text>(root, path + "/cost");
     controls.level = ControlAt<AnimText>(root, path + "/lv");
     controls.off = ControlAt<Image>(root, path + "/off");
+    controls.maxed = ControlAt<Image>(root, path + "/max");
     controls.fill = ControlAt<Image>(root, path + "/exp/exp_fill");
     controls.anim = ControlAt<Animator>(root, path + "/Bigupgrade");
     controls.particles = ControlAt<ParticleEffect>(root, path + "/Bigupgrade");
@@ -448,7 +449,8 @@ void MainWindow::OnRefreshDataView(BaseData& item) {
         controls.cost->SetText(item.IsMax() ? RefLanguage::GetValue("Max") : ToolMgr::GetCoinString(item.GetCost()));
     const bool canUpgrade = item.CanUpgrade();
     if (controls.button) controls.button->SetEnabled(canUpgrade);
-    if (controls.off) controls.off->SetEnabled(!canUpgrade);
+    if (controls.off) controls.off->SetEnabled(!canUpgrade && !item.IsMax());
+    if (controls.maxed) controls.maxed->SetEnabled(item.IsMax());
     if (controls.fill) {
         Image* fill = controls.fill;
         const float target = item.GetExp();

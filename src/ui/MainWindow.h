@@ -92,7 +92,9 @@ private:
         Button* button = nullptr;
         Text* cost = nullptr;
         AnimText* level = nullptr;
+        // The covers of a button that cannot buy now, and of one at its top level.
         Image* off = nullptr;
+        Image* maxed = nullptr;
         Image* fill = nullptr;
         Animator* anim = nullptr;
         ParticleEffect* particles = nullptr;

@@ -58,13 +58,14 @@ TEST_F(DesktopSessionTest, APressOnTheLiftsTapAreaSpeedsTheLiftUp) {
     ASSERT_NE(area, nullptr);
     const Vec3 screen = Camera::Main()->WorldToScreenPoint(area->Position());
     const float before = LiftMgr::Instance().GetLiftView(0, 0)->move->Speed();
-    session->Press({screen.x, screen.y});
+    // The park reacts as the press goes down, before any release.
+    session->PressDown({screen.x, screen.y});
     game.Tick();
     EXPECT_FLOAT_EQ(LiftMgr::Instance().GetLiftView(0, 0)->move->Speed(), LiftMgr::TAP_LIFT_SPEED);
     EXPECT_NE(before, LiftMgr::TAP_LIFT_SPEED);
 }
 
-TEST_F(DesktopSessionTest, APressOnAButtonReachesTheButtonAndNotThePark) {
+TEST_F(DesktopSessionTest, APressOnAButtonClicksItOnReleaseAndNeverReachesThePark) {
     Node* node = FindInScene("BtnSetting");
     ASSERT_NE(node, nullptr);
     auto* button = node->GetComponent<Button>();
@@ -72,8 +73,13 @@ TEST_F(DesktopSessionTest, APressOnAButtonReachesTheButtonAndNotThePark) {
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     const Vec2 screen = Canvas::CanvasToScreen(RectTransform::LocalToCanvas(node).Apply(RectTransform::LocalRect(node).Center()));
-    session->Press({screen.x, screen.y});
+    session->PressDown({screen.x, screen.y});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(button->IsPressed());
+    session->PressMove({screen.x + 1, screen.y});
+    session->PressUp({screen.x + 1, screen.y});
     EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->IsPressed());
     Input::BeginFrame();
     EXPECT_FALSE(Input::PressBegan());
 }
@@ -92,6 +98,15 @@ TEST(DesktopWindowEventTest, OnlyMinimisingOrHidingIsAnAbsence) {
                           Case{SDL_WINDOWEVENT_TAKE_FOCUS, WindowChange::None},
                           Case{SDL_WINDOWEVENT_LEAVE, WindowChange::None}})
         EXPECT_EQ(ClassifyWindowEvent(c.event), c.change) << static_cast<int>(c.event);
+}
+
+TEST(DesktopWindowSizeTest, AWindowSmallerThanTheGamesMinimumIsSetBackToIt) {
+    struct Case {
+        WindowSize asked, kept;
+    };
+    for (const Case& c : {Case{{100, 100}, {180, 320}}, Case{{540, 100}, {540, 320}}, Case{{100, 960}, {180, 960}},
+                          Case{{180, 320}, {180, 320}}, Case{{1080, 1920}, {1080, 1920}}})
+        EXPECT_EQ(AtLeastMinimum(c.asked), c.kept) << c.asked.width << "x" << c.asked.height;
 }
 
 TEST_F(DesktopSessionTest, AHiddenWindowIsTimeAwayAndShowingItAgainOffersIt) {

@@ -143,18 +143,21 @@ TEST_F(ProgramTest, TemplateShowPrintsTheExpandedTreeOfTheMainScreen) {
     const auto root = nlohmann::json::parse(run.out);
     std::set<std::string> paths;
     CollectPaths(root, paths);
-    EXPECT_EQ(paths.size(), 79u);
+    EXPECT_EQ(paths.size(), 82u);
     for (const char* path : {"top/TxtCurrency", "top/exp/expFill", "top/btnLevelUp/label", "top/BtnSetting/icon",
                              "Btns/BtnMap/Tip", "Btns/BtnFacility/Tip", "btnRole/txtTime", "BtnTicket/lv",
-                             "BtnLiftSpeed/exp/exp_fill", "BtnCustomers/Bigupgrade", "BtnCustomers/Tip",
+                             "BtnLiftSpeed/exp/exp_fill", "BtnLiftSpeed/max", "BtnCustomers/Bigupgrade", "BtnCustomers/Tip",
                              "top/Reward/Contain/BtnExp/Filled", "top/Reward/BtnRing/TxtReward"})
         EXPECT_TRUE(paths.count(path)) << path;
     // The second upgrade button is the shared part with its own colour and icon.
     const auto& lift = root.at("children").at(4);
     ASSERT_EQ(lift.at("path"), "BtnLiftSpeed");
     EXPECT_EQ(lift.at("components").at(1).at("sprite"), "UI/btn_blue");
-    EXPECT_EQ(lift.at("children").at(0).at("components").at(1).at("sprite"), "UI/lift");
-    EXPECT_EQ(lift.at("children").at(6).at("active"), false) << "the tip starts hidden";
+    // Below the icon and the texts, its two covers.
+    EXPECT_EQ(lift.at("children").at(0).at("path"), "BtnLiftSpeed/off");
+    EXPECT_EQ(lift.at("children").at(1).at("path"), "BtnLiftSpeed/max");
+    EXPECT_EQ(lift.at("children").at(2).at("components").at(1).at("sprite"), "UI/lift");
+    EXPECT_EQ(lift.at("children").at(7).at("active"), false) << "the tip starts hidden";
 }
 
 TEST_F(ProgramTest, TemplateShowRefusesBadAndUnknownTemplates) {

@@ -7,6 +7,8 @@
 #include "platform/device/LocalTimeZone.h"
 #include "platform/device/Random.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/ProcessReset.h"
 #include "ui/BaseWindow.h"
@@ -94,6 +96,19 @@ Node* GameHarness::UiNode(const std::string& window, const std::string& path) {
 bool GameHarness::Press(const std::string& window, const std::string& path) {
     return PressControl(*host, window, path).Reached();
 }
+
+bool GameHarness::PressDown(const std::string& window, const std::string& path) {
+    Node* node = UiNode(window, path);
+    if (node) pressAt = Canvas::CanvasToScreen(RectTransform::LocalToCanvas(node).Apply(RectTransform::LocalRect(node).Center()));
+    return PressControl(*host, window, path, PressHow::Hold).Reached();
+}
+
+void GameHarness::MovePress(const Vec2& screen) {
+    pressAt = screen;
+    host->PressMove(screen);
+}
+
+void GameHarness::Release() { host->PressUp(pressAt); }
 
 std::string GameHarness::TextOf(const std::string& window, const std::string& path) {
     Node* node = UiNode(window, path);

@@ -64,6 +64,11 @@ public:
     // the tap reached that control (nothing in front of it caught it). False too when the window
     // is not open, the path does not exist or the control is hidden.
     bool Press(const std::string& window, const std::string& path);
+    // The steps of a held press: down on the middle of a control (true as for Press), moved to a
+    // screen point while held, and released where it is.
+    bool PressDown(const std::string& window, const std::string& path);
+    void MovePress(const Vec2& screen);
+    void Release();
     // What the text control at the path shows ("" when there is none).
     std::string TextOf(const std::string& window, const std::string& path);
     // Whether the node is shown: it exists and it and every node above it are active.
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<GameHost> host;
     LogCapture logs;
     BusSpy bus;
+    Vec2 pressAt;
 };
 
 }  // namespace sp

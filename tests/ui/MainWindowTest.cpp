@@ -78,6 +78,48 @@ TEST(MainWindowTest, AnUnaffordableUpgradeIsCoveredAndAPressChangesNothing) {
     EXPECT_EQ(game.TextOf(MAIN, "BtnTicket/lv"), "Lv 0");
 }
 
+TEST(MainWindowTest, APressThatSlidesOffAnUpgradeButtonBuysNothing) {
+    auto saved = TutorialDoneUpTo(1);
+    saved.emplace_back("Gold", std::string("1000"));
+    GameHarness game(Options::WithSaved(saved));
+    game.Boot();
+    BaseData& ticket = *DataMgr::Instance().GetCurrentDatas().ticketData;
+    ASSERT_TRUE(game.PressDown(MAIN, "BtnTicket"));
+    game.AdvanceSeconds(0.2);
+    EXPECT_EQ(ticket.Level(), 0);  // nothing is bought while the press is down
+    game.MovePress({static_cast<float>(Device::ScreenWidth()) / 2, static_cast<float>(Device::ScreenHeight()) / 2});
+    game.Release();
+    game.AdvanceSeconds(1);
+    EXPECT_EQ(ticket.Level(), 0);
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold(), 1000);
+}
+
+TEST(MainWindowTest, HoldingAnUpgradeButtonBuysLevelAfterLevelUntilTheGoldRunsOut) {
+    auto saved = TutorialDoneUpTo(1);
+    saved.emplace_back("Gold", std::string("0"));
+    GameHarness game(Options::WithSaved(saved));
+    game.Boot();
+    BaseData& ticket = *DataMgr::Instance().GetCurrentDatas().ticketData;
+    // Gold for exactly four levels and half of the fifth.
+    double gold = 0;
+    for (int level = 0; level < 5; ++level) {
+        ticket.SetLevel(level);
+        gold += level < 4 ? ticket.GetCost() : ticket.GetCost() / 2;
+    }
+    ticket.SetLevel(0);
+    CurrencyMgr::Instance().AddGold(gold);
+    game.Tick();
+
+    ASSERT_TRUE(game.PressDown(MAIN, "BtnTicket"));
+    game.AdvanceSeconds(2);
+    EXPECT_EQ(ticket.Level(), 4);
+    EXPECT_GE(CurrencyMgr::Instance().Gold(), 0);
+    game.Release();
+    game.AdvanceSeconds(0.5);
+    // The release added no purchase of its own.
+    EXPECT_EQ(ticket.Level(), 4);
+}
+
 TEST(MainWindowTest, ANewGameShowsNoUpgradeButtonUntilTheFirstSeatsUpgradeIsAffordable) {
     GameHarness game;
     game.Boot();

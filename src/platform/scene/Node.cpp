@@ -29,6 +29,7 @@ Node::~Node() {
     children_.clear();
     // By index: an OnDestroy may still add a component, which is retired in turn.
     for (std::size_t i = 0; i < components_.size(); ++i) Retire(*components_[i]);
+    lookups_.clear();
     components_.clear();
 }
 
@@ -292,6 +293,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     Scene::Get().Register(raw);
     raw->Awake();
 }
@@ -321,6 +323,7 @@ void Node::RemoveDestroyedComponents() {
             // Out of the list before OnDestroy, which may add components to this node.
             std::unique_ptr<Component> doomed = std::move(*it);
             it = components_.erase(it);
+            lookups_.clear();
             const auto index = it - components_.begin();
             Retire(*doomed);
             doomed.reset();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -92,10 +93,30 @@ public:
     }
     template <typename T>
     T* GetComponent() const {
+        // Drawing and press routing ask every node for the same few types each frame: the answer
+        // is remembered until a component is added or removed.
+        const std::type_info* type = &typeid(T);
+        for (Lookup& l : lookups_)
+            if (l.type == type) {
+                if (!l.owner || !l.owner->IsDestroyed()) return static_cast<T*>(l.found);
+                l = Lookup{type, nullptr, nullptr};
+                for (const auto& c : components_)
+                    if (!c->IsDestroyed())
+                        if (auto* t = dynamic_cast<T*>(c.get())) {
+                            l = Lookup{type, c.get(), t};
+                            break;
+                        }
+                return static_cast<T*>(l.found);
+            }
+        Lookup found{type, nullptr, nullptr};
         for (const auto& c : components_)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = Lookup{type, c.get(), t};
+                    break;
+                }
+        lookups_.push_back(found);
+        return static_cast<T*>(found.found);
     }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -158,6 +179,14 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Remembered answers of GetComponent: the type asked for, the component found (or none) and
+    // the pointer to it as that type.
+    struct Lookup {
+        const std::type_info* type;
+        const Component* owner;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();

@@ -26,6 +26,10 @@ WindowChange ClassifyWindowEvent(std::uint8_t sdlWindowEvent) {
     }
 }
 
+WindowSize AtLeastMinimum(WindowSize size) {
+    return {std::max(size.width, MIN_WINDOW_WIDTH), std::max(size.height, MIN_WINDOW_HEIGHT)};
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -48,7 +52,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window->window_, 180, 320);
+    SDL_SetWindowMinimumSize(window->window_, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    window->KeepMinimumSize();
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (window->renderer_) {
         window->vsync_ = true;
@@ -85,6 +90,59 @@ ScreenPoint DesktopWindow::ToScreen(float windowX, float windowY) const {
     return WindowToScreen(CurrentViewport(), x, y);
 }
 
+void DesktopWindow::KeepMinimumSize() {
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    const WindowSize wanted = AtLeastMinimum(size);
+    if (wanted != size) SDL_SetWindowSize(window_, wanted.width, wanted.height);
+}
+
+void DesktopWindow::RoutePointer(const SDL_Event& event, DesktopGame& game) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            // Touches arrive as finger events too; their mouse copies are dropped.
+            const bool touch = (event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which) == SDL_TOUCH_MOUSEID;
+            if (touch) return;
+            if (event.type == SDL_MOUSEMOTION) {
+                if (pointer_ == Pointer::Mouse)
+                    game.PressMove(ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                return;
+            }
+            if (event.button.button != SDL_BUTTON_LEFT) return;
+            const ScreenPoint point = ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (event.type == SDL_MOUSEBUTTONDOWN && pointer_ == Pointer::None) {
+                pointer_ = Pointer::Mouse;
+                game.PressDown(point);
+            } else if (event.type == SDL_MOUSEBUTTONUP && pointer_ == Pointer::Mouse) {
+                pointer_ = Pointer::None;
+                game.PressUp(point);
+            }
+            return;
+        }
+        default: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const ScreenPoint point = ToScreen(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh));
+            if (event.type == SDL_FINGERDOWN && pointer_ == Pointer::None) {
+                pointer_ = Pointer::Finger;
+                fingerId_ = event.tfinger.fingerId;
+                game.PressDown(point);
+                return;
+            }
+            if (pointer_ != Pointer::Finger || event.tfinger.fingerId != fingerId_) return;
+            if (event.type == SDL_FINGERMOTION) {
+                game.PressMove(point);
+            } else if (event.type == SDL_FINGERUP) {
+                pointer_ = Pointer::None;
+                game.PressUp(point);
+            }
+            return;
+        }
+    }
+}
+
 void DesktopWindow::DrawFrame(DesktopGame& game) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -110,6 +168,7 @@ void DesktopWindow::Run(DesktopGame& game) {
                     running = false;
                     break;
                 case SDL_WINDOWEVENT: {
+                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepMinimumSize();
                     // Only a change is passed on: a restored window also reports being shown.
                     const WindowChange change = ClassifyWindowEvent(event.window.event);
                     if (change == WindowChange::None || (change == WindowChange::Hidden) == hidden) break;
@@ -118,16 +177,11 @@ void DesktopWindow::Run(DesktopGame& game) {
                     break;
                 }
                 case SDL_MOUSEBUTTONDOWN:
-                    // Touches arrive as finger events too; their mouse copies are dropped.
-                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                        game.Press(ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-                    break;
-                case SDL_FINGERDOWN: {
-                    int ww = 1, wh = 1;
-                    SDL_GetWindowSize(window_, &ww, &wh);
-                    game.Press(ToScreen(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh)));
-                    break;
-                }
+                case SDL_MOUSEBUTTONUP:
+                case SDL_MOUSEMOTION:
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP:
+                case SDL_FINGERMOTION: RoutePointer(event, game); break;
                 default: break;
             }
         }

@@ -9,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Window;
+union SDL_Event;
 
 namespace sp {
 
@@ -20,8 +21,11 @@ public:
     virtual void Advance(double realSeconds) = 0;
     // Draws one picture into the viewport (the renderer's viewport is already set to it).
     virtual void Draw(SDL_Renderer* renderer, const Viewport& viewport) = 0;
-    // A mouse button or a finger went down on the game's screen.
-    virtual void Press(const ScreenPoint& point) = 0;
+    // The primary mouse button or a finger went down on the game's screen, moved while down,
+    // and came up again.
+    virtual void PressDown(const ScreenPoint& point) = 0;
+    virtual void PressMove(const ScreenPoint& point) = 0;
+    virtual void PressUp(const ScreenPoint& point) = 0;
     // The window was minimised or hidden (false), or came back (true): what going to the
     // background and returning are for a phone application.
     virtual void SetVisible(bool visible) = 0;
@@ -34,6 +38,17 @@ public:
 enum class WindowChange { None, Hidden, Shown };
 // `sdlWindowEvent` is an SDL_WindowEventID.
 WindowChange ClassifyWindowEvent(std::uint8_t sdlWindowEvent);
+
+// The smallest window the game is laid out for; some window managers ignore the minimum a window
+// asks for, so a smaller size is set back to it.
+constexpr int MIN_WINDOW_WIDTH = 180;
+constexpr int MIN_WINDOW_HEIGHT = 320;
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+WindowSize AtLeastMinimum(WindowSize size);
 
 struct WindowOptions {
     std::string title = "Splash Park";
@@ -65,10 +80,18 @@ private:
     ScreenPoint ToScreen(float windowX, float windowY) const;
     void DrawFrame(DesktopGame& game);
 
+    // Mouse and finger events as the game's presses: one press at a time, by the pointer that
+    // began it.
+    void RoutePointer(const SDL_Event& event, DesktopGame& game);
+    void KeepMinimumSize();
+
     SdlSystem sdl_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
+    enum class Pointer { None, Mouse, Finger };
+    Pointer pointer_ = Pointer::None;
+    std::int64_t fingerId_ = 0;
 };
 
 }  // namespace sp

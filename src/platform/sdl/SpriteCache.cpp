@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 
 namespace sp {
@@ -96,12 +97,15 @@ SpriteCache::~SpriteCache() {
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [key, exact] : exact_)
         if (exact.texture) SDL_DestroyTexture(exact.texture);
+    for (auto& [glyph, surface] : glyphs_) SDL_FreeSurface(surface);
 }
 
 SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
     if (sprite.kind != SpriteKind::Shape || width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return nullptr;
-    const std::string key = fmt::format("{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r, tint.g,
-                                        tint.b, tint.a);
+    std::string& key = key_;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r,
+                   tint.g, tint.b, tint.a);
     auto [it, added] = exact_.try_emplace(key);
     Exact& exact = it->second;
     const bool repeated = !added && exact.lastUsed + 1 >= frame_;
@@ -139,17 +143,20 @@ SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
     switch (sprite.kind) {
         case SpriteKind::Shape: return RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
         case SpriteKind::Emoji: {
-            TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::EMOJI_BITMAP_SIZE);
-            if (!font) return nullptr;
-            SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255});
+            auto [cached, added] = glyphs_.try_emplace(sprite.glyph, nullptr);
+            if (added) {
+                TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::EMOJI_BITMAP_SIZE);
+                SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+                // In the format scaling reads, so it is converted once.
+                cached->second = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+                SDL_FreeSurface(drawn);
+            }
+            SDL_Surface* glyph = cached->second;
             if (!glyph) return nullptr;
             const int side = std::max(width, height);
             // Keep the glyph's own shape inside the square the sprite gets.
             const float fit = std::min(static_cast<float>(side) / glyph->w, static_cast<float>(side) / glyph->h);
-            SDL_Surface* scaled = ScaleSurface(glyph, std::max(1, static_cast<int>(glyph->w * fit)),
-                                               std::max(1, static_cast<int>(glyph->h * fit)));
-            SDL_FreeSurface(glyph);
-            return scaled;
+            return ScaleSurface(glyph, std::max(1, static_cast<int>(glyph->w * fit)), std::max(1, static_cast<int>(glyph->h * fit)));
         }
         case SpriteKind::Image: {
             SDL_Surface* image = IMG_Load(sprite.file.c_str());
@@ -175,8 +182,12 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
     } else {
         width = height = PowerOfTwoAbove(std::max(width, height));
     }
-    const std::string key = fmt::format("{}/{}@{}x{}|{}{}{}", sprite.pack, sprite.name, width, height,
-                                        static_cast<int>(sprite.kind), sprite.glyph, sprite.file.string());
+    // The key is built in a kept buffer: a steady frame finds every sprite without allocating.
+    std::string& key = key_;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}/{}@{}x{}|{}{}", sprite.pack, sprite.name, width, height,
+                   static_cast<int>(sprite.kind), sprite.glyph);
+    key += sprite.file.native();
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     SDL_Texture* texture = nullptr;
     if (SDL_Surface* surface = Make(sprite, width, height)) {

@@ -57,6 +57,10 @@ private:
     FontLibrary& fonts_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
     std::unordered_map<std::string, Exact> exact_;
+    // Each emoji as the font draws it, before scaling: one emoji at several sizes is read from
+    // the font once.
+    std::unordered_map<std::string, SDL_Surface*> glyphs_;
+    std::string key_;
     std::uint64_t frame_ = 1;
 };
 

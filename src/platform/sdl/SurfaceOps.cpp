@@ -18,11 +18,14 @@ SDL_Surface* NewRgbaSurface(int width, int height) {
 
 SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height) {
     if (!source) return nullptr;
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!src) return nullptr;
+    SDL_Surface* converted = source->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(source)
+                                 ? nullptr
+                                 : SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* src = converted ? converted : source;
+    if (src->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
     SDL_Surface* dst = NewRgbaSurface(width, height);
     if (!dst) {
-        SDL_FreeSurface(src);
+        SDL_FreeSurface(converted);
         return nullptr;
     }
     const double sx = static_cast<double>(src->w) / dst->w;
@@ -36,13 +39,11 @@ SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height) {
             const int x0 = static_cast<int>(x * sx);
             const int x1 = std::max(x0 + 1, std::min(src->w, static_cast<int>(std::ceil((x + 1) * sx))));
             // Alpha-weighted box average, so transparent edges do not darken the colours.
-            double r = 0, g = 0, b = 0, a = 0;
-            int count = 0;
+            std::uint64_t r = 0, g = 0, b = 0, a = 0, count = 0;
             for (int yy = y0; yy < y1 && yy < src->h; ++yy) {
-                const std::uint8_t* row = in + static_cast<std::ptrdiff_t>(yy) * src->pitch;
-                for (int xx = x0; xx < x1 && xx < src->w; ++xx) {
-                    const std::uint8_t* p = row + xx * 4;
-                    const double pa = p[3];
+                const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(yy) * src->pitch + x0 * 4;
+                for (int xx = x0; xx < x1 && xx < src->w; ++xx, p += 4) {
+                    const std::uint64_t pa = p[3];
                     r += p[0] * pa;
                     g += p[1] * pa;
                     b += p[2] * pa;
@@ -59,7 +60,7 @@ SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height) {
             q[3] = static_cast<std::uint8_t>(count ? a / count : 0);
         }
     }
-    SDL_FreeSurface(src);
+    SDL_FreeSurface(converted);
     return dst;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace sp {
 
@@ -153,8 +154,11 @@ TextCache::~TextCache() {
 
 TextImage TextCache::Get(const std::string& text, const TextStyle& style) {
     if (text.empty()) return {};
-    const std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}", style.pixelSize, style.color.r, style.color.g,
-                                        style.color.b, style.wrapWidth, static_cast<int>(style.align), text);
+    // The key is built in a kept buffer: a steady frame finds every text without allocating.
+    std::string& key = key_;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|{}", style.pixelSize, style.color.r, style.color.g,
+                   style.color.b, style.wrapWidth, static_cast<int>(style.align), text);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry entry;

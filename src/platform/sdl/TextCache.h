@@ -78,6 +78,7 @@ private:
     SDL_Renderer* renderer_;
     TextPainter painter_;
     std::unordered_map<std::string, Entry> entries_;
+    std::string key_;
     std::uint64_t frame_ = 0;
 };
 

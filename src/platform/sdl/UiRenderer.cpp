@@ -9,6 +9,7 @@
 #include "platform/ui/Material.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -20,9 +21,12 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-SDL_Color Tint(const Color& c, const Rgba& sprite, float alpha) {
+// How much a pressed control and what it holds darken while held down.
+constexpr float PRESSED_SHADE = 0.72f;
+
+SDL_Color Tint(const Color& c, const Rgba& sprite, float alpha, float shade = 1) {
     auto ch = [](float v, std::uint8_t s) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * s); };
-    return {ch(c.r, sprite.r), ch(c.g, sprite.g), ch(c.b, sprite.b), ch(c.a * alpha, sprite.a)};
+    return {ch(c.r * shade, sprite.r), ch(c.g * shade, sprite.g), ch(c.b * shade, sprite.b), ch(c.a * alpha, sprite.a)};
 }
 
 std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
@@ -87,25 +91,27 @@ void UiRenderer::Draw(const Viewport& viewport) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const Canvas* canvas = *it;
         if (!canvas->IsActiveAndEnabled()) continue;
-        DrawNode(canvas->GetNode(), CanvasGroup::EffectiveAlpha(canvas->GetNode()->Parent()), std::nullopt);
+        DrawNode(canvas->GetNode(), {CanvasGroup::EffectiveAlpha(canvas->GetNode()->Parent()), 1}, std::nullopt);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void UiRenderer::DrawNode(const Node* node, float alpha, std::optional<SDL_Rect> clip) {
+void UiRenderer::DrawNode(const Node* node, Paint paint, std::optional<SDL_Rect> clip) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
-    if (const auto* group = node->GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->Alpha();
-    if (alpha <= 0.002f) return;
+    if (const auto* group = node->GetComponent<CanvasGroup>(); group && group->Enabled()) paint.alpha *= group->Alpha();
+    if (paint.alpha <= 0.002f) return;
+    if (const auto* control = node->GetComponent<Selectable>(); control && control->IsPressed()) paint.shade *= PRESSED_SHADE;
     if (clip) SDL_RenderSetClipRect(renderer_, &*clip);
     else SDL_RenderSetClipRect(renderer_, nullptr);
-    if (const auto* image = node->GetComponent<Image>(); image && image->Enabled()) DrawImage(node, *image, alpha);
-    if (const auto* text = node->GetComponent<Text>(); text && text->Enabled()) DrawText(node, *text, alpha);
+    if (const auto* image = node->GetComponent<Image>(); image && image->Enabled()) DrawImage(node, *image, paint);
+    if (const auto* text = node->GetComponent<Text>(); text && text->Enabled()) DrawText(node, *text, paint);
     // A scroll list shows its items only inside itself.
     if (const auto* list = node->GetComponent<ScrollList>(); list && list->Enabled()) clip = Intersect(clip, PixelBounds(node));
-    for (const auto& child : node->Children()) DrawNode(child.get(), alpha, clip);
+    for (const auto& child : node->Children()) DrawNode(child.get(), paint, clip);
 }
 
-void UiRenderer::DrawImage(const Node* node, const Image& image, float alpha) {
+void UiRenderer::DrawImage(const Node* node, const Image& image, Paint paint) {
+    const float alpha = paint.alpha;
     const auto& material = image.GetMaterial();
     const SpotlightLook& spotlight = look_->Spotlight();
     if (material && !spotlight.radius.empty() && material->HasProperty(spotlight.radius)) return DrawSpotlight(node, image, alpha);
@@ -140,7 +146,7 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, float alpha) {
         }
         if (!texture) return;
     }
-    SDL_Color color = Tint(image.GetColor(), spriteTint, alpha);
+    SDL_Color color = Tint(image.GetColor(), spriteTint, alpha, paint.shade);
     if (color.a == 0) return;
 
     // An upright shape goes on whole pixels with its colour baked in: a plain copy, no scaling.
@@ -190,14 +196,42 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, float alpha) {
             if (fill <= 0) return;
             right = r.x + r.width * fill;
         }
-        vertex(r.x, r.y), vertex(right, r.y), vertex(right, r.y + r.height);
-        vertex(r.x, r.y), vertex(right, r.y + r.height), vertex(r.x, r.y + r.height);
+        const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+        if (upright) return DrawUpright(texture, color, m, r, right, snap);
+        // Top-left first, as the renderer's quick path for rectangles expects.
+        vertex(r.x, r.y + r.height), vertex(right, r.y + r.height), vertex(right, r.y);
+        vertex(r.x, r.y + r.height), vertex(right, r.y), vertex(r.x, r.y);
     }
     // An opaque fill need not be blended, which the software renderer does far slower.
     const bool opaqueFill = !texture && color.a == 255;
     if (opaqueFill) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
     if (opaqueFill) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void UiRenderer::DrawUpright(SDL_Texture* texture, SDL_Color color, const UiMatrix& m, const UiRect& r, float right, bool snap) {
+    // An unrotated rectangle is a plain copy or fill, far cheaper than triangles in software.
+    const Vec2 topLeft = m.Apply({r.x, r.y + r.height}), bottomRight = m.Apply({right, r.y});
+    SDL_FPoint p0 = ToPixels(topLeft.x, topLeft.y), p1 = ToPixels(bottomRight.x, bottomRight.y);
+    if (snap) p0 = {std::round(p0.x), std::round(p0.y)}, p1 = {std::round(p1.x), std::round(p1.y)};
+    const SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer_, &dst);
+        if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float shown = r.width > 0 ? (right - r.x) / r.width : 1;
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * shown))), th};
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void UiRenderer::DrawSpotlight(const Node* node, const Image& image, float alpha) {
@@ -245,7 +279,8 @@ void UiRenderer::DrawSpotlight(const Node* node, const Image& image, float alpha
     else SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void UiRenderer::DrawText(const Node* node, const Text& text, float alpha) {
+void UiRenderer::DrawText(const Node* node, const Text& text, Paint paint) {
+    const float alpha = paint.alpha;
     if (text.GetText().empty()) return;
     const UiRect r = RectTransform::LocalRect(node);
     const UiMatrix m = RectTransform::LocalToCanvas(node);
@@ -275,7 +310,8 @@ void UiRenderer::DrawText(const Node* node, const Text& text, float alpha) {
     const float x = style.align == TextAlign::Left ? r.x : style.align == TextAlign::Right ? r.x + r.width - w : r.x + (r.width - w) / 2;
     const int vertical = VerticalOf(text.Alignment());
     const float y = vertical > 0 ? r.y + r.height - h : vertical < 0 ? r.y : r.y + (r.height - h) / 2;
-    const SDL_Color color{255, 255, 255, static_cast<Uint8>(std::clamp(text.GetColor().a * alpha, 0.0f, 1.0f) * 255)};
+    const auto shade = static_cast<Uint8>(std::clamp(paint.shade, 0.0f, 1.0f) * 255);
+    const SDL_Color color{shade, shade, shade, static_cast<Uint8>(std::clamp(text.GetColor().a * alpha, 0.0f, 1.0f) * 255)};
     vertices_.clear();
     auto vertex = [&](float lx, float ly, float u, float v) {
         const Vec2 c = m.Apply({lx, ly});

@@ -21,8 +21,8 @@ struct UiRect;
 
 // Draws the interface canvases over the park, back to front, each node before its children:
 // images (sprites, plain colours, horizontal and radial fills, the spotlight material the look
-// book names), texts, with their rotation and scale, canvas-group transparency, and scroll lists
-// clipping their items.
+// book names), texts, with their rotation and scale, canvas-group transparency, scroll lists
+// clipping their items, and a darker look for a control held down.
 class UiRenderer {
 public:
     UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look);
@@ -30,10 +30,17 @@ public:
     void Draw(const Viewport& viewport);
 
 private:
-    void DrawNode(const Node* node, float alpha, std::optional<SDL_Rect> clip);
-    void DrawImage(const Node* node, const Image& image, float alpha);
+    // What a node passes down to what it holds: canvas-group transparency, and the darkening of a
+    // control held down.
+    struct Paint {
+        float alpha = 1;
+        float shade = 1;
+    };
+    void DrawNode(const Node* node, Paint paint, std::optional<SDL_Rect> clip);
+    void DrawImage(const Node* node, const Image& image, Paint paint);
+    void DrawUpright(SDL_Texture* texture, SDL_Color color, const UiMatrix& m, const UiRect& r, float right, bool snap);
     void DrawSpotlight(const Node* node, const Image& image, float alpha);
-    void DrawText(const Node* node, const Text& text, float alpha);
+    void DrawText(const Node* node, const Text& text, Paint paint);
     SDL_FPoint ToPixels(float canvasX, float canvasY) const;
     SDL_Rect PixelBounds(const Node* node) const;
 

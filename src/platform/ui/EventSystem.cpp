@@ -82,11 +82,50 @@ Selectable* EventSystem::HandlerOf(Node* hit) {
     return nullptr;
 }
 
-bool EventSystem::Press(const Vec2& screen) {
+namespace {
+Selectable* held = nullptr;
+
+bool Over(Selectable* control, const Vec2& screen) {
+    Node* hit = EventSystem::Raycast(screen);
+    return hit && EventSystem::HandlerOf(hit) == control;
+}
+}  // namespace
+
+bool EventSystem::PressDown(const Vec2& screen) {
+    if (held) held->OnPointerUp();
+    held = nullptr;
     Node* hit = Raycast(screen);
     if (!hit) return false;
-    if (Selectable* control = HandlerOf(hit)) control->OnPointerClick();
+    held = HandlerOf(hit);
+    if (held) held->OnPointerDown();
     return true;
+}
+
+void EventSystem::PressMove(const Vec2& screen) {
+    if (!held) return;
+    const bool over = Over(held, screen);
+    if (over != held->IsPressed()) held->OnPointerOver(over);
+}
+
+void EventSystem::PressUp(const Vec2& screen) {
+    Selectable* control = held;
+    if (!control) return;
+    held = nullptr;
+    const bool over = Over(control, screen);
+    control->OnPointerUp();
+    if (over) control->OnPointerClick();
+}
+
+bool EventSystem::Press(const Vec2& screen) {
+    const bool taken = PressDown(screen);
+    PressUp(screen);
+    return taken;
+}
+
+Selectable* EventSystem::Held() { return held; }
+
+void EventSystem::Forget(const Selectable* control) {
+    if (held == control) held = nullptr;
 }
 
 }  // namespace sp

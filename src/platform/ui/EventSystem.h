@@ -13,6 +13,10 @@ class Selectable;
 // or above it. A press that hits any graphic is the interface's, whether a control took it or
 // not, so nothing below (the park) may react to it. A node's RaycastFilter may let a press pass
 // its graphic to whatever lies below.
+//
+// A press has three steps: it goes down, it may move while held, and it is released. The control
+// it went down on is held; it shows pressed while the pointer is over it and clicks only when the
+// press is released over it, so sliding off cancels.
 class EventSystem {
 public:
     // Screen points are pixels from the lower-left corner.
@@ -20,8 +24,18 @@ public:
     static bool IsPointerOverUi(const Vec2& screen) { return Raycast(screen) != nullptr; }
     // The control that would take a press on the graphic at this node, if any.
     static Selectable* HandlerOf(Node* hit);
-    // Delivers a press; true when the interface took it.
+    // A press going down; true when the interface took it (then its move and release are the
+    // interface's too).
+    static bool PressDown(const Vec2& screen);
+    static void PressMove(const Vec2& screen);
+    static void PressUp(const Vec2& screen);
+    // A tap: down and up at one point; true when the interface took it.
     static bool Press(const Vec2& screen);
+
+    // The control a press is holding down, if any.
+    static Selectable* Held();
+    // A control that goes away lets go of the press it held.
+    static void Forget(const Selectable* control);
 };
 
 }  // namespace sp

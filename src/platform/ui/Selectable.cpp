@@ -2,8 +2,11 @@
 
 #include "platform/scene/Node.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 
 namespace sp {
+
+Selectable::~Selectable() { EventSystem::Forget(this); }
 
 bool Selectable::IsInteractable() const {
     if (!interactable_ || !IsActiveAndEnabled()) return false;

@@ -136,10 +136,11 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register("Text", MakeText);
     registry.Register("Image", MakeImage);
     registry.Register("Button", [](Node& node, const json& fields) -> Component* {
-        CheckFields(fields, {"interactable", "enabled"});
+        CheckFields(fields, {"interactable", "enabled", "repeatDelay", "repeatInterval"});
         auto* button = node.AddComponent<Button>();
         button->SetInteractable(fields.value("interactable", true));
         button->SetEnabled(fields.value("enabled", true));
+        button->SetRepeat(fields.value("repeatDelay", 0.0f), fields.value("repeatInterval", 0.0f));
         return button;
     });
     registry.Register("Toggle", [](Node& node, const json& fields) -> Component* {
