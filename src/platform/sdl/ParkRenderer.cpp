@@ -87,6 +87,12 @@ const Node* ParkRenderer::AnimatedRoot(const Node* node) const {
     return node;
 }
 
+float ParkRenderer::PhaseOf(const Node* figure) {
+    const auto it = figureOrder_.try_emplace(figure, static_cast<int>(figureOrder_.size())).first;
+    // Steps of 0.13 s over 97 figures spread the phases across every walk cycle.
+    return static_cast<float>(it->second % 97) * 0.13f;
+}
+
 float ParkRenderer::PixelsPerUnit(const Vec3& world) const {
     const Projected a = Project(world), b = Project(world + Vec3{0, 1, 0});
     return std::hypot(a.p.x - b.p.x, a.p.y - b.p.y);
@@ -258,7 +264,7 @@ void ParkRenderer::AddFigure(const Node* body, const LookPart& part, Rgba color)
     // Which way the figure faces on screen, for leaning and legs.
     const Projected ahead = Project(pelvis + root->Forward());
     const float dir = ahead.p.x >= hip.p.x ? 1.0f : -1.0f;
-    const float t = static_cast<float>(time_) + static_cast<float>(reinterpret_cast<std::uintptr_t>(root) % 97) * 0.13f;
+    const float t = static_cast<float>(time_) + PhaseOf(root);
 
     const bool walking = pose.pose == PoseKind::Walk;
     const bool sitting = pose.pose == PoseKind::Sit;
@@ -466,7 +472,30 @@ void ParkRenderer::AddPart(const Node* node, const Xform& x, const LookPart& par
     }
 }
 
-void ParkRenderer::Visit(const Node* node, const Xform& parent) {
+void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
+    const auto& sprite = image.GetSprite();
+    if (!sprite) return;
+    const bool filled = image.Type() == ImageType::Filled;
+    const float fill = filled ? image.FillAmount() : 1.0f;
+    if (fill <= 0) return;
+    const Projected c = Project(x.position);
+    if (!c.visible) return;
+    const float u = PixelsPerUnit(x.position);
+    const float w = u * x.scale.x, h = u * x.scale.y;
+    if (w < 1 || h < 1 || !OnScreen(c.p, w)) return;
+    SDL_Texture* texture = sprites_.Get(*sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    if (!texture) return;
+    const Rgba tint = SpriteCache::DrawTint(*sprite);
+    const Color& color = image.GetColor();
+    auto times = [](std::uint8_t a, float b) { return static_cast<std::uint8_t>(std::lround(a * std::clamp(b, 0.0f, 1.0f))); };
+    // Children draw over their parent (a bar's fill over its back): the same depth keeps that order.
+    list_.Begin(LAYER_LABEL, c.depth, texture);
+    const DrawList::Point tl{c.p.x - w / 2, c.p.y - h / 2};
+    list_.Image(tl, {tl.x + w * fill, tl.y + h},
+                {times(tint.r, color.r), times(tint.g, color.g), times(tint.b, color.b), times(tint.a, color.a)}, fill);
+}
+
+void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
     // Interface canvases are the interface renderer's: their texts have no place in the world.
     if (node->GetComponent<Canvas>()) return;
@@ -480,9 +509,12 @@ void ParkRenderer::Visit(const Node* node, const Xform& parent) {
         if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) AddMesh(node, x, *mesh);
         else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c); effect && effect->IsPlaying())
             AddBurst(node, effect->PlayTime());
-        else if (dynamic_cast<const Text*>(c)) AddWorldText(node);
+        else if (dynamic_cast<const Text*>(c)) {
+            AddWorldText(node);
+            images = false;
+        } else if (const auto* image = dynamic_cast<const Image*>(c); image && images) AddWorldImage(x, *image);
     }
-    for (const auto& child : node->Children()) Visit(child.get(), x);
+    for (const auto& child : node->Children()) Visit(child.get(), x, images);
     path_.pop_back();
 }
 
@@ -521,10 +553,12 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     }
 
     // The sky behind the park, shaded from the ground's own colour, in flat opaque bands: the
-    // software renderer fills those many times faster than one smooth gradient.
+    // software renderer fills those many times faster than one smooth gradient. The sun lights
+    // the park only: the backdrop keeps its colour, so the interface drawn over it (a see-through
+    // top bar) does not darken with the park.
     const SkyLook& sky = look_->Sky();
     const int bands = sky.bands;
-    const Rgba top = Dim(MaterialLook::Shade(ground_, sky.top)), bottom = Dim(MaterialLook::Shade(ground_, sky.bottom));
+    const Rgba top = MaterialLook::Shade(ground_, sky.top), bottom = MaterialLook::Shade(ground_, sky.bottom);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     for (int i = 0; i < bands; ++i) {
         const int y0 = viewport.height * i / bands, y1 = viewport.height * (i + 1) / bands;
