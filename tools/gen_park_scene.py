@@ -469,6 +469,10 @@ def park_world(world, paths, lift_points):
              comps=[mesh("Plane", "Material/pool_gold"), animator("Animation/poolFade")], active=False),
         node("speedup", pool_centre, FRAME_ROT, pool_size, comps=[mesh("Plane", "Material/pool_bright")], active=False),
         ticket_building(world),
+    ] + [
+        # The lanes the queues stand in, from the screen's edge to their windows.
+        node("queue%d" % e, window_pos(e), comps=[mesh("Lane:Queue%d" % e, "Material/queue_lane")]) for e in range(3)
+    ] + [
         node("station", W(-7.4, 11.05, 0.0), FRAME_ROT, (6.0, SLIDE_TOP, 6.0), comps=[mesh("Tower", "Material/station")]),
         node("door", DOOR, FRAME_ROT, comps=[mesh("Door", "Material/door"), animator("Animation/door")]),
         node("slidestation%d" % n, STATION_POS, FRAME_ROT,
@@ -496,7 +500,7 @@ def parks(paths, lift_points):
                 children=[park_world(w, paths, lift_points) for w in range(WORLD_COUNT)])
 
 
-BAR_SIZE = (3.2, 0.55, 1.0)  # world units: a world-space image is as wide and high as its node's scale
+BAR_SIZE = (4.2, 0.8, 1.0)  # world units: a world-space image is as wide and high as its node's scale
 
 
 def bar(name, pos):
@@ -507,15 +511,21 @@ def bar(name, pos):
     ])])
 
 
+def counter(name, pos, text, icon):
+    """A "waiting/capacity" counter with an icon in front saying what is counted."""
+    return node(name, pos, comps=[{"type": "Text", "text": text, "fontSize": 40}],
+                children=[node("Icon", comps=[{"type": "Image", "sprite": icon}])])
+
+
 def lift_mgr(lift_points):
     queue_bars = [bar("Queue%d" % e, W(WINDOW_A[e], WINDOW_B + 1.0, 4.5)) for e in range(3)]
-    gate = bar("Gate", add(DOOR, (0, 3.0, 0)))
+    gate = bar("Gate", add(DOOR, (0, 4.6, 0)))  # clear of the door's lintel
     gate["children"][0]["active"] = True  # the gate bar shows the time to the next batch all along
     fireworks = node("FireWork", children=[node("firework%d" % i, W(a, b, 14.0), comps=[effect()])
                                            for i, (a, b) in enumerate([(-8.0, 24.0), (8.0, 20.0), (16.0, 8.0)])])
     return node("LiftMgr", comps=[{"type": "LiftMgr"}], children=queue_bars + [gate, fireworks,
-        node("PersonCount", W(-2.0, WINDOW_B + 2.0, 6.0), comps=[{"type": "Text", "text": "0/6", "fontSize": 36}]),
-        node("StationCount", add(STATION_POS, (0, 4.0, 0)), comps=[{"type": "Text", "text": "0/2", "fontSize": 36}]),
+        counter("PersonCount", W(-2.0, WINDOW_B + 2.0, 7.0), "0/6", "UI/counter_people"),
+        counter("StationCount", add(STATION_POS, (0, 6.5, 0)), "0/2", "UI/counter_seats"),
     ])
 
 

@@ -105,7 +105,7 @@ Rgba ParkRenderer::Lit(Rgba color, const Vec3& normal) const {
     return MaterialLook::Shade(color, brightness_ * (0.62f + 0.38f * diffuse));
 }
 
-void ParkRenderer::AddFace(const Vec3* c, int count, Rgba color, bool twoSided, int layer) {
+void ParkRenderer::AddFace(const Vec3* c, int count, Rgba color, bool twoSided, int layer, bool lit) {
     if (count < 3) return;
     Vec3 normal = Vec3::Cross(c[1] - c[0], c[2] - c[0]).Normalized();
     Vec3 centre{};
@@ -127,7 +127,7 @@ void ParkRenderer::AddFace(const Vec3* c, int count, Rgba color, bool twoSided, 
     if (x1 < 0 || y1 < 0 || x0 > static_cast<float>(viewport_.width) || y0 > static_cast<float>(viewport_.height)) return;
     // Sorting by the centre keeps neighbouring faces of one model in a sensible order.
     list_.Begin(layer, Project(centre).depth * 0.5f + depth * 0.5f);
-    list_.Polygon(pts, std::min(count, 8), Lit(color, normal));
+    list_.Polygon(pts, std::min(count, 8), lit ? Lit(color, normal) : color);
 }
 
 void ParkRenderer::AddBox(const Xform& x, const Vec3& a, const Vec3& b, Rgba color) {
@@ -165,7 +165,7 @@ void ParkRenderer::AddWater(const Xform& x, const LookPart& part, Rgba color) {
     const Xform rim{x.position + Vec3{0, -0.01f, 0}, x.rotation, {x.scale.x + part.rimMargin, x.scale.y, x.scale.z + part.rimMargin}};
     const Vec3 r[4] = {rim.Apply({-0.5f, 0, -0.5f}), rim.Apply({-0.5f, 0, 0.5f}), rim.Apply({0.5f, 0, 0.5f}), rim.Apply({0.5f, 0, -0.5f})};
     if (color.a == 255 && part.rimMargin > 0) AddFace(r, 4, part.rimColor, true, LAYER_GROUND);
-    AddFace(c, 4, color, true, LAYER_GROUND);
+    AddFace(c, 4, color, true, LAYER_GROUND, part.color.lit);
     const Rgba glint = WithAlpha(MaterialLook::Shade(color, 1.5f), static_cast<std::uint8_t>(color.a / 2));
     for (int i = 0; i < 5; ++i) {
         const float t = static_cast<float>(std::fmod(time_ * 0.15 + i * 0.21, 1.0));
@@ -226,18 +226,19 @@ void ParkRenderer::AddTrough(std::string_view pathName, const LookPart& part, Rg
     const float half = part.halfWidth;
     const float floorDrop = part.drop;
     const bool walls = part.wallHeight > 0;
+    const int layer = part.flat ? LAYER_GROUND : LAYER_MODEL;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Vec3 a = pts[i] - Vec3{0, floorDrop, 0}, b = pts[i + 1] - Vec3{0, floorDrop, 0};
         const Vec3 along = (b - a).Normalized();
         const Vec3 side = Vec3::Cross(Vec3::Up(), along).Normalized() * half;
         const Vec3 floor[4] = {a - side, b - side, b + side, a + side};
-        AddFace(floor, 4, color, true);
+        AddFace(floor, 4, color, true, layer, part.color.lit);
         if (!walls) continue;
         const Vec3 up{0, part.wallHeight, 0};
         const Vec3 left[4] = {a - side, a - side + up, b - side + up, b - side};
         const Vec3 right[4] = {a + side, b + side, b + side + up, a + side + up};
-        AddFace(left, 4, MaterialLook::Shade(color, part.wallShade), true);
-        AddFace(right, 4, MaterialLook::Shade(color, part.wallShade), true);
+        AddFace(left, 4, MaterialLook::Shade(color, part.wallShade), true, layer);
+        AddFace(right, 4, MaterialLook::Shade(color, part.wallShade), true, layer);
         // Posts hold the ribbon up every few steps where it runs high.
         if (part.postEvery > 0 && i % static_cast<std::size_t>(part.postEvery) == 0 && a.y > part.postAbove) {
             const Projected top = Project(a), foot = Project({a.x, 0, a.z});

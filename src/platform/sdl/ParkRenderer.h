@@ -95,7 +95,8 @@ private:
     void Visit(const Node* node, const Xform& parent, bool images = true);
     void AddMesh(const Node* node, const Xform& x, const MeshRenderer& mesh);
     void AddPart(const Node* node, const Xform& x, const LookPart& part, Rgba color, std::string_view rest);
-    void AddFace(const Vec3* corners, int count, Rgba color, bool twoSided, int layer = 2);
+    // `lit` false: the face glows in its own colour, whatever the sun does.
+    void AddFace(const Vec3* corners, int count, Rgba color, bool twoSided, int layer = 2, bool lit = true);
     void AddBox(const Xform& x, const Vec3& min, const Vec3& max, Rgba color);
     void AddGround(const Xform& x, Rgba color);
     void AddWater(const Xform& x, const LookPart& part, Rgba color);
