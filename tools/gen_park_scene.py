@@ -8,8 +8,9 @@ Run it from anywhere:  python3 tools/gen_park_scene.py
 Coordinates are world units of the engine: left-handed, y up, Euler angles in degrees applied
 z, then x, then y. The park is laid out in a frame turned to face the park camera, so the ticket
 area sits at the bottom of a portrait screen, the lift climbs on the left to the slide station,
-and the slides come down on the right into the pool. Visitors spawn far off screen at the lower
-left and walk in.
+and the slides come down on the right into the pool. Visitors enter each queue just off the
+screen's edge nearest its tail: a visitor counts toward the queues from the moment it spawns, so a
+long walk in would keep the queues short of visitors who can buy.
 """
 
 import json
@@ -27,7 +28,7 @@ CAMERA_EULER = (32.031, -25.466, 0.0)
 CAMERA_FOV = 47.0
 SCREEN_ASPECT = 9.0 / 16.0
 
-SPAWN_POS = (-17.0, 0.0, -90.0)
+SPAWN_POS = (-17.0, 0.0, -90.0)  # where the game puts a new visitor's node before it starts its queue path
 STATION_POS = (-16.98, 19.5, 11.95)  # where the visitors seeded at the slide station stand
 
 CHAIR_COUNT = 7
@@ -163,10 +164,43 @@ def window_pos(entry):
     return W(WINDOW_A[entry], WINDOW_B)
 
 
+def figure_hidden(p):
+    """True when a visitor standing at p (about 1.2 units to each side and 4.5 up) is wholly off screen."""
+    a, b = frame_of(p)
+    for side in (-1.2, 0.0, 1.2):
+        for h in (0.0, 2.2, 4.5):
+            x, y, depth = project(W(a + side, b, h))
+            if depth > 0 and abs(x) <= 1.0 and abs(y) <= 1.0:
+                return False
+    return True
+
+
+ENTRY_MARGIN = 0.5  # walked beyond the first hidden spot, so no limb peeks in at the edge
+
+
+def entry_point(tail):
+    """The nearest ground point off screen from a queue's tail, looking left, down and between."""
+    ta, tb = frame_of(tail)
+    best = None
+    for degrees in range(90, 275, 5):
+        da, db = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+        for step in range(1, 400):
+            r = step * 0.25
+            if figure_hidden(W(ta + da * r, tb + db * r)):
+                if best is None or r < best[0]:
+                    best = (r, da, db)
+                break
+    r, da, db = best
+    r += ENTRY_MARGIN
+    return W(ta + da * r, tb + db * r)
+
+
 def queue_path(entry):
-    """Spawn, the tail of the queue, then one way point per place; the last is the window."""
+    """The entry just off screen, the tail of the queue, then one way point per place; the last is
+    the window."""
     a = WINDOW_A[entry]
-    pts = [add(SPAWN_POS, (2.0 * (entry - 1), 0, 0)), W(a - 4.0, WINDOW_B - PLACE_SPACING * QUEUE_PLACES - 3.0)]
+    tail = W(a - 4.0, WINDOW_B - PLACE_SPACING * QUEUE_PLACES - 3.0)
+    pts = [entry_point(tail), tail]
     for place in range(QUEUE_PLACES - 1, -1, -1):
         pts.append(W(a, WINDOW_B - PLACE_SPACING * place))
     return pts
@@ -435,6 +469,10 @@ def park_world(world, paths, lift_points):
              comps=[mesh("Plane", "Material/pool_gold"), animator("Animation/poolFade")], active=False),
         node("speedup", pool_centre, FRAME_ROT, pool_size, comps=[mesh("Plane", "Material/pool_bright")], active=False),
         ticket_building(world),
+    ] + [
+        # The lanes the queues stand in, from the screen's edge to their windows.
+        node("queue%d" % e, window_pos(e), comps=[mesh("Lane:Queue%d" % e, "Material/queue_lane")]) for e in range(3)
+    ] + [
         node("station", W(-7.4, 11.05, 0.0), FRAME_ROT, (6.0, SLIDE_TOP, 6.0), comps=[mesh("Tower", "Material/station")]),
         node("door", DOOR, FRAME_ROT, comps=[mesh("Door", "Material/door"), animator("Animation/door")]),
         node("slidestation%d" % n, STATION_POS, FRAME_ROT,
@@ -462,23 +500,32 @@ def parks(paths, lift_points):
                 children=[park_world(w, paths, lift_points) for w in range(WORLD_COUNT)])
 
 
+BAR_SIZE = (4.2, 0.8, 1.0)  # world units: a world-space image is as wide and high as its node's scale
+
+
 def bar(name, pos):
     """A world-space progress bar: a background with a fill and its speed-up look, hidden until used."""
-    return node(name, pos, children=[node("Bg", active=False, comps=[{"type": "Image", "sprite": "UI/bar_bg"}], children=[
+    return node(name, pos, children=[node("Bg", scl=BAR_SIZE, active=False, comps=[{"type": "Image", "sprite": "UI/bar_bg"}], children=[
         node("Filled", comps=[{"type": "Image", "sprite": "UI/bar_fill", "imageType": "filled", "fillMethod": "horizontal", "fillAmount": 0}]),
         node("Bg (2)", comps=[{"type": "Image", "sprite": "UI/bar_speedup"}], active=False),
     ])])
 
 
+def counter(name, pos, text, icon):
+    """A "waiting/capacity" counter with an icon in front saying what is counted."""
+    return node(name, pos, comps=[{"type": "Text", "text": text, "fontSize": 40}],
+                children=[node("Icon", comps=[{"type": "Image", "sprite": icon}])])
+
+
 def lift_mgr(lift_points):
     queue_bars = [bar("Queue%d" % e, W(WINDOW_A[e], WINDOW_B + 1.0, 4.5)) for e in range(3)]
-    gate = bar("Gate", add(DOOR, (0, 3.0, 0)))
+    gate = bar("Gate", add(DOOR, (0, 4.6, 0)))  # clear of the door's lintel
     gate["children"][0]["active"] = True  # the gate bar shows the time to the next batch all along
     fireworks = node("FireWork", children=[node("firework%d" % i, W(a, b, 14.0), comps=[effect()])
                                            for i, (a, b) in enumerate([(-8.0, 24.0), (8.0, 20.0), (16.0, 8.0)])])
     return node("LiftMgr", comps=[{"type": "LiftMgr"}], children=queue_bars + [gate, fireworks,
-        node("PersonCount", W(-2.0, WINDOW_B + 2.0, 6.0), comps=[{"type": "Text", "text": "0/6", "fontSize": 36}]),
-        node("StationCount", add(STATION_POS, (0, 4.0, 0)), comps=[{"type": "Text", "text": "0/2", "fontSize": 36}]),
+        counter("PersonCount", W(-2.0, WINDOW_B + 2.0, 7.0), "0/6", "UI/counter_people"),
+        counter("StationCount", add(STATION_POS, (0, 6.5, 0)), "0/2", "UI/counter_seats"),
     ])
 
 
@@ -576,7 +623,9 @@ def check_view(paths, tree_roots):
             continue
         for i, p in enumerate(pts):
             pos = tuple(p["p"])
-            if length(sub(pos, SPAWN_POS)) <= 5.0:
+            if name.startswith("Queue") and i == 0:
+                if not figure_hidden(pos):
+                    problems.append("%s enters on screen at %s" % (name, pos))
                 continue
             x, y, depth = project(pos)
             if depth <= 0 or abs(x) > margin or abs(y) > margin:

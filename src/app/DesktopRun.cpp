@@ -93,7 +93,9 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
 
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
-    auto offscreen = Offscreen::Create(WindowOptions{}.width, WindowOptions{}.height, error);
+    // Drawn at twice the size and averaged down: the software renderer has no smooth edges.
+    constexpr int SAMPLES = 2;
+    auto offscreen = Offscreen::Create(WindowOptions{}.width * SAMPLES, WindowOptions{}.height * SAMPLES, error);
     if (!offscreen) {
         err << "splashpark: cannot draw offscreen: " << error << "\n";
         return 1;
@@ -130,7 +132,7 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
         SDL_SetRenderDrawColor(offscreen->Renderer(), 0, 0, 0, 255);
         SDL_RenderClear(offscreen->Renderer());
         scene.Draw(DesktopSession::CurrentParkFrame(), viewport);
-        if (SaveScreenshot(offscreen->Renderer(), *options.screenshot, error)) {
+        if (SaveScreenshot(offscreen->Renderer(), *options.screenshot, error, SAMPLES)) {
             out << options.screenshot->string() << "\n";
         } else {
             err << "splashpark: cannot write " << options.screenshot->string() << ": " << error << "\n";

@@ -22,6 +22,7 @@
 #include "platform/loop/Time.h"
 #include "platform/motion/PathFollower.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <fmt/format.h>
@@ -43,6 +44,11 @@ int CurrentMap() { return MapMgr::Instance().CurrentMapId(); }
 
 void Show(Node* node, bool show) {
     if (node) node->SetActive(show);
+}
+
+// The fill of a bar's image, 0..1.
+void Fill(Node* bar, float fill) {
+    if (Image* image = bar ? bar->GetComponent<Image>() : nullptr) image->SetFillAmount(fill);
 }
 
 void Count(Text* text, int value, int capacity) {
@@ -283,7 +289,7 @@ void LiftMgr::OnBuyTicketProgress(const Payload& payload) {
     }
     const auto i = static_cast<std::size_t>(entry);
     if (imgQueue[i] && imgQueue[i]->Parent() && !imgQueue[i]->Parent()->ActiveSelf()) imgQueue[i]->Parent()->SetActive(true);
-    queueFill[i] = payload.Get<float>(2);
+    Fill(imgQueue[i], payload.Get<float>(2));
 }
 
 void LiftMgr::OnBuyTicketOver(const Payload& payload) {
@@ -297,7 +303,7 @@ void LiftMgr::OnBuyTicketOver(const Payload& payload) {
     if (bar && bar->Parent()) bar->Parent()->SetActive(false);
 }
 
-void LiftMgr::OnGeteSliderChange(const Payload& payload) { gateFill = payload.Get<float>(0); }
+void LiftMgr::OnGeteSliderChange(const Payload& payload) { Fill(imgGate, payload.Get<float>(0)); }
 
 void LiftMgr::OnMapChange(const Payload& /*payload*/) {
     for (Node* bar : imgQueue)

@@ -57,10 +57,6 @@ public:
     void OnGeteSliderChange(const Payload& payload);
     void OnJustLiftPosition(const Payload& payload);
 
-    // The ticket progress of a queue's bar and the fill of the gate bar, 0..1.
-    float QueueFill(int entry) const { return queueFill.at(static_cast<std::size_t>(entry)); }
-    float GateFill() const { return gateFill; }
-
     std::map<int, std::vector<LiftView*>> liftViewDic;
     Vec3 enterRot{0, 180, 0};
     Text* tmPersonCount = nullptr;
@@ -89,8 +85,6 @@ private:
     RoutineHandle coClickLift;
     RoutineHandle coClickQueue;
     RoutineHandle coClickSlide;
-    std::array<float, QUEUE_BAR_COUNT> queueFill{};
-    float gateFill = 0;
 };
 
 }  // namespace sp

@@ -9,6 +9,7 @@
 #include "platform/look/Camera.h"
 #include "platform/motion/PathFollower.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Image.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,29 @@ TEST(LiftMgrTest, APressBesideTheAreasChangesNothing) {
     EXPECT_EQ(game.Bus().Count(SendType::StopShowUnlockEffect), 1) << "any press stops the unlock effect";
     EXPECT_TRUE(ChairsAt(LiftMgr::LIFT_SPEED));
     EXPECT_EQ(CustomerMgr::SlideSpeedAdd(), 1.0f);
+}
+
+float FillOf(const Node* bar) {
+    const Image* image = bar ? bar->GetComponent<Image>() : nullptr;
+    return image ? image->FillAmount() : -1.0f;
+}
+
+TEST(LiftMgrTest, TheBarsShowTheTicketProgressAndTheTimeToTheNextBatch) {
+    GameHarness game;
+    game.Boot();
+    const LiftMgr& lift = LiftMgr::Instance();
+    Send::SendMsg(SendType::BuyTicketProgress, {1, 2, 0.9f});
+    EXPECT_EQ(FillOf(lift.imgQueue[2]), 0.0f) << "another world's progress leaves the bar alone";
+    Send::SendMsg(SendType::BuyTicketProgress, {0, 2, 0.4f});
+    EXPECT_FLOAT_EQ(FillOf(lift.imgQueue[2]), 0.4f);
+    EXPECT_TRUE(lift.imgQueue[2]->Parent()->ActiveSelf()) << "a queue's bar shows while its visitor buys";
+    // The game's own timers drive the gate bar between batches.
+    game.AdvanceSeconds(1);
+    const float gate = FillOf(lift.imgGate);
+    EXPECT_GT(gate, 0.0f);
+    EXPECT_LT(gate, 1.0f);
+    Send::SendMsg(SendType::GateSliderChange, {0.75f});
+    EXPECT_FLOAT_EQ(FillOf(lift.imgGate), 0.75f);
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ constexpr int LIFT_TOP = 13;
 
 const Vec3 SPAWN{-17, 0, -90};
 const Vec3 STATION{-16.98f, 19.5f, 11.95f};
-constexpr float SPAWN_AREA_RADIUS = 5;
+// A visitor counts toward the queues from its spawn: the walk from the screen's edge to the back
+// place of its queue stays short (4 s at the walking speed of 6).
+constexpr float LONGEST_WALK_IN = 24;
 
 // The park camera on a phone-shaped (9:16) screen.
 const Vec3 CAMERA_POSITION{30.6f, 53.04f, -71.61f};
@@ -128,6 +130,14 @@ struct View {
         if (depth <= 0.3f) return false;
         return std::abs(Vec3::Dot(d, right) / depth / tanHalfWidth) <= 1 &&
                std::abs(Vec3::Dot(d, up) / depth / tanHalfHeight) <= 1;
+    }
+    // No part of a visitor standing at the point shows: its feet, its head (drawn larger than
+    // life, 4.5 units up) and its sides.
+    bool HidesVisitorAt(const Vec3& feet) const {
+        for (float side : {-1.2f, 0.0f, 1.2f})
+            for (float height : {0.0f, 2.2f, 4.5f})
+                if (OnScreen(feet + right * side + Vec3{0, height, 0})) return false;
+        return true;
     }
 };
 
@@ -422,7 +432,7 @@ TEST_F(ParkSceneDataTest, EveryPathExistsWithTheWayPointsItsRolesNeed) {
     EXPECT_EQ(PathRegistry::Get().Count(), needs.size());
 }
 
-TEST_F(ParkSceneDataTest, QueuesRunFromTheSpawnPointToTheirOwnWindow) {
+TEST_F(ParkSceneDataTest, QueuesRunFromJustOffScreenToTheirOwnWindow) {
     ASSERT_NE(parks, nullptr);
     std::vector<Vec3> covers;
     for (const char* cover : {"pCube78", "pCube77", "pCube76"})
@@ -434,7 +444,11 @@ TEST_F(ParkSceneDataTest, QueuesRunFromTheSpawnPointToTheirOwnWindow) {
         const auto& enter = PathOf(fmt::format("Enter{}", e));
         ASSERT_FALSE(queue.empty());
         ASSERT_FALSE(enter.empty());
-        EXPECT_LT(Distance(queue.front(), SPAWN), SPAWN_AREA_RADIUS) << "queue " << e << " starts at the spawn";
+        ASSERT_GT(queue.size(), 2u);
+        EXPECT_TRUE(View().HidesVisitorAt(queue.front())) << "queue " << e << " is entered from off screen";
+        // Way point 1 is the tail, way point 2 the back place of the longest queue.
+        const float walkIn = Distance(queue[0], queue[1]) + Distance(queue[1], queue[2]);
+        EXPECT_LE(walkIn, LONGEST_WALK_IN) << "queue " << e;
         // The window of queue e is the one its cover closes.
         const Vec3 window = queue.back();
         const auto nearest = std::min_element(covers.begin(), covers.end(), [&](const Vec3& a, const Vec3& b) {
@@ -494,12 +508,12 @@ TEST_F(ParkSceneDataTest, TheParkCameraFramesTheParkAndNotTheSpawn) {
     ASSERT_NE(parks, nullptr);
     ASSERT_FALSE(paths.empty());
     const View view;
-    EXPECT_FALSE(view.OnScreen(SPAWN)) << "visitors walk in from off screen";
+    EXPECT_FALSE(view.OnScreen(SPAWN)) << "a new visitor appears off screen";
     EXPECT_TRUE(view.OnScreen(STATION));
     for (const auto& [name, points] : paths) {
         if (name == "Ring") continue;  // flies over the interface, not through the park
         for (std::size_t i = 0; i < points.size(); ++i) {
-            if (Distance(points[i], SPAWN) < SPAWN_AREA_RADIUS) continue;
+            if (name.starts_with("Queue") && i == 0) continue;  // the entry, just off screen
             EXPECT_TRUE(view.OnScreen(points[i])) << name << " way point " << i;
         }
     }

@@ -45,9 +45,22 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
         error = "no display found";
         return nullptr;
     }
+    // Smooth edges: where the machine has OpenGL, its renderer draws into a 4x multisampled
+    // buffer (the park's polygons and the interface alike). Without it the window opens plain.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                       options.width, options.height, flags | SDL_WINDOW_OPENGL);
+    if (!window->window_) {
+        Log::Warning("no multisampled OpenGL window ({}); edges stay hard", SDL_GetError());
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           options.width, options.height, flags);
+    }
     if (!window->window_) {
         error = SDL_GetError();
         return nullptr;

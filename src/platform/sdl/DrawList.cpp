@@ -50,12 +50,12 @@ void DrawList::Line(Point a, Point b, float width, Rgba color) {
     Quad({a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}, color);
 }
 
-void DrawList::Image(Point tl, Point br, Rgba tint) {
+void DrawList::Image(Point tl, Point br, Rgba tint, float right) {
     Vertex(tl, tint, 0, 0);
-    Vertex({br.x, tl.y}, tint, 1, 0);
-    Vertex(br, tint, 1, 1);
+    Vertex({br.x, tl.y}, tint, right, 0);
+    Vertex(br, tint, right, 1);
     Vertex(tl, tint, 0, 0);
-    Vertex(br, tint, 1, 1);
+    Vertex(br, tint, right, 1);
     Vertex({tl.x, br.y}, tint, 0, 1);
 }
 

@@ -28,8 +28,9 @@ public:
     void Circle(Point centre, float radiusX, float radiusY, Rgba color, int segments = 14);
     // A line of a given width in pixels.
     void Line(Point a, Point b, float width, Rgba color);
-    // A textured rectangle (the item's texture), tinted.
-    void Image(Point topLeft, Point bottomRight, Rgba tint);
+    // A textured rectangle (the item's texture), tinted; `right` is the share of the texture's
+    // width it shows, from the left (a bar filled that far).
+    void Image(Point topLeft, Point bottomRight, Rgba tint, float right = 1);
 
     // Draws everything (sorted by layer, then farthest first) and empties the list.
     void Flush(SDL_Renderer* renderer);

@@ -158,6 +158,7 @@ LookPart ReadPart(json raw, const json& defaults, const std::string& where) {
             part.drop = Number(raw, "drop", 0, at);
             part.width = Number(raw, "width", 0, at);
             part.minWidth = Number(raw, "minWidth", 1, at);
+            part.flat = raw.value("flat", false);
             if (raw.contains("walls")) {
                 part.wallHeight = Number(raw["walls"], "height", 0, at);
                 part.wallShade = Number(raw["walls"], "shade", 1, at);

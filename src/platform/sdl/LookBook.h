@@ -133,6 +133,7 @@ struct LookPart {
     int skipLast = 0;
     float halfWidth = 0, drop = 0, width = 0, minWidth = 1;
     float wallHeight = 0, wallShade = 1;
+    bool flat = false;  // lies on the ground: drawn with it, under whatever stands on it
     int postEvery = 0;
     float postAbove = 0, postWidth = 0, postMinWidth = 1;
     Rgba postColor;

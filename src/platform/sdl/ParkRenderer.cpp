@@ -87,6 +87,12 @@ const Node* ParkRenderer::AnimatedRoot(const Node* node) const {
     return node;
 }
 
+float ParkRenderer::PhaseOf(const Node* figure) {
+    const auto it = figureOrder_.try_emplace(figure, static_cast<int>(figureOrder_.size())).first;
+    // Steps of 0.13 s over 97 figures spread the phases across every walk cycle.
+    return static_cast<float>(it->second % 97) * 0.13f;
+}
+
 float ParkRenderer::PixelsPerUnit(const Vec3& world) const {
     const Projected a = Project(world), b = Project(world + Vec3{0, 1, 0});
     return std::hypot(a.p.x - b.p.x, a.p.y - b.p.y);
@@ -99,7 +105,7 @@ Rgba ParkRenderer::Lit(Rgba color, const Vec3& normal) const {
     return MaterialLook::Shade(color, brightness_ * (0.62f + 0.38f * diffuse));
 }
 
-void ParkRenderer::AddFace(const Vec3* c, int count, Rgba color, bool twoSided, int layer) {
+void ParkRenderer::AddFace(const Vec3* c, int count, Rgba color, bool twoSided, int layer, bool lit) {
     if (count < 3) return;
     Vec3 normal = Vec3::Cross(c[1] - c[0], c[2] - c[0]).Normalized();
     Vec3 centre{};
@@ -121,7 +127,7 @@ void ParkRenderer::AddFace(const Vec3* c, int count, Rgba color, bool twoSided, 
     if (x1 < 0 || y1 < 0 || x0 > static_cast<float>(viewport_.width) || y0 > static_cast<float>(viewport_.height)) return;
     // Sorting by the centre keeps neighbouring faces of one model in a sensible order.
     list_.Begin(layer, Project(centre).depth * 0.5f + depth * 0.5f);
-    list_.Polygon(pts, std::min(count, 8), Lit(color, normal));
+    list_.Polygon(pts, std::min(count, 8), lit ? Lit(color, normal) : color);
 }
 
 void ParkRenderer::AddBox(const Xform& x, const Vec3& a, const Vec3& b, Rgba color) {
@@ -159,7 +165,7 @@ void ParkRenderer::AddWater(const Xform& x, const LookPart& part, Rgba color) {
     const Xform rim{x.position + Vec3{0, -0.01f, 0}, x.rotation, {x.scale.x + part.rimMargin, x.scale.y, x.scale.z + part.rimMargin}};
     const Vec3 r[4] = {rim.Apply({-0.5f, 0, -0.5f}), rim.Apply({-0.5f, 0, 0.5f}), rim.Apply({0.5f, 0, 0.5f}), rim.Apply({0.5f, 0, -0.5f})};
     if (color.a == 255 && part.rimMargin > 0) AddFace(r, 4, part.rimColor, true, LAYER_GROUND);
-    AddFace(c, 4, color, true, LAYER_GROUND);
+    AddFace(c, 4, color, true, LAYER_GROUND, part.color.lit);
     const Rgba glint = WithAlpha(MaterialLook::Shade(color, 1.5f), static_cast<std::uint8_t>(color.a / 2));
     for (int i = 0; i < 5; ++i) {
         const float t = static_cast<float>(std::fmod(time_ * 0.15 + i * 0.21, 1.0));
@@ -220,18 +226,19 @@ void ParkRenderer::AddTrough(std::string_view pathName, const LookPart& part, Rg
     const float half = part.halfWidth;
     const float floorDrop = part.drop;
     const bool walls = part.wallHeight > 0;
+    const int layer = part.flat ? LAYER_GROUND : LAYER_MODEL;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Vec3 a = pts[i] - Vec3{0, floorDrop, 0}, b = pts[i + 1] - Vec3{0, floorDrop, 0};
         const Vec3 along = (b - a).Normalized();
         const Vec3 side = Vec3::Cross(Vec3::Up(), along).Normalized() * half;
         const Vec3 floor[4] = {a - side, b - side, b + side, a + side};
-        AddFace(floor, 4, color, true);
+        AddFace(floor, 4, color, true, layer, part.color.lit);
         if (!walls) continue;
         const Vec3 up{0, part.wallHeight, 0};
         const Vec3 left[4] = {a - side, a - side + up, b - side + up, b - side};
         const Vec3 right[4] = {a + side, b + side, b + side + up, a + side + up};
-        AddFace(left, 4, MaterialLook::Shade(color, part.wallShade), true);
-        AddFace(right, 4, MaterialLook::Shade(color, part.wallShade), true);
+        AddFace(left, 4, MaterialLook::Shade(color, part.wallShade), true, layer);
+        AddFace(right, 4, MaterialLook::Shade(color, part.wallShade), true, layer);
         // Posts hold the ribbon up every few steps where it runs high.
         if (part.postEvery > 0 && i % static_cast<std::size_t>(part.postEvery) == 0 && a.y > part.postAbove) {
             const Projected top = Project(a), foot = Project({a.x, 0, a.z});
@@ -258,7 +265,7 @@ void ParkRenderer::AddFigure(const Node* body, const LookPart& part, Rgba color)
     // Which way the figure faces on screen, for leaning and legs.
     const Projected ahead = Project(pelvis + root->Forward());
     const float dir = ahead.p.x >= hip.p.x ? 1.0f : -1.0f;
-    const float t = static_cast<float>(time_) + static_cast<float>(reinterpret_cast<std::uintptr_t>(root) % 97) * 0.13f;
+    const float t = static_cast<float>(time_) + PhaseOf(root);
 
     const bool walking = pose.pose == PoseKind::Walk;
     const bool sitting = pose.pose == PoseKind::Sit;
@@ -466,7 +473,30 @@ void ParkRenderer::AddPart(const Node* node, const Xform& x, const LookPart& par
     }
 }
 
-void ParkRenderer::Visit(const Node* node, const Xform& parent) {
+void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
+    const auto& sprite = image.GetSprite();
+    if (!sprite) return;
+    const bool filled = image.Type() == ImageType::Filled;
+    const float fill = filled ? image.FillAmount() : 1.0f;
+    if (fill <= 0) return;
+    const Projected c = Project(x.position);
+    if (!c.visible) return;
+    const float u = PixelsPerUnit(x.position);
+    const float w = u * x.scale.x, h = u * x.scale.y;
+    if (w < 1 || h < 1 || !OnScreen(c.p, w)) return;
+    SDL_Texture* texture = sprites_.Get(*sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    if (!texture) return;
+    const Rgba tint = SpriteCache::DrawTint(*sprite);
+    const Color& color = image.GetColor();
+    auto times = [](std::uint8_t a, float b) { return static_cast<std::uint8_t>(std::lround(a * std::clamp(b, 0.0f, 1.0f))); };
+    // Children draw over their parent (a bar's fill over its back): the same depth keeps that order.
+    list_.Begin(LAYER_LABEL, c.depth, texture);
+    const DrawList::Point tl{c.p.x - w / 2, c.p.y - h / 2};
+    list_.Image(tl, {tl.x + w * fill, tl.y + h},
+                {times(tint.r, color.r), times(tint.g, color.g), times(tint.b, color.b), times(tint.a, color.a)}, fill);
+}
+
+void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
     // Interface canvases are the interface renderer's: their texts have no place in the world.
     if (node->GetComponent<Canvas>()) return;
@@ -480,9 +510,12 @@ void ParkRenderer::Visit(const Node* node, const Xform& parent) {
         if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) AddMesh(node, x, *mesh);
         else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c); effect && effect->IsPlaying())
             AddBurst(node, effect->PlayTime());
-        else if (dynamic_cast<const Text*>(c)) AddWorldText(node);
+        else if (dynamic_cast<const Text*>(c)) {
+            AddWorldText(node);
+            images = false;
+        } else if (const auto* image = dynamic_cast<const Image*>(c); image && images) AddWorldImage(x, *image);
     }
-    for (const auto& child : node->Children()) Visit(child.get(), x);
+    for (const auto& child : node->Children()) Visit(child.get(), x, images);
     path_.pop_back();
 }
 
@@ -521,10 +554,12 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     }
 
     // The sky behind the park, shaded from the ground's own colour, in flat opaque bands: the
-    // software renderer fills those many times faster than one smooth gradient.
+    // software renderer fills those many times faster than one smooth gradient. The sun lights
+    // the park only: the backdrop keeps its colour, so the interface drawn over it (a see-through
+    // top bar) does not darken with the park.
     const SkyLook& sky = look_->Sky();
     const int bands = sky.bands;
-    const Rgba top = Dim(MaterialLook::Shade(ground_, sky.top)), bottom = Dim(MaterialLook::Shade(ground_, sky.bottom));
+    const Rgba top = MaterialLook::Shade(ground_, sky.top), bottom = MaterialLook::Shade(ground_, sky.bottom);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     for (int i = 0; i < bands; ++i) {
         const int y0 = viewport.height * i / bands, y1 = viewport.height * (i + 1) / bands;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -17,6 +18,7 @@ struct SDL_Renderer;
 namespace sp {
 
 class Camera;
+class Image;
 class Light;
 class MeshRenderer;
 class Node;
@@ -39,7 +41,8 @@ struct ParkFrame {
 // Draws the 3D park through its camera with flat-shaded primitive models, far to near: each mesh
 // renderer's model as the look book describes it (its parts in the material's colour), figures
 // posed by their animator's clip, playing particle effects as bursts, and world-space texts and
-// bars on top.
+// bars on top (an image outside any canvas is a panel facing the camera, its node's world scale
+// in world units wide and high; a filled one shows its fill from the left).
 class ParkRenderer {
 public:
     ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look);
@@ -85,11 +88,15 @@ private:
     // The world position of a node on the path being visited (its own node-tree walk otherwise).
     Vec3 WorldPosition(const Node* node) const;
     const Node* AnimatedRoot(const Node* node) const;
+    // Seconds a figure's walk cycle runs ahead of the others, so a queue does not step in time.
+    float PhaseOf(const Node* figure);
 
-    void Visit(const Node* node, const Xform& parent);
+    // Images below a text are its icon, drawn with the text: `images` is false there.
+    void Visit(const Node* node, const Xform& parent, bool images = true);
     void AddMesh(const Node* node, const Xform& x, const MeshRenderer& mesh);
     void AddPart(const Node* node, const Xform& x, const LookPart& part, Rgba color, std::string_view rest);
-    void AddFace(const Vec3* corners, int count, Rgba color, bool twoSided, int layer = 2);
+    // `lit` false: the face glows in its own colour, whatever the sun does.
+    void AddFace(const Vec3* corners, int count, Rgba color, bool twoSided, int layer = 2, bool lit = true);
     void AddBox(const Xform& x, const Vec3& min, const Vec3& max, Rgba color);
     void AddGround(const Xform& x, Rgba color);
     void AddWater(const Xform& x, const LookPart& part, Rgba color);
@@ -103,6 +110,7 @@ private:
     void AddShadow(const Vec3& groundPoint, float radius);
     void AddBurst(const Node* node, float playTime);
     void AddWorldText(const Node* node);
+    void AddWorldImage(const Xform& x, const Image& image);
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
@@ -115,6 +123,9 @@ private:
     std::vector<Projected> strokePoints_;
     std::vector<DrawList::Point> outer_, inner_;
     std::vector<SDL_FRect> labels_;  // where this picture's world texts went
+    // Figures numbered in the order they were first drawn: the same run draws the same picture,
+    // which an address would not give.
+    std::unordered_map<const Node*, int> figureOrder_;
     Viewport viewport_;
     Vec3 cameraPosition_;
     Vec3 lightDirection_{0.3f, -0.8f, 0.5f};
