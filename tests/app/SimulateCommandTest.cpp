@@ -50,6 +50,16 @@ TEST_F(SimulateCommandTest, BuyingReachesLevelTwoSoonerAndNeverOutspendsTheWalle
         EXPECT_LE(run->at("gold_spent").get<double>(), run->at("gold_earned").get<double>());
 }
 
+TEST_F(SimulateCommandTest, TheAdsBotWatchesTheOffersAndRunsBoosts) {
+    const auto ads = Simulate("--hours 0.2 --strategy ads", "ads");
+    EXPECT_GT(ads.at("videos_watched").get<int>(), 0);
+    const std::string csv = sp::ReadWholeFile(dir / "ads" / "timeline.csv");
+    // Some row has a boost running: the last column is not 0.
+    EXPECT_NE(csv.find(",1\n"), std::string::npos);
+    const auto greedy = Simulate("--hours 0.2 --strategy greedy", "greedy");
+    EXPECT_EQ(greedy.at("videos_watched").get<int>(), 0);
+}
+
 TEST_F(SimulateCommandTest, AGivenSaveIsPlayedFromACopyAndNeverWritten) {
     const std::string save = (dir / "maxed.db").string();
     ASSERT_EQ(Run("--headless --seconds 1 --preset maxed --save '" + save + "'").status, 0);

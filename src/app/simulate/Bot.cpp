@@ -14,6 +14,7 @@
 #include "economy/CurrencyMgr.h"
 #include "ui/BonusTipWindow.h"
 #include "ui/CollectWindow.h"
+#include "ui/RewardItem.h"
 #include "ui/WindowMgr.h"
 
 #include <algorithm>
@@ -109,15 +110,25 @@ double Bot::AnswerCollect(bool withVideo) {
     return 0;
 }
 
-void Bot::WatchBoosts() {
-    BonusTipWindow* window = BonusTipWindow::Instance();
-    if (!window) return;
-    const std::pair<RewardType, BonusType> offers[] = {
-        {RewardType::Earn, BonusType::Money}, {RewardType::Speed, BonusType::Speed}, {RewardType::Exp, BonusType::Exp}};
-    for (const auto& [reward, bonus] : offers) {
-        if (RewardMgr::Instance().IsRewardUp(reward)) continue;
-        window->SetData(bonus);
-        window->OnbtnCollectClick();
+void Bot::TakeOffers() {
+    if (!RewardItem::Exists()) return;
+    RewardItem& bar = RewardItem::Instance();
+    // A short boost offer opens its tip window, whose button plays the video.
+    auto boost = [this](bool shown, void (RewardItem::*press)(), RewardItem& item) {
+        if (!shown) return;
+        (item.*press)();
+        if (WindowMgr::Instance().IsOpen("BonusTipWindow")) {
+            if (BonusTipWindow* tip = BonusTipWindow::Instance()) tip->OnbtnCollectClick();
+        }
+    };
+    boost(bar.IsShowDoubleMoney(), &RewardItem::OnBtnMoneyDoubleClick, bar);
+    boost(bar.IsShowDoubleSpeed(), &RewardItem::OnBtnSpeedDoubleClick, bar);
+    boost(bar.IsShowDoubleExp(), &RewardItem::OnBtnExpDoubleClick, bar);
+    if (bar.IsShowDoubleMoneyLong()) bar.OnBtnMoneyDoubleLongClick();
+    // The flying ring's video opens a collect window with its gift.
+    if (bar.IsShowRing()) {
+        bar.OnBtnRingClick();
+        AnswerCollect(true);
     }
 }
 

@@ -36,8 +36,9 @@ public:
     // Answers an open collect window (level-up, offline earnings, gift): with the video for three
     // times the amount, or with the close button. Returns the amount of an offline collection.
     double AnswerCollect(bool withVideo);
-    // Starts every boost that is not running through its offer window and a rewarded video.
-    void WatchBoosts();
+    // Takes every rewarded offer the reward bar shows (the boosts, the long money boost, the
+    // flying ring) with its video.
+    void TakeOffers();
 
     int Purchases() const { return purchases; }
     const std::map<std::string, int>& PurchasesByKind() const { return byKind; }

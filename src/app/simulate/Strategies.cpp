@@ -62,7 +62,7 @@ public:
     std::string Name() const override { return "ads"; }
     bool WatchesVideos() const override { return true; }
     void Act(Bot& bot) override {
-        bot.WatchBoosts();
+        bot.TakeOffers();
         GreedyStrategy::Act(bot);
     }
 };
