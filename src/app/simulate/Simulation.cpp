@@ -95,7 +95,7 @@ SimulationResult Simulation::Run() {
     result.seed = seed;
     result.hours = hours;
     Random::Seed(seed);
-    Clock::UseManual(startUnix);
+    Clock::UseManual(START_UNIX);
     {
         GameHost host(store);
         host.Boot();

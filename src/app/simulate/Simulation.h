@@ -48,15 +48,14 @@ struct SimulationResult {
 };
 
 // Plays `hours` of game time on the given store with the strategy's bot, through the whole game
-// as a headless run hosts it. The manual clock starts at `startUnix`; `progress` hears the
-// fraction of game time done now and then.
+// as a headless run hosts it. The manual clock starts at START_UNIX, so every run sees the same
+// calendar; `progress` hears the fraction of game time done now and then.
 class Simulation {
 public:
-    static constexpr std::int64_t DEFAULT_START_UNIX = 1767225600;  // 2026-01-01 00:00 UTC
+    static constexpr std::int64_t START_UNIX = 1767225600;  // 2026-01-01 00:00 UTC
     static constexpr double SAMPLE_SECONDS = 60;
 
     Simulation(KeyValueStore& store, Strategy& strategy, double hours, std::uint64_t seed);
-    void SetStartUnix(std::int64_t unixSeconds) { startUnix = unixSeconds; }
     void SetProgress(std::function<void(double done)> listener) { progress = std::move(listener); }
     SimulationResult Run();
 
@@ -65,7 +64,6 @@ private:
     Strategy& strategy;
     double hours;
     std::uint64_t seed;
-    std::int64_t startUnix = DEFAULT_START_UNIX;
     std::function<void(double)> progress;
 };
 
