@@ -89,7 +89,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         options.saveCommand = std::move(words);
         return result;
     }
-    if (!args.empty() && args.front() == "template") {
+    if (!args.empty() && (args.front() == "template" || args.front() == "simulate")) {
         std::vector<std::string> words(args.begin() + 1, args.end());
         bool bad = false;
         if (auto dir = ExtractValue(words, "--resources", "a folder", err, bad)) {
@@ -104,7 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
             result.exitCode = 2;
             return result;
         }
-        options.templateCommand = std::move(words);
+        if (args.front() == "template") options.templateCommand = std::move(words);
+        else options.simulateCommand = std::move(words);
         return result;
     }
 
@@ -117,7 +118,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         "  splashpark save delete-all [--save PATH]\n"
         "  splashpark save restore [N] [--save PATH]   (list the backups, or put backup N in the save's place)\n"
         "Templates:\n"
-        "  splashpark template show NAME [--resources DIR]   the node tree of a template, parts expanded, as JSON");
+        "  splashpark template show NAME [--resources DIR]   the node tree of a template, parts expanded, as JSON\n"
+        "Balance simulator (splashpark simulate --help for more):\n"
+        "  splashpark simulate --hours H --strategy NAME [--seed N] [--out DIR] [--save PATH]\n"
+        "  splashpark simulate --compare NAME,NAME,... --hours H [--seed N] [--out DIR]");
     app.add_flag("--headless", options.headless, "Run the game without a window and print a JSON report");
     std::string screenshot;
     app.add_option("--screenshot", screenshot,

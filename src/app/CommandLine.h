@@ -59,6 +59,8 @@ struct AppOptions {
     std::optional<std::vector<std::string>> saveCommand;
     // Set when the first word is "template": its own words, with --resources taken out.
     std::optional<std::vector<std::string>> templateCommand;
+    // Set when the first word is "simulate": its own words, with --resources taken out.
+    std::optional<std::vector<std::string>> simulateCommand;
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include "app/ResourceSetup.h"
 #include "app/SaveCommand.h"
 #include "app/TemplateCommand.h"
+#include "app/simulate/SimulateCommand.h"
 #include "platform/store/SavePaths.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Device.h"
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     if (options.templateCommand) {
         if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
         return RunTemplateCommand(*options.templateCommand, std::cout, std::cerr);
+    }
+    if (options.simulateCommand) {
+        if (!SetUpResources(options.resourcesDir, std::cerr)) return 1;
+        return RunSimulateCommand(*options.simulateCommand, std::cout, std::cerr);
     }
     StopSignal::Install();
     if (options.language)

@@ -46,6 +46,8 @@ public:
     // Multiplier the park applies: earn percent per level on top of 1.
     float GetEarn() const;
     int GetLevelEarn() const { return _level * earn; }
+    // Percent (or count) one more level adds.
+    int EarnPerLevel() const { return earn; }
     std::string GetDes() const;
     std::string GetLevelDes() const;
     void LevelUp();
