@@ -19,7 +19,9 @@ struct Both : Other, Child {};
 struct Hidden : private Root {};
 struct Shared : virtual Root {};
 struct Plain {};
-struct Twice : Child, GrandChild {};  // Root twice: ambiguous
+struct Left : Root {};
+struct Right : Root {};
+struct Twice : Left, Right {};  // Root twice: ambiguous
 
 TEST(TypeInheritanceTest, FindsPublicBasesAtRunTime) {
     const struct {
