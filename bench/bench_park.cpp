@@ -1,6 +1,7 @@
 // Frame cost of the busiest park: the maxed preset, every world unlocked and every item at its
 // top, all seven parks running at once with full queues. Also the peak resident memory of a
-// ten-minute run of it.
+// ten-minute run of it, and the heap allocations and exceptions of a steady frame (maxed, and a
+// fresh game on a database store), counted by hooks this program installs.
 #include "app/GameHost.h"
 #include "app/MaxedPreset.h"
 #include "core/Launch.h"
@@ -11,14 +12,65 @@
 #include "platform/loop/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
 #include "tables/RefDataMgr.h"
 
 #include <benchmark/benchmark.h>
+#include <cxxabi.h>
+#include <dlfcn.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<std::int64_t> allocationCount{0};
+std::atomic<std::int64_t> throwCount{0};
+
+void* CountedAllocate(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    const auto align = static_cast<std::size_t>(alignment);
+    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+// Every C++ heap allocation of this program goes through these, so a benchmark can count them.
+void* operator new(std::size_t size) { return CountedAllocate(size); }
+void* operator new[](std::size_t size) { return CountedAllocate(size); }
+void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAllocateAligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return CountedAllocateAligned(size, alignment); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+
+// Every C++ throw goes through the runtime's __cxa_throw; this one counts it and hands it on.
+void __cxxabiv1::__cxa_throw(void* exception, std::type_info* type, void (*destroy)(void*)) {
+    using Throw = void (*)(void*, std::type_info*, void (*)(void*));
+    static const auto next = reinterpret_cast<Throw>(dlsym(RTLD_NEXT, "__cxa_throw"));
+    throwCount.fetch_add(1, std::memory_order_relaxed);
+    next(exception, type, destroy);
+    std::abort();
+}
 
 namespace {
 
@@ -73,21 +125,72 @@ double PeakResidentMegabytes() {
     return 0;
 }
 
+// Heap allocations and exceptions per frame over the benchmark's frames.
+class FrameEventCounters {
+public:
+    FrameEventCounters() : allocations(allocationCount.load()), throws(throwCount.load()) {}
+    void Report(benchmark::State& state) const {
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["allocs_per_frame"] = static_cast<double>(allocationCount.load() - allocations) / frames;
+        state.counters["throws_per_frame"] = static_cast<double>(throwCount.load() - throws) / frames;
+    }
+
+private:
+    std::int64_t allocations;
+    std::int64_t throws;
+};
+
 void BM_MaxedParkFrame(benchmark::State& state) {
     MaxedPark park;
     // Steady state: the queues have filled and every slide runs.
     park.Host().StepFrames(FramesFor(WARM_UP_SECONDS));
     double visitorFrames = 0;
+    const FrameEventCounters counters;
     for (auto _ : state) {
         park.Host().Step();
         visitorFrames += CustomerMgr::Instance().ActiveVisitors();
     }
+    counters.Report(state);
     state.counters["visitors"] = benchmark::Counter(visitorFrames / static_cast<double>(state.iterations()));
     // Seconds per visitor per frame (printed with an SI prefix: "n" is nanoseconds).
     state.counters["per_visitor"] = benchmark::Counter(visitorFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel("one game frame (1/30 s) of seven maxed parks");
 }
 BENCHMARK(BM_MaxedParkFrame)->Unit(benchmark::kMicrosecond);
+
+// A new player's first park on a database file, as a fresh desktop or headless start plays it.
+void BM_FreshParkFrame(benchmark::State& state) {
+    const auto file = std::filesystem::temp_directory_path() / ("sp_bench_fresh_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    {
+        Resources::SetRoot(SP_SOURCE_DIR "/resources");
+        std::string error;
+        auto store = SqliteStore::Open(file, &error);
+        if (!store) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto host = std::make_unique<GameHost>(*store);
+        host->Boot();
+        while (!host->GetLaunch()->Initialised()) host->Step();
+        host->SetFocused(true);
+        host->StepFrames(FramesFor(WARM_UP_SECONDS));
+        const FrameEventCounters counters;
+        for (auto _ : state) host->Step();
+        counters.Report(state);
+        host->Shutdown();
+        host.reset();
+        Scene::Get().Reset();
+        SingletonRegistry::ResetAll();
+        RefDataMgr::ClearTables();
+        Time::Reset();
+    }
+    for (int backup = 0; backup <= SqliteStore::BACKUP_COUNT; ++backup) {
+        std::filesystem::remove(backup == 0 ? file : SqliteStore::BackupFile(file, backup));
+    }
+    state.SetLabel("one game frame of a fresh game on a database store");
+}
+BENCHMARK(BM_FreshParkFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MaxedParkTenMinutes(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TypeInheritance.h"
 #include "platform/math/Vec3.h"
 
 #include <concepts>
@@ -35,9 +36,6 @@ struct PayloadEnum {
 struct PayloadObject {
     void* pointer;
     const std::type_info* type;
-    // Throws the pointer with its posted type, so that a catch clause can convert it to a public
-    // base class (the language does the derived-to-base adjustment for us).
-    void (*throwTyped)(void*);
 };
 
 using PayloadElement = std::variant<int, float, double, bool, std::string, PayloadEnum, Vec3, PayloadObject>;
@@ -66,17 +64,11 @@ public:
 
     template <typename C>
         requires std::is_class_v<C> && (!std::is_const_v<C>)
-    PayloadValue(C* object) : element(PayloadObject{object, &typeid(C), &ThrowAs<C>}) {}
+    PayloadValue(C* object) : element(PayloadObject{object, &typeid(C)}) {}
 
     PayloadValue(std::nullptr_t) = delete;
 
     PayloadElement element;
-
-private:
-    template <typename C>
-    [[noreturn]] static void ThrowAs(void* pointer) {
-        throw static_cast<C*>(pointer);
-    }
 };
 
 // The ordered, immutable data of one message. Up to INLINE_CAPACITY elements live inside the
@@ -140,12 +132,7 @@ private:
 template <typename C>
 std::optional<C*> Payload::CastObject(const PayloadObject& object) {
     if (*object.type == typeid(C)) return static_cast<C*>(object.pointer);
-    try {
-        object.throwTyped(object.pointer);
-    } catch (C* converted) {
-        return converted;
-    } catch (...) {
-    }
+    if (void* converted = UpcastTo(object.pointer, *object.type, typeid(C))) return static_cast<C*>(converted);
     return std::nullopt;
 }
 

@@ -20,4 +20,11 @@ bool DerivesFrom(const std::type_info& type, const std::type_info& base) {
     return false;
 }
 
+void* UpcastTo(void* object, const std::type_info& type, const std::type_info& base) {
+    const auto* target = dynamic_cast<const abi::__class_type_info*>(&base);
+    if (!target || !object) return nullptr;
+    void* adjusted = object;
+    return type.__do_upcast(target, &adjusted) ? adjusted : nullptr;
+}
+
 }  // namespace sp

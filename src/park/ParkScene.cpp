@@ -47,11 +47,14 @@ int ParkScene::Load() {
             continue;
         }
         if (json->is_object() && json->contains("paths")) {
-            if (PathRegistry::Get().LoadJson(*text, relative)) ++loaded;
+            if (PathRegistry::Get().LoadDocument(*json, relative)) ++loaded;
             continue;
         }
-        const auto tree = NodeTemplate::Load(std::string(SCENE_FOLDER) + "/" + file.stem().string());
-        if (!tree) continue;
+        const auto tree = NodeTemplate::FromDocument(*json, std::string(SCENE_FOLDER) + "/" + file.stem().string(), error);
+        if (!tree) {
+            Log::Error(error);
+            continue;
+        }
         Scene::Get().AdoptRoot(tree->Instantiate());
         ++loaded;
     }

@@ -19,6 +19,9 @@ struct Both : Other, Child {};
 struct Hidden : private Root {};
 struct Shared : virtual Root {};
 struct Plain {};
+struct Left : Root {};
+struct Right : Root {};
+struct Twice : Left, Right {};  // Root twice: ambiguous
 
 TEST(TypeInheritanceTest, FindsPublicBasesAtRunTime) {
     const struct {
@@ -37,6 +40,22 @@ TEST(TypeInheritanceTest, FindsPublicBasesAtRunTime) {
         {typeid(int), false, "not a class"},
     };
     for (const auto& c : cases) EXPECT_EQ(DerivesFrom(c.type, typeid(Root)), c.derives) << c.what;
+}
+
+TEST(TypeInheritanceTest, UpcastsAsAStaticCastWould) {
+    Both both;
+    Shared shared;
+    Hidden hidden;
+    Other other;
+    Twice twice;
+    // The second base of Both sits at an offset, so the pointer must be adjusted.
+    EXPECT_EQ(UpcastTo(&both, typeid(Both), typeid(Root)), static_cast<Root*>(&both));
+    EXPECT_EQ(UpcastTo(&both, typeid(Both), typeid(Other)), static_cast<Other*>(&both));
+    EXPECT_EQ(UpcastTo(&shared, typeid(Shared), typeid(Root)), static_cast<Root*>(&shared));
+    EXPECT_EQ(UpcastTo(&hidden, typeid(Hidden), typeid(Root)), nullptr);
+    EXPECT_EQ(UpcastTo(&other, typeid(Other), typeid(Root)), nullptr);
+    EXPECT_EQ(UpcastTo(&twice, typeid(Twice), typeid(Root)), nullptr);
+    EXPECT_EQ(UpcastTo(&other, typeid(Other), typeid(int)), nullptr);
 }
 
 }  // namespace

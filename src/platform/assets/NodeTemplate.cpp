@@ -255,8 +255,13 @@ std::shared_ptr<const NodeTemplate> NodeTemplate::Parse(std::string_view jsonTex
         error = fmt::format("Template {}: not valid JSON: {}", name, error);
         return nullptr;
     }
+    return FromDocument(*document, std::move(name), error);
+}
+
+std::shared_ptr<const NodeTemplate> NodeTemplate::FromDocument(const nlohmann::json& document, std::string name,
+                                                               std::string& error) {
     try {
-        NodeEntry root = TemplateReader{}.ReadFile(*document, name);
+        NodeEntry root = TemplateReader{}.ReadFile(document, name);
         return std::shared_ptr<const NodeTemplate>(new NodeTemplate(std::move(name), std::move(root)));
     } catch (const TemplateError& e) {
         error = fmt::format("Template {}: {}", name, e.text);

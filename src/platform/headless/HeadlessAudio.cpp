@@ -13,7 +13,7 @@ void HeadlessAudio::PlayOnce(int player, const SoundClip& clip, float volumeScal
     if (player < 0 || player >= PlayerCount()) return;
     Player& p = players_[static_cast<std::size_t>(player)];
     p.playingUntil = Time::UnscaledTime() + ClipLength(clip);
-    requests_.push_back({RequestKind::PlayOnce, player, clip.name, p.volume * volumeScale});
+    Record({RequestKind::PlayOnce, player, clip.name, p.volume * volumeScale});
 }
 
 bool HeadlessAudio::IsPlaying(int player) const {
@@ -34,12 +34,20 @@ float HeadlessAudio::PlayerVolume(int player) const {
 void HeadlessAudio::PlayMusic(const SoundClip& clip) {
     musicClip_ = clip.name;
     musicPlaying_ = true;
-    requests_.push_back({RequestKind::PlayMusic, -1, clip.name, musicMuted_ ? 0.0f : musicVolume_});
+    Record({RequestKind::PlayMusic, -1, clip.name, musicMuted_ ? 0.0f : musicVolume_});
 }
 
 void HeadlessAudio::StopMusic() {
     musicPlaying_ = false;
-    requests_.push_back({RequestKind::StopMusic, -1, musicClip_, 0.0f});
+    Record({RequestKind::StopMusic, -1, musicClip_, 0.0f});
+}
+
+void HeadlessAudio::Record(Request request) {
+    // Dropping the older half at once keeps the record in order and costs little per request.
+    if (requests_.size() >= 2 * REQUEST_RECORD_LIMIT) {
+        requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(REQUEST_RECORD_LIMIT));
+    }
+    requests_.push_back(std::move(request));
 }
 
 float HeadlessAudio::ClipLength(const SoundClip& clip) const {

@@ -2,17 +2,21 @@
 
 #include "platform/audio/AudioBackend.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace sp {
 
-// Plays nothing and remembers what it was asked. A one-shot counts as playing for its clip's
-// length of real frame time, so code that looks for a free player behaves as with a sound card.
+// Plays nothing and remembers what it was asked, the latest requests only, so a long run does
+// not grow. A one-shot counts as playing for its clip's length of real frame time, so code that
+// looks for a free player behaves as with a sound card.
 class HeadlessAudio final : public AudioBackend {
 public:
     static constexpr float DEFAULT_CLIP_LENGTH = 1.0f;
+    // Requests() holds at least this many of the latest requests and fewer than twice as many.
+    static constexpr std::size_t REQUEST_RECORD_LIMIT = 1024;
 
     enum class RequestKind { PlayOnce, PlayMusic, StopMusic };
     struct Request {
@@ -50,6 +54,8 @@ private:
         float volume = 1.0f;
         double playingUntil = -1.0;
     };
+
+    void Record(Request request);
 
     std::vector<Player> players_;
     std::vector<Request> requests_;

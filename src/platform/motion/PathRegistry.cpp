@@ -29,11 +29,7 @@ struct ParsedPath {
     std::vector<WayPoint> points;
 };
 
-std::vector<ParsedPath> ParsePaths(std::string_view text) {
-    std::string error;
-    const auto document = ParseJsonText(text, error);
-    if (!document) throw std::runtime_error("not valid JSON: " + error);
-    const nlohmann::json& root = *document;
+std::vector<ParsedPath> ParsePaths(const nlohmann::json& root) {
     if (!root.is_object() || !root.contains("paths") || !root["paths"].is_array())
         throw std::runtime_error("expected an object with a \"paths\" array");
     std::vector<ParsedPath> parsed;
@@ -73,9 +69,19 @@ std::shared_ptr<const Path> PathRegistry::Register(std::string name, std::vector
 }
 
 bool PathRegistry::LoadJson(std::string_view text, std::string_view source) {
+    std::string error;
+    const auto document = ParseJsonText(text, error);
+    if (!document) {
+        Log::Error("Path file {} is invalid: {}", source, "not valid JSON: " + error);
+        return false;
+    }
+    return LoadDocument(*document, source);
+}
+
+bool PathRegistry::LoadDocument(const nlohmann::json& document, std::string_view source) {
     std::vector<ParsedPath> parsed;
     try {
-        parsed = ParsePaths(text);
+        parsed = ParsePaths(document);
     } catch (const std::exception& e) {
         Log::Error("Path file {} is invalid: {}", source, e.what());
         return false;

@@ -2,6 +2,8 @@
 
 #include "platform/motion/Path.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +28,8 @@ public:
     std::shared_ptr<const Path> Register(std::string name, std::vector<WayPoint> points);
     // Registers every path of a file's text; `source` names it in log lines. False when invalid.
     bool LoadJson(std::string_view text, std::string_view source = "paths");
+    // The same from a document already parsed.
+    bool LoadDocument(const nlohmann::json& document, std::string_view source);
     // Reads a path file below the resources folder.
     bool LoadResource(std::string_view relativePath);
 
