@@ -41,7 +41,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
         error = "no display found";
         return nullptr;
     }
-    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window->window_ = SDL_CreateWindow(options.title.c_str(), options.position ? options.position->first : SDL_WINDOWPOS_CENTERED,
+                                       options.position ? options.position->second : SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->window_) {
@@ -61,6 +62,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(window->renderer_, SDL_BLENDMODE_BLEND);
+    window->windowed_ = window->Geometry();
+    if (options.fullscreen) window->ToggleFullscreen();
     return window;
 }
 
@@ -73,6 +76,27 @@ Viewport DesktopWindow::CurrentViewport() const {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     return FitViewport(width, height);
+}
+
+bool DesktopWindow::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+WindowGeometry DesktopWindow::Geometry() const {
+    if (Fullscreen()) {
+        WindowGeometry geometry = windowed_;
+        geometry.fullscreen = true;
+        return geometry;
+    }
+    WindowGeometry geometry;
+    SDL_GetWindowPosition(window_, &geometry.x, &geometry.y);
+    SDL_GetWindowSize(window_, &geometry.width, &geometry.height);
+    return geometry;
+}
+
+void DesktopWindow::ToggleFullscreen() {
+    const bool leaving = Fullscreen();
+    if (!leaving) windowed_ = Geometry();
+    if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning("cannot {} full screen: {}", leaving ? "leave" : "go", SDL_GetError());
 }
 
 ScreenPoint DesktopWindow::ToScreen(float windowX, float windowY) const {
@@ -121,6 +145,11 @@ void DesktopWindow::Run(DesktopGame& game) {
                     // Touches arrive as finger events too; their mouse copies are dropped.
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
                         game.Press(ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                    break;
+                case SDL_KEYDOWN:
+                    if (!event.key.repeat && (event.key.keysym.sym == SDLK_F11 ||
+                                              (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))))
+                        ToggleFullscreen();
                     break;
                 case SDL_FINGERDOWN: {
                     int ww = 1, wh = 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -35,10 +36,23 @@ enum class WindowChange { None, Hidden, Shown };
 // `sdlWindowEvent` is an SDL_WindowEventID.
 WindowChange ClassifyWindowEvent(std::uint8_t sdlWindowEvent);
 
+// Where the window is and how big, when it is not full screen (what is worth remembering).
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool operator==(const WindowGeometry&) const = default;
+};
+
 struct WindowOptions {
     std::string title = "Splash Park";
     int width = 540;
     int height = 960;
+    // Unset: centred on the screen.
+    std::optional<std::pair<int, int>> position;
+    bool fullscreen = false;
 };
 
 // The desktop window and its renderer, and the loop that runs a game in it: events are passed
@@ -58,17 +72,24 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     // The letterboxed game area in renderer pixels.
     Viewport CurrentViewport() const;
+    // The windowed place and size (kept from before full screen) and whether it is full screen.
+    WindowGeometry Geometry() const;
 
 private:
     DesktopWindow() : sdl_(SdlSystem::Video | SdlSystem::Events) {}
     // A point in window coordinates as a point of the game's screen.
     ScreenPoint ToScreen(float windowX, float windowY) const;
     void DrawFrame(DesktopGame& game);
+    // F11 and Alt+Enter switch between the window and the whole screen.
+    void ToggleFullscreen();
+    bool Fullscreen() const;
 
     SdlSystem sdl_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
+    // The window's place and size before it went full screen.
+    WindowGeometry windowed_;
 };
 
 }  // namespace sp
