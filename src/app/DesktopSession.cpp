@@ -44,6 +44,8 @@ void DesktopSession::Press(const ScreenPoint& point) {
     host_.Press({point.x, point.y});
 }
 
+void DesktopSession::Back() { host_.Back(); }
+
 void DesktopSession::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;

@@ -17,6 +17,7 @@ public:
     void Advance(double realSeconds) override;
     void Draw(SDL_Renderer* renderer, const Viewport& viewport) override;
     void Press(const ScreenPoint& point) override;
+    void Back() override;
     // Hidden: the game is paused and loses focus, as a phone application sent to the background;
     // shown again: it resumes and gains focus, which counts the time away.
     void SetVisible(bool visible) override;

@@ -15,6 +15,7 @@
 #include "services/HWManager.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/UIRootTwoD.h"
+#include "ui/WindowMgr.h"
 
 namespace sp {
 
@@ -71,6 +72,8 @@ bool GameHost::Press(const Vec2& screen) {
     Input::FeedPress(screen);
     return false;
 }
+
+bool GameHost::Back() { return WindowMgr::Exists() && WindowMgr::Instance().CloseFrontPopup(); }
 
 bool GameHost::ChooseWorld(int world) {
     if (!launch || !launch->Initialised()) return false;

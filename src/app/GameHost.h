@@ -34,6 +34,8 @@ public:
     // and then the interface take it first, front to back, and only a press they leave reaches
     // the park, in the next frame. True when one of them took it.
     bool Press(const Vec2& screen);
+    // The back key (Escape): closes the pop-up in front; true when there was one.
+    bool Back();
     // Something drawn in front of the whole game (a house advertisement) that sees every press
     // first and returns true for one it takes; an empty function removes it.
     using FrontLayer = std::function<bool(const Vec2& screen)>;

@@ -147,9 +147,12 @@ void DesktopWindow::Run(DesktopGame& game) {
                         game.Press(ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
                     break;
                 case SDL_KEYDOWN:
-                    if (!event.key.repeat && (event.key.keysym.sym == SDLK_F11 ||
-                                              (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))))
+                    if (event.key.repeat) break;
+                    if (event.key.keysym.sym == SDLK_F11 ||
+                        (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))
                         ToggleFullscreen();
+                    else if (event.key.keysym.sym == SDLK_ESCAPE)
+                        game.Back();
                     break;
                 case SDL_FINGERDOWN: {
                     int ww = 1, wh = 1;

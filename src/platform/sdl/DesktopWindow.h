@@ -23,6 +23,8 @@ public:
     virtual void Draw(SDL_Renderer* renderer, const Viewport& viewport) = 0;
     // A mouse button or a finger went down on the game's screen.
     virtual void Press(const ScreenPoint& point) = 0;
+    // The back key (Escape), as a phone's back button.
+    virtual void Back() = 0;
     // The window was minimised or hidden (false), or came back (true): what going to the
     // background and returning are for a phone application.
     virtual void SetVisible(bool visible) = 0;
