@@ -46,6 +46,8 @@ void DesktopSession::Press(const ScreenPoint& point) {
 
 void DesktopSession::Back() { host_.Back(); }
 
+void DesktopSession::ToggleSound() { host_.ToggleMusic(); }
+
 void DesktopSession::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;

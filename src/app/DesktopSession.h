@@ -18,6 +18,7 @@ public:
     void Draw(SDL_Renderer* renderer, const Viewport& viewport) override;
     void Press(const ScreenPoint& point) override;
     void Back() override;
+    void ToggleSound() override;
     // Hidden: the game is paused and loses focus, as a phone application sent to the background;
     // shown again: it resumes and gains focus, which counts the time away.
     void SetVisible(bool visible) override;

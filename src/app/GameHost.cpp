@@ -3,6 +3,8 @@
 #include "app/GameComponents.h"
 #include "core/Launch.h"
 #include "core/LocalSave.h"
+#include "core/Send.h"
+#include "core/SettingsMgr.h"
 #include "economy/MapMgr.h"
 #include "park/EffectMgr.h"
 #include "park/LiftMgr.h"
@@ -74,6 +76,10 @@ bool GameHost::Press(const Vec2& screen) {
 }
 
 bool GameHost::Back() { return WindowMgr::Exists() && WindowMgr::Instance().CloseFrontPopup(); }
+
+void GameHost::ToggleMusic() {
+    if (SettingsMgr::Exists()) Send::SendMsg(SendType::MusicStateChange, {!SettingsMgr::Instance().OpenMusic()});
+}
 
 bool GameHost::ChooseWorld(int world) {
     if (!launch || !launch->Initialised()) return false;

@@ -36,6 +36,8 @@ public:
     bool Press(const Vec2& screen);
     // The back key (Escape): closes the pop-up in front; true when there was one.
     bool Back();
+    // The mute key (M): switches the music off or on, as the settings window's switch does.
+    void ToggleMusic();
     // Something drawn in front of the whole game (a house advertisement) that sees every press
     // first and returns true for one it takes; an empty function removes it.
     using FrontLayer = std::function<bool(const Vec2& screen)>;

@@ -153,6 +153,8 @@ void DesktopWindow::Run(DesktopGame& game) {
                         ToggleFullscreen();
                     else if (event.key.keysym.sym == SDLK_ESCAPE)
                         game.Back();
+                    else if (event.key.keysym.sym == SDLK_m && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                        game.ToggleSound();
                     break;
                 case SDL_FINGERDOWN: {
                     int ww = 1, wh = 1;

@@ -25,6 +25,8 @@ public:
     virtual void Press(const ScreenPoint& point) = 0;
     // The back key (Escape), as a phone's back button.
     virtual void Back() = 0;
+    // The mute key (M).
+    virtual void ToggleSound() = 0;
     // The window was minimised or hidden (false), or came back (true): what going to the
     // background and returning are for a phone application.
     virtual void SetVisible(bool visible) = 0;

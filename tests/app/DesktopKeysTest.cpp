@@ -1,4 +1,6 @@
-// The back key (Escape on the desktop) closes the pop-up in front and leaves the screens alone.
+// The desktop's keys: back (Escape) closes the pop-up in front and leaves the screens alone; mute
+// (M) flips the music switch the settings window shows.
+#include "core/SettingsMgr.h"
 #include "support/GameHarness.h"
 #include "ui/WindowMgr.h"
 
@@ -18,7 +20,7 @@ Options Player() {
     return Options::WithSaved(saved);
 }
 
-TEST(BackKeyTest, ClosesTheOpenPopupAndDoesNothingOnTheMainScreen) {
+TEST(DesktopKeysTest, ClosesTheOpenPopupAndDoesNothingOnTheMainScreen) {
     GameHarness game(Player());
     game.Boot();
     const auto onMainScreen = WindowMgr::Instance().OpenBottomToTop();
@@ -33,6 +35,20 @@ TEST(BackKeyTest, ClosesTheOpenPopupAndDoesNothingOnTheMainScreen) {
     game.AdvanceSeconds(1);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("SettingWindow"));
     EXPECT_EQ(WindowMgr::Instance().OpenBottomToTop(), onMainScreen);
+}
+
+TEST(DesktopKeysTest, TheMuteKeyFlipsTheStoredMusicSwitch) {
+    GameHarness game(Player());
+    game.Boot();
+    ASSERT_TRUE(SettingsMgr::Instance().OpenMusic());
+    game.Host().ToggleMusic();
+    game.Tick();
+    EXPECT_FALSE(SettingsMgr::Instance().OpenMusic());
+    game.Restart();
+    EXPECT_FALSE(SettingsMgr::Instance().OpenMusic());
+    game.Host().ToggleMusic();
+    game.Tick();
+    EXPECT_TRUE(SettingsMgr::Instance().OpenMusic());
 }
 
 }  // namespace
