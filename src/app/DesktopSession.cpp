@@ -48,6 +48,8 @@ void DesktopSession::Back() { host_.Back(); }
 
 void DesktopSession::ToggleSound() { host_.ToggleMusic(); }
 
+void DesktopSession::Scroll(const ScreenPoint& point, float notches) { host_.Scroll({point.x, point.y}, notches); }
+
 void DesktopSession::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;

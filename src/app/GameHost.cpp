@@ -81,6 +81,12 @@ void GameHost::ToggleMusic() {
     if (SettingsMgr::Exists()) Send::SendMsg(SendType::MusicStateChange, {!SettingsMgr::Instance().OpenMusic()});
 }
 
+bool GameHost::Scroll(const Vec2& screen, float notches) {
+    // About half a list row per notch, in reference canvas units.
+    constexpr float CANVAS_UNITS_PER_NOTCH = 120.0f;
+    return EventSystem::Scroll(screen, -notches * CANVAS_UNITS_PER_NOTCH);
+}
+
 bool GameHost::ChooseWorld(int world) {
     if (!launch || !launch->Initialised()) return false;
     MapMgr& maps = MapMgr::Instance();

@@ -156,6 +156,12 @@ void DesktopWindow::Run(DesktopGame& game) {
                     else if (event.key.keysym.sym == SDLK_m && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
                         game.ToggleSound();
                     break;
+                case SDL_MOUSEWHEEL: {
+                    const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    game.Scroll(ToScreen(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)),
+                                flip * event.wheel.preciseY);
+                    break;
+                }
                 case SDL_FINGERDOWN: {
                     int ww = 1, wh = 1;
                     SDL_GetWindowSize(window_, &ww, &wh);

@@ -27,6 +27,8 @@ public:
     virtual void Back() = 0;
     // The mute key (M).
     virtual void ToggleSound() = 0;
+    // The mouse wheel turned over the game's screen, in notches (positive: away from the player).
+    virtual void Scroll(const ScreenPoint& point, float notches) = 0;
     // The window was minimised or hidden (false), or came back (true): what going to the
     // background and returning are for a phone application.
     virtual void SetVisible(bool visible) = 0;

@@ -80,4 +80,13 @@ bool EventSystem::Press(const Vec2& screen) {
     return true;
 }
 
+bool EventSystem::Scroll(const Vec2& screen, float delta) {
+    for (Node* n = Raycast(screen); n; n = n->Parent())
+        if (auto* list = n->GetComponent<ScrollList>(); list && list->IsActiveAndEnabled()) {
+            list->ScrollBy(delta);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace sp

@@ -21,6 +21,9 @@ public:
     static Selectable* HandlerOf(Node* hit);
     // Delivers a press; true when the interface took it.
     static bool Press(const Vec2& screen);
+    // Moves the nearest scroll list at or above the graphic under the point by this many canvas
+    // units toward its end (negative: its start); true when there was one.
+    static bool Scroll(const Vec2& screen, float delta);
 };
 
 }  // namespace sp
