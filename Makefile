@@ -2,7 +2,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 
-.PHONY: all build test play release bench asan clean
+.PHONY: all build test play release bench asan package clean
 
 all: build
 
@@ -21,6 +21,10 @@ release:
 
 bench: release
 	for b in build/release/bench/bench_*; do $$b; done
+
+# The Debian package of a release build: build/release/splashpark_<version>_<arch>.deb.
+package: release
+	cmake --build --preset release --target package
 
 asan:
 	$(MAKE) test PRESET=asan

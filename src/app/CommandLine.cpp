@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/BuildInfo.h"
+
 #include "platform/device/Clock.h"
 #include "platform/device/TimeZoneDatabase.h"
 
@@ -67,6 +69,8 @@ std::optional<AppOptions::AdPreview> ParseAdPreview(std::string_view text) {
         return std::nullopt;
     return preview;
 }
+
+std::string VersionLine() { return fmt::format("splashpark {} ({})", BuildInfo::Version(), BuildInfo::Commit()); }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParseResult result;
@@ -203,12 +207,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     app.add_option("--events", eventsFile, "Event log file (default: $XDG_STATE_HOME/splashpark/events.jsonl)");
     app.add_flag("--no-analytics", options.noAnalytics, "Write no event log and no statistics reports");
     app.add_flag("--verbose", options.verbose, "Log every level to stderr, not only warnings and errors");
+    app.set_version_flag("--version", VersionLine(), "Print the version and the commit it was built from");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        result.exitCode = 0;
+        return result;
+    } catch (const CLI::CallForVersion&) {
+        out << VersionLine() << "\n";
         result.exitCode = 0;
         return result;
     } catch (const CLI::ParseError& e) {

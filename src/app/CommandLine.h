@@ -72,6 +72,9 @@ struct ParseResult {
 // "rewarded@3" or "interstitial@2.5"; nullopt for anything else.
 std::optional<AppOptions::AdPreview> ParseAdPreview(std::string_view text);
 
+// "splashpark <version> (<commit>)", what --version prints.
+std::string VersionLine();
+
 // Parses the arguments after the program name. Help goes to `out`; a bad flag or value is one
 // line on `err` naming it, with exit status 2.
 ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 #include "app/DesktopRun.h"
 
 #include "app/DesktopSession.h"
+#include "app/DesktopWindowMemory.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRun.h"
 #include "app/HouseAds.h"
@@ -9,6 +10,7 @@
 #include "app/ScriptedPresses.h"
 #include "core/SoundMgr.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/config/Settings.h"
 #include "platform/desktop/FeedbackPageRating.h"
 #include "platform/device/Vibration.h"
 #include "platform/loop/FrameLoop.h"
@@ -52,7 +54,7 @@ std::unique_ptr<AdObject> OpenPreview(AdService& service, AdFormat format) {
 
 int RunDesktop(const AppOptions& options, std::ostream& err) {
     std::string error;
-    auto window = DesktopWindow::Open(WindowOptions{}, error);
+    auto window = DesktopWindow::Open(RememberedWindow(), error);
     if (!window) {
         err << "splashpark: no display to open the game window on (" << error
             << "); use --headless to run without one\n";
@@ -82,6 +84,7 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
         DesktopSession session(host, window->Renderer());
         if (houseAds) session.Renderer().ShowHouseAds(&houseAds->Service());
         window->Run(session);
+        RememberWindow(window->Geometry(), Settings::UserFile());
         host.Shutdown();
     }
     Scene::Get().Reset();

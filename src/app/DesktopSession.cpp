@@ -46,6 +46,12 @@ void DesktopSession::PressMove(const ScreenPoint& point) { host_.PressMove({poin
 
 void DesktopSession::PressUp(const ScreenPoint& point) { host_.PressUp({point.x, point.y}); }
 
+void DesktopSession::Back() { host_.Back(); }
+
+void DesktopSession::ToggleSound() { host_.ToggleMusic(); }
+
+void DesktopSession::Scroll(const ScreenPoint& point, float notches) { host_.Scroll({point.x, point.y}, notches); }
+
 void DesktopSession::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;

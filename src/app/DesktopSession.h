@@ -19,6 +19,9 @@ public:
     void PressDown(const ScreenPoint& point) override;
     void PressMove(const ScreenPoint& point) override;
     void PressUp(const ScreenPoint& point) override;
+    void Back() override;
+    void ToggleSound() override;
+    void Scroll(const ScreenPoint& point, float notches) override;
     // Hidden: the game is paused and loses focus, as a phone application sent to the background;
     // shown again: it resumes and gains focus, which counts the time away.
     void SetVisible(bool visible) override;

@@ -3,6 +3,8 @@
 #include "app/GameComponents.h"
 #include "core/Launch.h"
 #include "core/LocalSave.h"
+#include "core/Send.h"
+#include "core/SettingsMgr.h"
 #include "economy/MapMgr.h"
 #include "park/EffectMgr.h"
 #include "park/LiftMgr.h"
@@ -17,6 +19,7 @@
 #include "services/StatsSdkMgr.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/UIRootTwoD.h"
+#include "ui/WindowMgr.h"
 
 namespace sp {
 
@@ -81,6 +84,18 @@ bool GameHost::PressDown(const Vec2& screen) {
     if (pressOnInterface) return true;
     Input::FeedPress(screen);
     return false;
+}
+
+bool GameHost::Back() { return WindowMgr::Exists() && WindowMgr::Instance().CloseFrontPopup(); }
+
+void GameHost::ToggleMusic() {
+    if (SettingsMgr::Exists()) Send::SendMsg(SendType::MusicStateChange, {!SettingsMgr::Instance().OpenMusic()});
+}
+
+bool GameHost::Scroll(const Vec2& screen, float notches) {
+    // About half a list row per notch, in reference canvas units.
+    constexpr float CANVAS_UNITS_PER_NOTCH = 120.0f;
+    return EventSystem::Scroll(screen, -notches * CANVAS_UNITS_PER_NOTCH);
 }
 
 bool GameHost::ChooseWorld(int world) {

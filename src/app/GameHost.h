@@ -39,6 +39,13 @@ public:
     bool PressDown(const Vec2& screen);
     void PressMove(const Vec2& screen);
     void PressUp(const Vec2& screen);
+    // The back key (Escape): closes the pop-up in front; true when there was one.
+    bool Back();
+    // The mute key (M): switches the music off or on, as the settings window's switch does.
+    void ToggleMusic();
+    // The mouse wheel turned by `notches` (positive: away from the player) over this screen point:
+    // the scroll list under it moves toward its start, as a finger drags it down.
+    bool Scroll(const Vec2& screen, float notches);
     // Something drawn in front of the whole game (a house advertisement) that sees every press
     // first and returns true for one it takes; an empty function removes it.
     using FrontLayer = std::function<bool(const Vec2& screen)>;

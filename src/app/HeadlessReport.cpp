@@ -1,5 +1,6 @@
 #include "app/HeadlessReport.h"
 
+#include "app/BuildInfo.h"
 #include "core/SocialSdkMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
@@ -52,6 +53,8 @@ void AddEconomy(nlohmann::json& report) {
 
 nlohmann::json BuildHeadlessReport(const RunStats& stats) {
     nlohmann::json report;
+    report["version"] = BuildInfo::Version();
+    report["commit"] = BuildInfo::Commit();
     report["seconds"] = stats.seconds;
     report["frames"] = stats.frames;
     report["wall_seconds"] = stats.wallSeconds;

@@ -94,4 +94,14 @@ std::vector<std::string> WindowMgr::OpenBottomToTop() const {
     return names;
 }
 
+bool WindowMgr::CloseFrontPopup() {
+    const std::vector<std::string> open = OpenBottomToTop();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (allList.at(*it)->windowInfo()->windowType != WindowType::Modal) continue;
+        CloseWindow(*it);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace sp

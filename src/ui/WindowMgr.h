@@ -46,6 +46,10 @@ public:
     // The names of the open windows as they are drawn: by layer, and inside a layer the one in
     // front last.
     std::vector<std::string> OpenBottomToTop() const;
+    // The phone's back button: closes the pop-up in front, as its own close button does. The
+    // screens under the pop-ups (the main screen, the map) and the overlays above them stay, so
+    // on the main screen it does nothing. True when a pop-up was closed.
+    bool CloseFrontPopup();
 
 private:
     std::map<std::string, BaseWindow*> allList;

@@ -145,8 +145,10 @@ TEST_F(DesktopRunTest, AScreenshotShowsTheParkOfTheWorldMadeCurrent) {
 
 TEST_F(DesktopRunTest, WithoutADisplayTheWindowRunPointsToHeadless) {
     std::string err;
-    EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "", err), 2);
-    EXPECT_NE(err.find("splashpark: no display"), std::string::npos) << err;
+    // Without a runtime folder the Wayland library has a line of its own to say; only ours shows.
+    EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy", "", err), 2);
+    EXPECT_EQ(err.rfind("splashpark: no display", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 

@@ -1,7 +1,10 @@
 // Runs the real program the way a player or a support script does and checks what it prints.
 #include "support/ProgramRun.h"
 
+#include "app/BuildInfo.h"
+
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -74,7 +78,16 @@ TEST_F(ProgramTest, HeadlessRunReportsFramesAndCreatesTheSave) {
     EXPECT_EQ(report.at("frames").get<int>(), 1800);
     EXPECT_DOUBLE_EQ(report.at("seconds").get<double>(), 60.0);
     EXPECT_GE(report.at("wall_seconds").get<double>(), 0.0);
+    EXPECT_EQ(report.at("version").get<std::string>(), sp::BuildInfo::Version());
+    EXPECT_EQ(report.at("commit").get<std::string>(), sp::BuildInfo::Commit());
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
+}
+
+TEST_F(ProgramTest, VersionNamesTheReleaseAndTheCommit) {
+    const sp::ProgramOutcome run = Run("--version");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(splashpark \d+\.\d+\.\d+ \([^ )]+\)\n)"))) << run.out;
+    EXPECT_EQ(run.out, fmt::format("splashpark {} ({})\n", sp::BuildInfo::Version(), sp::BuildInfo::Commit()));
 }
 
 TEST_F(ProgramTest, BadFlagsAreOneLineAndStatusTwo) {

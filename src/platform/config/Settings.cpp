@@ -78,6 +78,38 @@ bool Settings::Load(const std::filesystem::path& defaults, const std::optional<s
     return haveDefaults;
 }
 
+bool Settings::Store(const std::filesystem::path& user, const nlohmann::json& patch) {
+    nlohmann::json own = nlohmann::json::object();
+    if (std::filesystem::exists(user)) {
+        auto read = ReadObject(user, false);
+        if (!read) {
+            Log::Warning("settings: {} is kept as it is; nothing is remembered in it", user.string());
+            return false;
+        }
+        own = std::move(*read);
+    }
+    own.merge_patch(patch);
+    std::error_code ec;
+    std::filesystem::create_directories(user.parent_path(), ec);
+    const auto temporary = std::filesystem::path(user).concat(".new");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << own.dump(2) << "\n";
+        if (!out.flush()) {
+            Log::Warning("settings: cannot write {}", temporary.string());
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, user, ec);
+    if (ec) {
+        Log::Warning("settings: cannot replace {} ({})", user.string(), ec.message());
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    Values().merge_patch(patch);
+    return true;
+}
+
 void Settings::Reset() { Values() = nlohmann::json::object(); }
 
 std::string Settings::Text(std::string_view key, std::string_view fallback) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +21,11 @@ public:
     // is normal; an unreadable or malformed one is logged with its path and left out, so a typo
     // never stops the game. Returns false when the defaults themselves could not be read.
     static bool Load(const std::filesystem::path& defaults, const std::optional<std::filesystem::path>& user);
+    // Merges `patch` (a JSON object) into the user's file and into the values in use, for what the
+    // program itself remembers (the window's place). The file is replaced whole through a temporary
+    // file, so a crash leaves the old or the new one. A user file that cannot be read as an object
+    // is left as it is (its text is the player's) and false is returned, logged.
+    static bool Store(const std::filesystem::path& user, const nlohmann::json& patch);
     // Forgets every value (tests).
     static void Reset();
 

@@ -51,15 +51,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags | SDL_WINDOW_OPENGL);
+    const int x = options.position ? options.position->first : SDL_WINDOWPOS_CENTERED;
+    const int y = options.position ? options.position->second : SDL_WINDOWPOS_CENTERED;
+    window->window_ =
+        SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags | SDL_WINDOW_OPENGL);
     if (!window->window_) {
         Log::Warning("no multisampled OpenGL window ({}); edges stay hard", SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           options.width, options.height, flags);
+        window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     }
     if (!window->window_) {
         error = SDL_GetError();
@@ -79,6 +80,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(window->renderer_, SDL_BLENDMODE_BLEND);
+    window->windowed_ = window->Geometry();
+    if (options.fullscreen) window->ToggleFullscreen();
     return window;
 }
 
@@ -91,6 +94,27 @@ Viewport DesktopWindow::CurrentViewport() const {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     return FitViewport(width, height);
+}
+
+bool DesktopWindow::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+WindowGeometry DesktopWindow::Geometry() const {
+    if (Fullscreen()) {
+        WindowGeometry geometry = windowed_;
+        geometry.fullscreen = true;
+        return geometry;
+    }
+    WindowGeometry geometry;
+    SDL_GetWindowPosition(window_, &geometry.x, &geometry.y);
+    SDL_GetWindowSize(window_, &geometry.width, &geometry.height);
+    return geometry;
+}
+
+void DesktopWindow::ToggleFullscreen() {
+    const bool leaving = Fullscreen();
+    if (!leaving) windowed_ = Geometry();
+    if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning("cannot {} full screen: {}", leaving ? "leave" : "go", SDL_GetError());
 }
 
 ScreenPoint DesktopWindow::ToScreen(float windowX, float windowY) const {
@@ -195,6 +219,22 @@ void DesktopWindow::Run(DesktopGame& game) {
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP:
                 case SDL_FINGERMOTION: RoutePointer(event, game); break;
+                case SDL_KEYDOWN:
+                    if (event.key.repeat) break;
+                    if (event.key.keysym.sym == SDLK_F11 ||
+                        (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))
+                        ToggleFullscreen();
+                    else if (event.key.keysym.sym == SDLK_ESCAPE)
+                        game.Back();
+                    else if (event.key.keysym.sym == SDLK_m && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                        game.ToggleSound();
+                    break;
+                case SDL_MOUSEWHEEL: {
+                    const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    game.Scroll(ToScreen(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)),
+                                flip * event.wheel.preciseY);
+                    break;
+                }
                 default: break;
             }
         }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -26,6 +27,12 @@ public:
     virtual void PressDown(const ScreenPoint& point) = 0;
     virtual void PressMove(const ScreenPoint& point) = 0;
     virtual void PressUp(const ScreenPoint& point) = 0;
+    // The back key (Escape), as a phone's back button.
+    virtual void Back() = 0;
+    // The mute key (M).
+    virtual void ToggleSound() = 0;
+    // The mouse wheel turned over the game's screen, in notches (positive: away from the player).
+    virtual void Scroll(const ScreenPoint& point, float notches) = 0;
     // The window was minimised or hidden (false), or came back (true): what going to the
     // background and returning are for a phone application.
     virtual void SetVisible(bool visible) = 0;
@@ -49,11 +56,23 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 WindowSize AtLeastMinimum(WindowSize size);
+// Where the window is and how big, when it is not full screen (what is worth remembering).
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool operator==(const WindowGeometry&) const = default;
+};
 
 struct WindowOptions {
     std::string title = "Splash Park";
     int width = 540;
     int height = 960;
+    // Unset: centred on the screen.
+    std::optional<std::pair<int, int>> position;
+    bool fullscreen = false;
 };
 
 // The desktop window and its renderer, and the loop that runs a game in it: events are passed
@@ -73,12 +92,17 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     // The letterboxed game area in renderer pixels.
     Viewport CurrentViewport() const;
+    // The windowed place and size (kept from before full screen) and whether it is full screen.
+    WindowGeometry Geometry() const;
 
 private:
     DesktopWindow() : sdl_(SdlSystem::Video | SdlSystem::Events) {}
     // A point in window coordinates as a point of the game's screen.
     ScreenPoint ToScreen(float windowX, float windowY) const;
     void DrawFrame(DesktopGame& game);
+    // F11 and Alt+Enter switch between the window and the whole screen.
+    void ToggleFullscreen();
+    bool Fullscreen() const;
 
     // Mouse and finger events as the game's presses: one press at a time, by the pointer that
     // began it.
@@ -92,6 +116,8 @@ private:
     enum class Pointer { None, Mouse, Finger };
     Pointer pointer_ = Pointer::None;
     std::int64_t fingerId_ = 0;
+    // The window's place and size before it went full screen.
+    WindowGeometry windowed_;
 };
 
 }  // namespace sp

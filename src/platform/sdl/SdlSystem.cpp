@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlSystem.h"
 
+#include "platform/sdl/LibraryMessages.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -15,6 +17,7 @@ SdlSystem::SdlSystem(std::uint32_t parts) {
         SDL_SetMainReady();
         // The program turns stop signals into a clean end itself (StopSignal).
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        RouteLibraryMessages();
         if (SDL_Init(0) != 0 || TTF_Init() != 0) {
             error_ = SDL_GetError();
             return;

@@ -128,4 +128,13 @@ void EventSystem::Forget(const Selectable* control) {
     if (held == control) held = nullptr;
 }
 
+bool EventSystem::Scroll(const Vec2& screen, float delta) {
+    for (Node* n = Raycast(screen); n; n = n->Parent())
+        if (auto* list = n->GetComponent<ScrollList>(); list && list->IsActiveAndEnabled()) {
+            list->ScrollBy(delta);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace sp

@@ -36,6 +36,9 @@ public:
     static Selectable* Held();
     // A control that goes away lets go of the press it held.
     static void Forget(const Selectable* control);
+    // Moves the nearest scroll list at or above the graphic under the point by this many canvas
+    // units toward its end (negative: its start); true when there was one.
+    static bool Scroll(const Vec2& screen, float delta);
 };
 
 }  // namespace sp

@@ -134,6 +134,27 @@ TEST_F(EventSystemTest, AScrollingListTakesPressesOnlyInsideItsViewport) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"item3"}));
 }
 
+TEST_F(EventSystemTest, TheWheelMovesTheListUnderThePointerBetweenItsEnds) {
+    Node* canvas = MakeCanvas("Normal", 0);
+    Node* viewport = canvas->AddChild("List");
+    viewport->AddComponent<RectTransform>()->sizeDelta = {400, 300};
+    auto* list = viewport->AddComponent<ScrollList>();
+    Node* content = viewport->AddChild("Content");
+    content->AddComponent<RectTransform>();
+    for (int i = 0; i < 5; ++i) MakeButton(content, "item" + std::to_string(i), {400, 100});
+    list->LayoutItems();
+
+    EXPECT_TRUE(EventSystem::Scroll(Middle(), 50));
+    EXPECT_FLOAT_EQ(list->NormalizedPosition(), 0.25f);
+    EXPECT_TRUE(EventSystem::Scroll(Middle(), 1000));
+    EXPECT_FLOAT_EQ(list->NormalizedPosition(), 1.0f);
+    EXPECT_TRUE(EventSystem::Scroll(Middle(), -1000));
+    EXPECT_FLOAT_EQ(list->NormalizedPosition(), 0.0f);
+    // Outside the viewport nothing is hit, and nothing scrolls.
+    EXPECT_FALSE(EventSystem::Scroll({540, 1500}, 50));
+    EXPECT_FLOAT_EQ(list->NormalizedPosition(), 0.0f);
+}
+
 TEST_F(EventSystemTest, APressFlipsAToggleAndEveryChangeIsHeard) {
     Node* canvas = MakeCanvas("Normal", 0);
     Node* node = canvas->AddChild("Switch");

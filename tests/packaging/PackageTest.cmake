@@ -1,0 +1,33 @@
+# Builds the Debian package of the build folder and checks its control data: the name, the
+# version, and the libraries and fonts the program needs at run time.
+#   cmake -DBUILD_DIR=... -DVERSION=... -P PackageTest.cmake
+file(GLOB old "${BUILD_DIR}/splashpark_*.deb")
+if(old)
+  file(REMOVE ${old})
+endif()
+execute_process(COMMAND cpack -G DEB WORKING_DIRECTORY "${BUILD_DIR}" RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(failed)
+  message(FATAL_ERROR "cpack failed:\n${out}")
+endif()
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(deb "${BUILD_DIR}/splashpark_${VERSION}_${arch}.deb")
+if(NOT EXISTS "${deb}")
+  message(FATAL_ERROR "no ${deb}:\n${out}")
+endif()
+execute_process(COMMAND dpkg-deb --field "${deb}" Package Version Depends OUTPUT_VARIABLE control)
+message("${control}")
+foreach(needed "Package: splashpark" "Version: ${VERSION}" "libsdl2-2.0-0" "libsdl2-ttf-2.0-0" "libsdl2-image-2.0-0"
+    "libsdl2-mixer-2.0-0" "libsqlite3-0" "libfontconfig1" "fonts-dejavu-core" "fonts-wqy-microhei" "fonts-noto-color-emoji")
+  string(FIND "${control}" "${needed}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the package's control data lacks ${needed}")
+  endif()
+endforeach()
+execute_process(COMMAND dpkg-deb --contents "${deb}" OUTPUT_VARIABLE contents)
+foreach(file ./usr/bin/splashpark ./usr/share/splashpark/resources/settings.json
+    ./usr/share/applications/park.splash.SplashPark.desktop)
+  string(FIND "${contents}" "${file}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the package lacks ${file}")
+  endif()
+endforeach()
