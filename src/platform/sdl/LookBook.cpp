@@ -48,7 +48,7 @@ Vec3 ReadVec3(const json& value, const std::string& where) {
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
 
-// A colour spec: "#RRGGBB" (fixed), or {"color", "shade", "alpha", "lit"} (the material's colour
+// A colour entry: "#RRGGBB" (fixed), or {"color", "shade", "alpha", "lit"} (the material's colour
 // when "color" is left out).
 LookColor ReadColor(const json& object, const char* key, const std::string& where) {
     LookColor color;

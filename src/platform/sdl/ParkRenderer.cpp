@@ -190,9 +190,9 @@ void ParkRenderer::AddStrokes(const Xform& x, const LookPart& part, Rgba color) 
         if (!strokePoints_.back().visible) return;
     }
     const float u = PixelsPerUnit(x.position);
-    auto shown = [&](const LookColor& spec) {
-        const Rgba c = spec.Resolve(color);
-        return spec.lit ? Dim(c) : c;
+    auto shown = [&](const LookColor& entry) {
+        const Rgba c = entry.Resolve(color);
+        return entry.lit ? Dim(c) : c;
     };
     list_.Begin(LAYER_MODEL, strokePoints_[part.depthPoint].depth + part.depthOffset);
     for (const StrokeLine& line : part.lines)
