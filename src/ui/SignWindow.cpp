@@ -1,5 +1,6 @@
 #include "ui/SignWindow.h"
 
+#include "core/GameAnalytics.h"
 #include "core/ObjectPool.h"
 #include "core/Send.h"
 #include "core/Util.h"
@@ -56,6 +57,7 @@ void SignWindow::InitCtrl() {
 void SignWindow::OnPreOpen() {
     curTime = 0.0f;
     Refresh();
+    GameAnalytics::Instance().LogAdAppear(AdType::Sign);
 }
 
 void SignWindow::Update() {
@@ -127,10 +129,15 @@ void SignWindow::OnBtnCollect() {
 
 void SignWindow::OnBtnCollectThree() {
     AdManager::Instance().ShowReward(AdType::Sign, [this](const std::string&) { SuccessAD(); }, [] {});
+    GameAnalytics::Instance().LogAdClick(AdType::Sign);
     CompleteCollectStep();
 }
 
-void SignWindow::SuccessAD() { Sign(2); }
+void SignWindow::SuccessAD() {
+    Sign(2);
+    GameAnalytics::Instance().Log_Allad_Count("rewarded_shown_bonus_sign");
+    GameAnalytics::Instance().Log_Ad("rewarded_shown_bonus_sign");
+}
 
 void SignWindow::Sign(int times) {
     int day = 0;

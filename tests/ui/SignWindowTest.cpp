@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "services/AdManager.h"
+#include "support/EventNames.h"
 #include "support/GameHarness.h"
 #include "ui/SignWindow.h"
 #include "ui/WindowMgr.h"
@@ -106,6 +107,10 @@ TEST(SignWindowTest, TodaysRewardIsPaidOnceOrTwiceForAVideoAfterTheDelay) {
         EXPECT_EQ(SignMgr::Instance().SignDay(), 1) << c.name;
         EXPECT_EQ(AdManager::Instance().RewardedCompleted(), c.videos) << c.name;
         EXPECT_TRUE(GuideMgr::Instance().IsComplete(GuideId::SignCollect)) << c.name;
+        // The calendar reports that it offered a video.
+        const auto appear = test::EntriesNamed(game.Events(), "AdAppear");
+        ASSERT_EQ(appear.size(), 1u) << c.name;
+        EXPECT_EQ(appear[0].params.at("type"), EventValue{std::string("Sign")}) << c.name;
 
         // Paid once the diamonds' effect has played.
         game.AdvanceSeconds(1.0);
