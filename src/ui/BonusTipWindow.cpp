@@ -81,13 +81,12 @@ void BonusTipWindow::OnOpen() {
 }
 
 void BonusTipWindow::InitMsg() {
-    if (btnClose) listeners.emplace_back(btnClose, btnClose->onClick.AddListener([this] { CloseWindow(); }));
-    if (btnCollect) listeners.emplace_back(btnCollect, btnCollect->onClick.AddListener([this] { OnbtnCollectClick(); }));
+    listeners.Add(btnClose, [this] { CloseWindow(); });
+    listeners.Add(btnCollect, [this] { OnbtnCollectClick(); });
 }
 
 void BonusTipWindow::ClearMsg() {
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
 }
 
 void BonusTipWindow::OnbtnCollectClick() {

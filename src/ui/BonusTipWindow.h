@@ -4,6 +4,7 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/BonusType.h"
+#include "ui/ClickListeners.h"
 
 #include <utility>
 #include <vector>
@@ -49,7 +50,7 @@ private:
     RectTransform* rtContent = nullptr;
     Image* imgIcon = nullptr;
     Node* goCoin = nullptr;
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

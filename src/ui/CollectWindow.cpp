@@ -119,15 +119,14 @@ void CollectWindow::OnClose() {
 
 void CollectWindow::InitMsg() {
     auto listen = [this](Button* button, void (CollectWindow::*handler)()) {
-        if (button) listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
+        listeners.Add(button, this, handler);
     };
     listen(btnClose ? btnClose->GetComponent<Button>() : nullptr, &CollectWindow::OnBtnCloseClick);
     listen(btnCollect, &CollectWindow::OnCollect);
 }
 
 void CollectWindow::ClearMsg() {
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
 }
 
 void CollectWindow::Update() {

@@ -6,6 +6,7 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/CollectType.h"
+#include "ui/ClickListeners.h"
 
 #include <utility>
 #include <vector>
@@ -71,7 +72,7 @@ private:
     Node* goSecondDayReward = nullptr;
     // Where the coins of a collection fly from.
     Node* tranCoin = nullptr;
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

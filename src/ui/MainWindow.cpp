@@ -166,11 +166,6 @@ void MainWindow::OnOpen() {
     if (rewardBar) rewardBar->OnOpen();
 }
 
-void MainWindow::ListenTo(Button* button, void (MainWindow::*handler)()) {
-    if (!button) return;
-    listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
-}
-
 const MessageTable<MainWindow> MainWindow::messages{
     {SendType::GoldChange, &MainWindow::OnGoldChange},
     {SendType::DiamondChange, &MainWindow::OnDiamondChange},
@@ -191,14 +186,14 @@ const MessageTable<MainWindow> MainWindow::messages{
 void MainWindow::InitMsg() {
     messages.RegisterAll(this);
 
-    ListenTo(ticket.button, &MainWindow::OnBtnTicketClick);
-    ListenTo(speed.button, &MainWindow::OnBtnSpeedClick);
-    ListenTo(customers.button, &MainWindow::OnBtnCustomersClick);
+    listeners.Add(ticket.button, this, &MainWindow::OnBtnTicketClick);
+    listeners.Add(speed.button, this, &MainWindow::OnBtnSpeedClick);
+    listeners.Add(customers.button, this, &MainWindow::OnBtnCustomersClick);
     Node* root = GetNode();
-    ListenTo(ControlAt<Button>(root, "top/btnLevelUp"), &MainWindow::OnBtnLevelUpClick);
+    listeners.Add(ControlAt<Button>(root, "top/btnLevelUp"), this, &MainWindow::OnBtnLevelUpClick);
     auto open = [this](Node* node, std::string window, int step) {
         if (auto* button = node ? node->GetComponent<Button>() : nullptr)
-            listeners.emplace_back(button, button->onClick.AddListener([this, window, step] { OpenByName(window, step); }));
+            listeners.Add(button, [this, window, step] { OpenByName(window, step); });
     };
     open(btnSetting, "SettingWindow", -1);
     open(btnSign, "SignWindow", Step(GuideId::SignBtn));
@@ -212,8 +207,7 @@ void MainWindow::InitMsg() {
 
 void MainWindow::ClearMsg() {
     messages.UnregisterAll(this);
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
     if (rewardBar) rewardBar->ClearMsg();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/motion/Sequence.h"
 #include "platform/ui/UiEvent.h"
 #include "ui/BaseWindowWrapper.h"
+#include "ui/ClickListeners.h"
 
 #include <memory>
 #include <string>
@@ -108,7 +109,6 @@ private:
     // Shows or hides a shortcut; a shown one asks for its tutorial step when that is not done.
     void ShowShortcut(Node* button, bool show, int step, bool requestGuide = true);
     void RequestGuide(int step, Image* target);
-    void ListenTo(Button* button, void (MainWindow::*handler)());
     // Opens a window by name; the tutorial step (if any) is completed only when it really opened.
     void OpenByName(const std::string& window, int step = -1);
     void CheckUnlockNewWorldTip();
@@ -142,7 +142,7 @@ private:
     bool appearUnlockNewWorldTip = false;
     std::shared_ptr<Sequence> seq;
     Tween::Ptr expTween;
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

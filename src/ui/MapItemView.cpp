@@ -62,22 +62,16 @@ const MessageTable<MapItemView> MapItemView::messages{
     {SendType::GoldCacheChange, &MapItemView::OnGoldCacheChange},
 };
 
-void MapItemView::Listen(Button* button, void (MapItemView::*handler)()) {
-    if (!button) return;
-    listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
-}
-
 void MapItemView::InitMsg() {
     messages.RegisterAll(this);
-    Listen(btnUnlock, &MapItemView::OnBtnUnlockClick);
-    Listen(btnChooseMap, &MapItemView::OnBtnChooseMapClick);
-    Listen(btnCollect, &MapItemView::OnBtnCollect);
+    listeners.Add(btnUnlock, this, &MapItemView::OnBtnUnlockClick);
+    listeners.Add(btnChooseMap, this, &MapItemView::OnBtnChooseMapClick);
+    listeners.Add(btnCollect, this, &MapItemView::OnBtnCollect);
 }
 
 void MapItemView::ClearMsg() {
     messages.UnregisterAll(this);
-    for (const auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
 }
 
 void MapItemView::OnOpen() {

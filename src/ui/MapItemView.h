@@ -3,6 +3,7 @@
 #include "core/MessageTable.h"
 #include "economy/MapState.h"
 #include "platform/ui/UiEvent.h"
+#include "ui/ClickListeners.h"
 
 #include <utility>
 #include <vector>
@@ -47,7 +48,6 @@ private:
     void RefreshCache(double gold);
     // Empties the world's cache into the wallet. The coin flight is not drawn yet: paid at once.
     void CollectCache();
-    void Listen(Button* button, void (MapItemView::*handler)());
 
     int mapId;
     Node* goItem;
@@ -66,7 +66,7 @@ private:
     Button* btnCollect = nullptr;
     Button* btnChooseMap = nullptr;
     MapData* data = nullptr;
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

@@ -33,18 +33,13 @@ void RatingWindow::OnPreOpen() {
     if (btnYes) btnYes->GetNode()->SetActive(true);
 }
 
-void RatingWindow::Listen(Button* button, void (RatingWindow::*handler)()) {
-    if (button) listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
-}
-
 void RatingWindow::InitMsg() {
-    Listen(btnYes, &RatingWindow::OnBtnYes);
-    Listen(btnClose, &RatingWindow::OnBtnClose);
+    listeners.Add(btnYes, this, &RatingWindow::OnBtnYes);
+    listeners.Add(btnClose, this, &RatingWindow::OnBtnClose);
 }
 
 void RatingWindow::ClearMsg() {
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
 }
 
 void RatingWindow::OnBtnYes() {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiEvent.h"
 #include "ui/BaseWindowWrapper.h"
+#include "ui/ClickListeners.h"
 
 #include <utility>
 #include <vector>
@@ -34,7 +35,6 @@ public:
     void OnBtnClose();
 
 private:
-    void Listen(Button* button, void (RatingWindow::*handler)());
 
     Text* txtTitle = nullptr;
     Button* btnYes = nullptr;
@@ -42,7 +42,7 @@ private:
     Text* txtYes = nullptr;
     Text* txtNo = nullptr;
 
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

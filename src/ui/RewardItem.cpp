@@ -126,18 +126,13 @@ void RewardItem::InitCtrl() {
     ApplyStartRule();
 }
 
-void RewardItem::ListenTo(Button* button, void (RewardItem::*handler)()) {
-    if (!button) return;
-    listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
-}
-
 void RewardItem::InitMsg() {
     messages.RegisterAll(this);
-    ListenTo(money.button, &RewardItem::OnBtnMoneyDoubleClick);
-    ListenTo(speed.button, &RewardItem::OnBtnSpeedDoubleClick);
-    ListenTo(exp.button, &RewardItem::OnBtnExpDoubleClick);
-    ListenTo(btnMoneyDoubleLong, &RewardItem::OnBtnMoneyDoubleLongClick);
-    ListenTo(btnRing, &RewardItem::OnBtnRingClick);
+    listeners.Add(money.button, this, &RewardItem::OnBtnMoneyDoubleClick);
+    listeners.Add(speed.button, this, &RewardItem::OnBtnSpeedDoubleClick);
+    listeners.Add(exp.button, this, &RewardItem::OnBtnExpDoubleClick);
+    listeners.Add(btnMoneyDoubleLong, this, &RewardItem::OnBtnMoneyDoubleLongClick);
+    listeners.Add(btnRing, this, &RewardItem::OnBtnRingClick);
     if (!move) return;
     // The bar steps the follower itself, so the button and its canvas place change in one frame.
     move->SetEnabled(false);
@@ -151,8 +146,7 @@ void RewardItem::InitMsg() {
 
 void RewardItem::ClearMsg() {
     messages.UnregisterAll(this);
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
     if (move)
         for (PathFollower::ListenerId id : wayPointListeners) move->RemoveListener(id);
     wayPointListeners.clear();

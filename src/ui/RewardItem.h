@@ -9,6 +9,7 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/BonusType.h"
 #include "ui/CollectType.h"
+#include "ui/ClickListeners.h"
 
 #include <optional>
 #include <utility>
@@ -113,7 +114,6 @@ private:
     // corner; its button follows the follower's node there.
     void PlaceRingOnCanvas();
     bool IsBannerShown() const;
-    void ListenTo(Button* button, void (RewardItem::*handler)());
 
     Vec2 bannerOffset{0, 64};
     Vec2 moneyLongOffset{250, 0};
@@ -154,7 +154,7 @@ private:
     PathFollower* move = nullptr;
     Text* txtReward = nullptr;
 
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
     std::vector<PathFollower::ListenerId> wayPointListeners;
 };
 

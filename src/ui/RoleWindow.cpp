@@ -141,22 +141,16 @@ void RoleWindow::OnClose() {
     WindowMgr::Instance().OpenWindow("RoleAttributeWindow");
 }
 
-void RoleWindow::ListenTo(Button* button, void (RoleWindow::*handler)()) {
-    if (!button) return;
-    listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
-}
-
 void RoleWindow::InitMsg() {
     messages.RegisterAll(this);
-    ListenTo(ControlAt<Button>(GetNode(), "Root/Bg/BtnClose"), &RoleWindow::CloseWindow);
-    ListenTo(btnGetNewRoll, &RoleWindow::OnGetNewRole);
-    ListenTo(btnGetNewRollByDiamond, &RoleWindow::OnGetNewRoleByDiamond);
+    listeners.Add(ControlAt<Button>(GetNode(), "Root/Bg/BtnClose"), this, &RoleWindow::CloseWindow);
+    listeners.Add(btnGetNewRoll, this, &RoleWindow::OnGetNewRole);
+    listeners.Add(btnGetNewRollByDiamond, this, &RoleWindow::OnGetNewRoleByDiamond);
 }
 
 void RoleWindow::ClearMsg() {
     messages.UnregisterAll(this);
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
 }
 
 void RoleWindow::OnOpenBoxTimeChange(const Payload& payload) {

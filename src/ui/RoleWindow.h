@@ -7,6 +7,7 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/RoleItemView.h"
+#include "ui/ClickListeners.h"
 
 #include <memory>
 #include <utility>
@@ -72,7 +73,6 @@ private:
     void InitList();
     void PlayGetRoleAnimation(RoleInfo* info);
     Routine CloseAnimator(RoleInfo* info);
-    void ListenTo(Button* button, void (RoleWindow::*handler)());
 
     Text* rtDes = nullptr;
     Text* txtTime = nullptr;
@@ -95,7 +95,7 @@ private:
     bool roleAttributeTip = false;
     bool isPlaying = false;
     Tween::Ptr cardTween;
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

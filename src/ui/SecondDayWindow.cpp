@@ -27,12 +27,11 @@ void SecondDayWindow::InitCtrl() {
 
 void SecondDayWindow::InitMsg() {
     for (Button* button : {btnCollect, btnClose})
-        if (button) listeners.emplace_back(button, button->onClick.AddListener([this] { CloseWindow(); }));
+        listeners.Add(button, [this] { CloseWindow(); });
 }
 
 void SecondDayWindow::ClearMsg() {
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
 }
 
 void SecondDayWindow::OnClose() {

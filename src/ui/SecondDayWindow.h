@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiEvent.h"
 #include "ui/BaseWindowWrapper.h"
+#include "ui/ClickListeners.h"
 
 #include <utility>
 #include <vector>
@@ -32,7 +33,7 @@ private:
     // Where the gold and the diamonds fly from.
     Node* tranCoin = nullptr;
     Node* tranDiamonds = nullptr;
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

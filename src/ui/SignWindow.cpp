@@ -79,21 +79,16 @@ void SignWindow::OnOpen() {
         Send::SendMsg(SendType::RequestShowGuide, {true, COLLECT_STEP, imgCollect});
 }
 
-void SignWindow::ListenTo(Button* button, void (SignWindow::*handler)()) {
-    if (button) listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
-}
-
 void SignWindow::InitMsg() {
     messages.RegisterAll(this);
-    ListenTo(btnClose, &SignWindow::CloseWindow);
-    ListenTo(btnCollect, &SignWindow::OnBtnCollect);
-    ListenTo(btnCollectThree, &SignWindow::OnBtnCollectThree);
+    listeners.Add(btnClose, this, &SignWindow::CloseWindow);
+    listeners.Add(btnCollect, this, &SignWindow::OnBtnCollect);
+    listeners.Add(btnCollectThree, this, &SignWindow::OnBtnCollectThree);
 }
 
 void SignWindow::ClearMsg() {
     messages.UnregisterAll(this);
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
 }
 
 void SignWindow::OnSignChange(const Payload&) { Refresh(); }

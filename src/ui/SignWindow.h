@@ -4,6 +4,7 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/SignItemView.h"
+#include "ui/ClickListeners.h"
 
 #include <map>
 #include <memory>
@@ -47,7 +48,6 @@ private:
     void Sign(int times);
     // The twice button is usable exactly while a rewarded video is loaded.
     void RefreshVideoButton();
-    void ListenTo(Button* button, void (SignWindow::*handler)());
 
     std::vector<std::unique_ptr<SignItemView>> signViewList;
     std::map<int, SignItemView*> signViewDic;
@@ -59,7 +59,7 @@ private:
     Node* goTip = nullptr;
     Node* imgRole = nullptr;
     float curTime = 0.0f;
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

@@ -74,20 +74,15 @@ void TurntableWindow::OnOpen() {
         Send::SendMsg(SendType::RequestShowGuide, {true, COLLECT_STEP, imgCollect});
 }
 
-void TurntableWindow::ListenTo(Button* button, void (TurntableWindow::*handler)()) {
-    if (button) listeners.emplace_back(button, button->onClick.AddListener([this, handler] { (this->*handler)(); }));
-}
-
 void TurntableWindow::InitMsg() {
     messages.RegisterAll(this);
-    ListenTo(btnClose ? btnClose->GetComponent<Button>() : nullptr, &TurntableWindow::CloseWindow);
-    ListenTo(btnCollect, &TurntableWindow::OnBtnCollect);
+    listeners.Add(btnClose ? btnClose->GetComponent<Button>() : nullptr, this, &TurntableWindow::CloseWindow);
+    listeners.Add(btnCollect, this, &TurntableWindow::OnBtnCollect);
 }
 
 void TurntableWindow::ClearMsg() {
     messages.UnregisterAll(this);
-    for (auto& [button, id] : listeners) button->onClick.RemoveListener(id);
-    listeners.clear();
+    listeners.RemoveAll();
 }
 
 void TurntableWindow::DestroyUI() { CoDelegator::Instance().Stop(SPIN_ROUTINE); }

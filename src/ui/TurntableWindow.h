@@ -6,6 +6,7 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/TurntableState.h"
+#include "ui/ClickListeners.h"
 
 #include <utility>
 #include <vector>
@@ -63,7 +64,6 @@ private:
     Routine StartTurn();
     void TurnResult(float target);
     void SetDialAngle(float degrees);
-    void ListenTo(Button* button, void (TurntableWindow::*handler)());
 
     Node* dial = nullptr;
     Button* btnCollect = nullptr;
@@ -79,7 +79,7 @@ private:
     bool userStop = false;
     std::vector<TurntableItem> items;
     int openTimes = 0;
-    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> listeners;
+    ClickListeners listeners;
 };
 
 }  // namespace sp

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+
+#include <concepts>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace sp {
+
+// The click actions a window or view adds when it opens and takes off again, all at once, when it
+// closes; a missing button is passed over.
+class ClickListeners {
+public:
+    void Add(Button* button, std::function<void()> action) {
+        if (button) entries.emplace_back(button, button->onClick.AddListener(std::move(action)));
+    }
+    template <typename C, typename M>
+        requires std::derived_from<C, M>
+    void Add(Button* button, C* target, void (M::*handler)()) {
+        Add(button, [target, handler] { (target->*handler)(); });
+    }
+    void RemoveAll() {
+        for (const auto& [button, id] : entries) button->onClick.RemoveListener(id);
+        entries.clear();
+    }
+
+private:
+    std::vector<std::pair<Button*, UiEvent<>::ListenerId>> entries;
+};
+
+}  // namespace sp
