@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace sp {
 
 namespace {
@@ -13,16 +16,21 @@ SDL_Surface* Downsample(const SDL_Surface* big, int samples) {
     SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!small) return nullptr;
     const int area = samples * samples;
+    // One pass over the big picture, row by row, adding each pixel into its block's sums.
+    std::vector<int> sums(static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
-        auto* out = static_cast<Uint8*>(small->pixels) + y * small->pitch;
-        for (int x = 0; x < width; ++x) {
-            int sum[4] = {0, 0, 0, 0};
-            for (int sy = 0; sy < samples; ++sy) {
-                const auto* in = static_cast<const Uint8*>(big->pixels) + (y * samples + sy) * big->pitch + x * samples * 4;
-                for (int sx = 0; sx < samples * 4; ++sx) sum[sx % 4] += in[sx];
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int sy = 0; sy < samples; ++sy) {
+            const auto* in = static_cast<const Uint8*>(big->pixels) + (y * samples + sy) * big->pitch;
+            int* sum = sums.data();
+            for (int x = 0; x < width; ++x, sum += 4) {
+                for (int sx = 0; sx < samples; ++sx, in += 4) {
+                    sum[0] += in[0], sum[1] += in[1], sum[2] += in[2], sum[3] += in[3];
+                }
             }
-            for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<Uint8>((sum[c] + area / 2) / area);
         }
+        auto* out = static_cast<Uint8*>(small->pixels) + y * small->pitch;
+        for (std::size_t i = 0; i < sums.size(); ++i) out[i] = static_cast<Uint8>((sums[i] + area / 2) / area);
     }
     return small;
 }
