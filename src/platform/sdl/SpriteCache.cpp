@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -157,13 +156,8 @@ SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
         case SpriteKind::Shape: return RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
         case SpriteKind::Emoji: {
             auto [cached, added] = glyphs_.try_emplace(sprite.glyph, nullptr);
-            if (added) {
-                TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::EMOJI_BITMAP_SIZE);
-                SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-                // In the format scaling reads, so it is converted once.
-                cached->second = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-                SDL_FreeSurface(drawn);
-            }
+            // In the format scaling reads.
+            if (added) cached->second = fonts_.DrawEmoji(sprite.glyph);
             SDL_Surface* glyph = cached->second;
             if (!glyph) return nullptr;
             const int side = std::max(width, height);
