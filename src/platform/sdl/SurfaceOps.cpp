@@ -51,42 +51,39 @@ SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height) {
     }
     // Which source pixels each output column and row averages, worked out once.
     const std::vector<Span> columns = Spans(src->w, dst->w), rows = Spans(src->h, dst->h);
-    // Alpha-weighted box sums, so transparent edges do not darken the colours: red, green, blue
-    // (each times alpha) and alpha for every output pixel of a row.
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(dst->w) * 4);
+    // Alpha-weighted box sums, so transparent edges do not darken the colours. For each output
+    // row the source rows it covers are first added up per source column (red, green and blue
+    // each times alpha, and alpha; 32 bits hold 66,000 rows of that, more than a surface has),
+    // then each output pixel adds up its columns.
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(src->w) * 4);
     auto* in = static_cast<const std::uint8_t*>(src->pixels);
     auto* out = static_cast<std::uint8_t*>(dst->pixels);
     for (int y = 0; y < dst->h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int yy = rows[y].begin; yy < rows[y].end; ++yy) {
-            const std::uint8_t* line = in + static_cast<std::ptrdiff_t>(yy) * src->pitch;
-            std::uint64_t* sum = sums.data();
-            for (const Span& column : columns) {
-                std::uint64_t r = 0, g = 0, b = 0, a = 0;
-                for (const std::uint8_t* p = line + column.begin * 4; p < line + column.end * 4; p += 4) {
-                    const std::uint64_t pa = p[3];
-                    r += p[0] * pa;
-                    g += p[1] * pa;
-                    b += p[2] * pa;
-                    a += pa;
-                }
-                sum[0] += r, sum[1] += g, sum[2] += b, sum[3] += a;
-                sum += 4;
+            const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(yy) * src->pitch;
+            for (std::size_t i = 0; i < sums.size(); i += 4, p += 4) {
+                const std::uint32_t a = p[3];
+                sums[i] += p[0] * a;
+                sums[i + 1] += p[1] * a;
+                sums[i + 2] += p[2] * a;
+                sums[i + 3] += a;
             }
         }
         std::uint8_t* q = out + static_cast<std::ptrdiff_t>(y) * dst->pitch;
-        const std::uint64_t height = static_cast<std::uint64_t>(rows[y].end - rows[y].begin);
-        const std::uint64_t* sum = sums.data();
+        const auto height = static_cast<std::uint64_t>(rows[y].end - rows[y].begin);
         for (const Span& column : columns) {
-            const std::uint64_t a = sum[3], count = height * static_cast<std::uint64_t>(column.end - column.begin);
+            std::uint64_t r = 0, g = 0, b = 0, a = 0;
+            for (const std::uint32_t* s = sums.data() + column.begin * 4; s < sums.data() + column.end * 4; s += 4)
+                r += s[0], g += s[1], b += s[2], a += s[3];
+            const std::uint64_t count = height * static_cast<std::uint64_t>(column.end - column.begin);
             if (a > 0) {
-                q[0] = static_cast<std::uint8_t>(sum[0] / a);
-                q[1] = static_cast<std::uint8_t>(sum[1] / a);
-                q[2] = static_cast<std::uint8_t>(sum[2] / a);
+                q[0] = static_cast<std::uint8_t>(r / a);
+                q[1] = static_cast<std::uint8_t>(g / a);
+                q[2] = static_cast<std::uint8_t>(b / a);
             }
             q[3] = static_cast<std::uint8_t>(count ? a / count : 0);
             q += 4;
-            sum += 4;
         }
     }
     SDL_FreeSurface(converted);
