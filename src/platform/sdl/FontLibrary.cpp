@@ -92,21 +92,27 @@ std::vector<TextRun> FontLibrary::SplitRuns(std::string_view utf8) {
     return runs;
 }
 
-FontLibrary::FontLibrary() {
-    for (FontFace face : {FontFace::Latin, FontFace::Chinese, FontFace::Emoji}) {
-        auto& file = files_[static_cast<int>(face)];
-        file = Find(FamilyOf(face));
-        if (!file) Log::Warning("font \"{}\" is not installed; its texts use another face", FamilyOf(face));
-    }
-}
+FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : open_) TTF_CloseFont(font);
     if (emojiFace_) FT_Done_Face(emojiFace_);
     if (freetype_) FT_Done_FreeType(freetype_);
+    for (void* bytes : bytes_) SDL_free(bytes);
 }
 
-bool FontLibrary::Has(FontFace face) const { return files_[static_cast<int>(face)].has_value(); }
+const std::optional<FontFile>& FontLibrary::File(FontFace face) const {
+    // Looked up when first needed: a park in one language never asks for the other face.
+    const auto i = static_cast<int>(face);
+    if (!lookedUp_[i]) {
+        lookedUp_[i] = true;
+        files_[i] = Find(FamilyOf(face));
+        if (!files_[i]) Log::Warning("font \"{}\" is not installed; its texts use another face", FamilyOf(face));
+    }
+    return files_[i];
+}
+
+bool FontLibrary::Has(FontFace face) const { return File(face).has_value(); }
 
 TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     if (!Has(face)) {
@@ -120,8 +126,14 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const auto key = std::make_pair(static_cast<int>(face), pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    const FontFile& file = *files_[static_cast<int>(face)];
-    TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    const auto i = static_cast<int>(face);
+    const FontFile& file = *files_[i];
+    // A text face is read into memory once and every size opened from there; opened from the
+    // file, each size reads its tables and glyphs with a seek and a read apiece. The emoji face
+    // is far larger and is rarely opened this way, so it is read from its file.
+    if (face != FontFace::Emoji && !bytes_[i]) bytes_[i] = SDL_LoadFile(file.path.c_str(), &sizes_[i]);
+    TTF_Font* font = bytes_[i] ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes_[i], static_cast<int>(sizes_[i])), 1, pixelSize, file.index)
+                               : TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
     if (!font) Log::Error("cannot open font {}: {}", file.path.string(), TTF_GetError());
     open_[key] = font;
     return font;
@@ -131,7 +143,7 @@ FT_Face FontLibrary::EmojiFace() {
     if (emojiFaceTried_) return emojiFace_;
     emojiFaceTried_ = true;
     if (!Has(FontFace::Emoji) || FT_Init_FreeType(&freetype_) != 0) return nullptr;
-    const FontFile& file = *files_[static_cast<int>(FontFace::Emoji)];
+    const FontFile& file = *File(FontFace::Emoji);
     if (FT_New_Face(freetype_, file.path.c_str(), file.index, &emojiFace_) != 0) {
         emojiFace_ = nullptr;
         return nullptr;

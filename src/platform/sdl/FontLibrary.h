@@ -30,7 +30,7 @@ struct FontFile {
     int index = 0;  // face inside a collection (.ttc)
 };
 
-// Finds the faces through fontconfig and keeps them open per pixel size. Needs TTF started
+// Finds each face through fontconfig when first needed and keeps it open per pixel size. Needs TTF started
 // (SdlSystem). A face that is not installed is logged once and its text is drawn with another.
 class FontLibrary {
 public:
@@ -61,7 +61,11 @@ public:
     SDL_Surface* DrawEmoji(const std::string& glyph);
 
 private:
-    std::optional<FontFile> files_[3];
+    mutable std::optional<FontFile> files_[3];
+    mutable bool lookedUp_[3] = {false, false, false};
+    // The text faces' files in memory (SDL_LoadFile), which their open sizes read.
+    void* bytes_[3] = {nullptr, nullptr, nullptr};
+    std::size_t sizes_[3] = {0, 0, 0};
     std::map<std::pair<int, int>, TTF_Font*> open_;
     // The emoji face opened directly, for single emoji: its bitmaps are compressed pictures, and
     // the text path decodes each of them three times.
@@ -69,6 +73,7 @@ private:
     FT_Face emojiFace_ = nullptr;
     bool emojiFaceTried_ = false;
 
+    const std::optional<FontFile>& File(FontFace face) const;
     FT_Face EmojiFace();
     SDL_Surface* DrawSingleEmoji(char32_t codepoint);
 };
