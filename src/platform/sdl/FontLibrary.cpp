@@ -135,6 +135,9 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     TTF_Font* font = bytes_[i] ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes_[i], static_cast<int>(sizes_[i])), 1, pixelSize, file.index)
                                : TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
     if (!font) Log::Error("cannot open font {}: {}", file.path.string(), TTF_GetError());
+    // Bitmaps have nothing to hint, and unhinted the shaper reads each emoji's advance from the
+    // metrics table instead of decoding its bitmap once more.
+    if (font && face == FontFace::Emoji) TTF_SetFontHinting(font, TTF_HINTING_NONE);
     open_[key] = font;
     return font;
 }
