@@ -7,7 +7,7 @@ SP_PACKAGES=(
   g++ cmake make ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev libnotify-dev libcairo2-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev libpng-dev libnotify-dev libcairo2-dev
   desktop-file-utils appstream
   fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji
 )

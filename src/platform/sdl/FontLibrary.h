@@ -9,6 +9,9 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+struct SDL_Surface;
 
 namespace sp {
 
@@ -27,7 +30,7 @@ struct FontFile {
     int index = 0;  // face inside a collection (.ttc)
 };
 
-// Finds the faces through fontconfig and keeps them open per pixel size. Needs TTF started
+// Finds each face through fontconfig when first needed and keeps it open per pixel size. Needs TTF started
 // (SdlSystem). A face that is not installed is logged once and its text is drawn with another.
 class FontLibrary {
 public:
@@ -53,9 +56,26 @@ public:
     // can stand in for it.
     TTF_Font* Get(FontFace face, int pixelSize);
 
+    // One emoji (a sprite's glyph) in colour at the face's bitmap size, as an RGBA32 surface the
+    // caller frees; nullptr when there is no emoji face or it has no such glyph.
+    SDL_Surface* DrawEmoji(const std::string& glyph);
+
 private:
-    std::optional<FontFile> files_[3];
+    mutable std::optional<FontFile> files_[3];
+    mutable bool lookedUp_[3] = {false, false, false};
+    // The text faces' files in memory (SDL_LoadFile), which their open sizes read.
+    void* bytes_[3] = {nullptr, nullptr, nullptr};
+    std::size_t sizes_[3] = {0, 0, 0};
     std::map<std::pair<int, int>, TTF_Font*> open_;
+    // The emoji face opened directly, for single emoji: its bitmaps are compressed pictures, and
+    // the text path decodes each of them three times.
+    FT_Library freetype_ = nullptr;
+    FT_Face emojiFace_ = nullptr;
+    bool emojiFaceTried_ = false;
+
+    const std::optional<FontFile>& File(FontFace face) const;
+    FT_Face EmojiFace();
+    SDL_Surface* DrawSingleEmoji(char32_t codepoint);
 };
 
 }  // namespace sp

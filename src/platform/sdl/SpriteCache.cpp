@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -35,7 +34,8 @@ float ShapeDistance(SpriteShape shape, float px, float py, float hx, float hy, f
             const float r = std::clamp(corner, 0.0f, 1.0f) * shortHalf * 2.0f;
             const float rr = std::min(r, shortHalf);
             const float qx = std::abs(px) - (hx - rr), qy = std::abs(py) - (hy - rr);
-            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            // Beside the corners the distance is along one axis; only the corners need a hypot.
+            const float outside = qx <= 0 ? std::max(qy, 0.0f) : qy <= 0 ? qx : std::hypot(qx, qy);
             return outside + std::min(std::max(qx, qy), 0.0f) - rr;
         }
         case SpriteShape::Circle:
@@ -79,14 +79,26 @@ SDL_Surface* RasterizeShape(SpriteShape shape, int width, int height, float corn
     if (!s) return nullptr;
     const float hx = width / 2.0f, hy = height / 2.0f;
     auto* pixels = static_cast<std::uint8_t*>(s->pixels);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * s->pitch;
-        for (int x = 0; x < width; ++x) {
+    auto put = [&](int x, int y, std::uint8_t alpha) {
+        std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4;
+        p[0] = p[1] = p[2] = 255;
+        p[3] = alpha;
+    };
+    // Every shape but the triangle is mirrored about both centre lines (the pixel centres are
+    // exact halves, so a mirrored pixel gets the very same distance): one quarter is worked out
+    // and copied to the other three.
+    const bool mirrored = shape != SpriteShape::Triangle;
+    const int columns = mirrored ? (width + 1) / 2 : width, rows = mirrored ? (height + 1) / 2 : height;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
             const float d = ShapeDistance(shape, x + 0.5f - hx, y + 0.5f - hy, hx, hy, corner, thickness);
             const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-            std::uint8_t* p = row + x * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(std::lround(cover * 255.0f));
+            const auto alpha = static_cast<std::uint8_t>(std::lround(cover * 255.0f));
+            put(x, y, alpha);
+            if (!mirrored) continue;
+            put(width - 1 - x, y, alpha);
+            put(x, height - 1 - y, alpha);
+            put(width - 1 - x, height - 1 - y, alpha);
         }
     }
     return s;
@@ -144,13 +156,8 @@ SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
         case SpriteKind::Shape: return RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
         case SpriteKind::Emoji: {
             auto [cached, added] = glyphs_.try_emplace(sprite.glyph, nullptr);
-            if (added) {
-                TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::EMOJI_BITMAP_SIZE);
-                SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-                // In the format scaling reads, so it is converted once.
-                cached->second = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-                SDL_FreeSurface(drawn);
-            }
+            // In the format scaling reads.
+            if (added) cached->second = fonts_.DrawEmoji(sprite.glyph);
             SDL_Surface* glyph = cached->second;
             if (!glyph) return nullptr;
             const int side = std::max(width, height);

@@ -9,6 +9,27 @@
 
 namespace sp {
 
+namespace {
+
+// The source pixels [begin, end) one output pixel covers along one axis.
+struct Span {
+    int begin = 0;
+    int end = 0;
+};
+
+std::vector<Span> Spans(int from, int to) {
+    std::vector<Span> spans(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const int begin = static_cast<int>(i * step);
+        const int end = std::max(begin + 1, std::min(from, static_cast<int>(std::ceil((i + 1) * step))));
+        spans[static_cast<std::size_t>(i)] = {begin, std::min(end, from)};
+    }
+    return spans;
+}
+
+}  // namespace
+
 SDL_Surface* NewRgbaSurface(int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                                     SDL_PIXELFORMAT_RGBA32);
@@ -28,36 +49,41 @@ SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height) {
         SDL_FreeSurface(converted);
         return nullptr;
     }
-    const double sx = static_cast<double>(src->w) / dst->w;
-    const double sy = static_cast<double>(src->h) / dst->h;
+    // Which source pixels each output column and row averages, worked out once.
+    const std::vector<Span> columns = Spans(src->w, dst->w), rows = Spans(src->h, dst->h);
+    // Alpha-weighted box sums, so transparent edges do not darken the colours. For each output
+    // row the source rows it covers are first added up per source column (red, green and blue
+    // each times alpha, and alpha; 32 bits hold 66,000 rows of that, more than a surface has),
+    // then each output pixel adds up its columns.
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(src->w) * 4);
     auto* in = static_cast<const std::uint8_t*>(src->pixels);
     auto* out = static_cast<std::uint8_t*>(dst->pixels);
     for (int y = 0; y < dst->h; ++y) {
-        const int y0 = static_cast<int>(y * sy);
-        const int y1 = std::max(y0 + 1, std::min(src->h, static_cast<int>(std::ceil((y + 1) * sy))));
-        for (int x = 0; x < dst->w; ++x) {
-            const int x0 = static_cast<int>(x * sx);
-            const int x1 = std::max(x0 + 1, std::min(src->w, static_cast<int>(std::ceil((x + 1) * sx))));
-            // Alpha-weighted box average, so transparent edges do not darken the colours.
-            std::uint64_t r = 0, g = 0, b = 0, a = 0, count = 0;
-            for (int yy = y0; yy < y1 && yy < src->h; ++yy) {
-                const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(yy) * src->pitch + x0 * 4;
-                for (int xx = x0; xx < x1 && xx < src->w; ++xx, p += 4) {
-                    const std::uint64_t pa = p[3];
-                    r += p[0] * pa;
-                    g += p[1] * pa;
-                    b += p[2] * pa;
-                    a += pa;
-                    ++count;
-                }
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int yy = rows[y].begin; yy < rows[y].end; ++yy) {
+            const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(yy) * src->pitch;
+            for (std::size_t i = 0; i < sums.size(); i += 4, p += 4) {
+                const std::uint32_t a = p[3];
+                sums[i] += p[0] * a;
+                sums[i + 1] += p[1] * a;
+                sums[i + 2] += p[2] * a;
+                sums[i + 3] += a;
             }
-            std::uint8_t* q = out + static_cast<std::ptrdiff_t>(y) * dst->pitch + x * 4;
+        }
+        std::uint8_t* q = out + static_cast<std::ptrdiff_t>(y) * dst->pitch;
+        const auto height = static_cast<std::uint64_t>(rows[y].end - rows[y].begin);
+        for (const Span& column : columns) {
+            std::uint64_t r = 0, g = 0, b = 0, a = 0;
+            for (const std::uint32_t* s = sums.data() + column.begin * 4; s < sums.data() + column.end * 4; s += 4)
+                r += s[0], g += s[1], b += s[2], a += s[3];
+            const std::uint64_t count = height * static_cast<std::uint64_t>(column.end - column.begin);
             if (a > 0) {
                 q[0] = static_cast<std::uint8_t>(r / a);
                 q[1] = static_cast<std::uint8_t>(g / a);
                 q[2] = static_cast<std::uint8_t>(b / a);
             }
             q[3] = static_cast<std::uint8_t>(count ? a / count : 0);
+            q += 4;
         }
     }
     SDL_FreeSurface(converted);

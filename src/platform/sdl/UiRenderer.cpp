@@ -119,19 +119,20 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, Paint paint) {
     UiRect r = RectTransform::LocalRect(node);
     const UiMatrix m = RectTransform::LocalToCanvas(node);
     const SDL_Rect bounds = PixelBounds(node);
-    if (bounds.w <= 0 || bounds.h <= 0) return;
+    // An image wholly off the screen (a panel slid out) is not drawn, so its sprite is not made.
+    const SDL_Rect screen{0, 0, viewport_.width, viewport_.height};
+    if (bounds.w <= 0 || bounds.h <= 0 || !SDL_HasIntersection(&bounds, &screen)) return;
 
     SDL_Texture* texture = nullptr;
-    Rgba spriteTint;
     const auto& sprite = image.GetSprite();
+    const Rgba spriteTint = sprite ? SpriteCache::DrawTint(*sprite) : Rgba{};
+    SDL_Color color = Tint(image.GetColor(), spriteTint, alpha, paint.shade);
+    if (color.a == 0) return;
     // A plain rectangle covers all of its pixels: a fill draws it without a texture.
     const bool plainRect = sprite && sprite->kind == SpriteKind::Shape &&
                            (sprite->shape == SpriteShape::Rect || sprite->shape == SpriteShape::None);
-    if (plainRect) {
-        spriteTint = SpriteCache::DrawTint(*sprite);
-    } else if (sprite) {
+    if (sprite && !plainRect) {
         texture = sprites_.Get(*sprite, bounds.w, bounds.h);
-        spriteTint = SpriteCache::DrawTint(*sprite);
         if (image.PreserveAspect() && texture) {
             int tw = 1, th = 1;
             SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -146,8 +147,6 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, Paint paint) {
         }
         if (!texture) return;
     }
-    SDL_Color color = Tint(image.GetColor(), spriteTint, alpha, paint.shade);
-    if (color.a == 0) return;
 
     // An upright shape goes on whole pixels with its colour baked in: a plain copy, no scaling.
     bool snap = false;

@@ -43,5 +43,16 @@ TEST(ScreenshotTest, ASupersampledPictureIsAveragedDownToItsSize) {
     SDL_FreeSurface(picture);
 }
 
+TEST(ScreenshotTest, AFileThatCannotBeWrittenIsReported) {
+    std::string error;
+    auto offscreen = Offscreen::Create(4, 4, error);
+    ASSERT_NE(offscreen, nullptr) << error;
+    TempDir dir("screenshot");
+    const auto file = dir.Path() / "missing" / "shot.png";
+    EXPECT_FALSE(SaveScreenshot(offscreen->Renderer(), file, error));
+    EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 }  // namespace
 }  // namespace sp

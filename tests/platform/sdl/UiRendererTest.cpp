@@ -76,5 +76,48 @@ TEST_F(UiRendererTest, WithoutASpotlightInTheLookTheImageIsPlain) {
     EXPECT_LT(RedAt(R"({"ui": {"spotlight": {"center": "middle", "radius": "other"}}})", WIDTH / 2, HEIGHT / 2), 50);
 }
 
+struct MadeCase {
+    const char* name;
+    // Where the circle's centre is on the canvas (the reference size), and its alpha.
+    Vec2 position;
+    float alpha;
+    bool made;
+};
+
+class UiRendererSpriteTest : public UiRendererTest, public ::testing::WithParamInterface<MadeCase> {};
+
+// A sprite is made only for an image that shows: one that is off the screen or fully transparent
+// costs nothing.
+TEST_P(UiRendererSpriteTest, MakesTheSpriteOnlyWhenTheImageShows) {
+    Node* canvas = Scene::Get().CreateRoot("Overlay");
+    canvas->AddComponent<Canvas>();
+    auto* rt = canvas->AddChild("dot")->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->sizeDelta = {200, 200};
+    rt->SetAnchoredPosition(GetParam().position);
+    auto* image = rt->GetNode()->AddComponent<Image>();
+    Sprite circle;
+    circle.kind = SpriteKind::Shape;
+    circle.shape = SpriteShape::Circle;
+    image->SetSprite(circle);
+    image->SetColor({1, 1, 1, GetParam().alpha});
+
+    FontLibrary fonts;
+    SpriteCache sprites(offscreen->Renderer(), fonts);
+    TextCache texts(offscreen->Renderer(), fonts);
+    UiRenderer ui(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
+    ui.Draw(offscreen->FullViewport());
+    EXPECT_EQ(sprites.Size(), GetParam().made ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, UiRendererSpriteTest,
+    ::testing::Values(MadeCase{"OnScreen", {540, 960}, 1, true},
+                      MadeCase{"AcrossTheLeftEdge", {-50, 960}, 1, true},
+                      MadeCase{"OffTheLeftEdge", {-150, 960}, 1, false},
+                      MadeCase{"BelowTheScreen", {540, -150}, 1, false},
+                      MadeCase{"Transparent", {540, 960}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sp
