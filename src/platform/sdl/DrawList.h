@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/assets/Sprite.h"
+#include "platform/sdl/RowFill.h"
 
 #include <SDL.h>
 
@@ -13,8 +14,11 @@ namespace sp {
 // triangles with one depth; items of a lower layer are drawn before any of a higher one.
 // Neighbouring items go to the renderer in one call when they share a texture and their
 // opacity: opaque runs are drawn without blending, which the software renderer does far faster.
+// On the software renderer, untextured triangles are filled as rows of the same pixels instead.
 class DrawList {
 public:
+    explicit DrawList(SDL_Renderer* renderer) : renderer_(renderer), rows_(renderer) {}
+
     struct Point {
         float x, y;
     };
@@ -33,7 +37,7 @@ public:
     void Image(Point topLeft, Point bottomRight, Rgba tint, float right = 1);
 
     // Draws everything (sorted by layer, then farthest first) and empties the list.
-    void Flush(SDL_Renderer* renderer);
+    void Flush();
     std::size_t TriangleCount() const { return vertices_.size() / 3; }
 
 private:
@@ -45,6 +49,13 @@ private:
         bool translucent;
     };
     void Vertex(Point p, Rgba c, float u = 0, float v = 0);
+    void DrawTriangles();
+    void DrawRows();
+    // Sends the gathered vertices as one call of the renderer's own.
+    void Send(SDL_Texture* texture, bool translucent);
+
+    SDL_Renderer* renderer_;
+    RowFill rows_;
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<Item> items_;

@@ -58,7 +58,7 @@ Vec3 ParkRenderer::Xform::Apply(const Vec3& l) const {
 }
 
 ParkRenderer::ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look)
-    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)), ground_(look_->Sky().ground) {}
+    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)), list_(renderer), ground_(look_->Sky().ground) {}
 
 ParkRenderer::Projected ParkRenderer::Project(const Vec3& world) const {
     // The camera's own projection, with its transform taken once per picture.
@@ -571,7 +571,7 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     lastTriangles_ = list_.TriangleCount();
-    list_.Flush(renderer_);
+    list_.Flush();
 }
 
 }  // namespace sp

@@ -1,0 +1,163 @@
+#include "platform/sdl/RowFill.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sp {
+
+namespace {
+
+// Corners in the renderer's fixed point: whole pixels (cut toward zero), one bit below them.
+struct Fixed {
+    std::int64_t x, y;
+};
+
+Fixed ToFixed(const SDL_FPoint& p) { return {static_cast<std::int64_t>(static_cast<int>(p.x)) * 2, static_cast<std::int64_t>(static_cast<int>(p.y)) * 2}; }
+
+std::int64_t Cross(const Fixed& a, const Fixed& b, std::int64_t x, std::int64_t y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
+
+// Pixels on an edge belong to the triangle on its top or left side only, so triangles that share
+// the edge fill each pixel once.
+bool TopLeft(const Fixed& a, const Fixed& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+std::uint32_t Argb(Rgba c) {
+    return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+}  // namespace
+
+RowFill::RowFill(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+RowFill::~RowFill() {
+    if (strip_) SDL_DestroyTexture(strip_);
+}
+
+bool RowFill::Suits(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    return sx == 1.0f && sy == 1.0f;
+}
+
+bool RowFill::InRange(const SDL_FPoint& p) {
+    // The renderer keeps a triangle's doubled area in 32 bits.
+    constexpr float LIMIT = 8000;
+    return std::fabs(p.x) < LIMIT && std::fabs(p.y) < LIMIT;
+}
+
+void RowFill::Rows(const SDL_FPoint& fa, const SDL_FPoint& fb, const SDL_FPoint& fc, int width, int height, std::vector<Row>& out) {
+    const Fixed d[3] = {ToFixed(fa), ToFixed(fb), ToFixed(fc)};
+    const std::int64_t area = Cross(d[0], d[1], d[2].x, d[2].y);
+    if (area == 0) return;
+    const bool clockwise = area > 0;
+    const std::int64_t sign = clockwise ? 1 : -1;
+    // The bounding box in whole pixels, inside the picture.
+    const std::int64_t minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+    const std::int64_t minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+    const std::int64_t x0 = std::max<std::int64_t>(minX / 2, 0), x1 = std::min<std::int64_t>(minX / 2 + (maxX - minX) / 2, width);
+    const std::int64_t y0 = std::max<std::int64_t>(minY / 2, 0), y1 = std::min<std::int64_t>(minY / 2 + (maxY - minY) / 2, height);
+    if (x1 <= x0 || y1 <= y0) return;
+    // Edge i runs between the two other corners; a pixel centre is inside where every edge's
+    // cross product (plus its top-left bias) is at least zero.
+    struct Edge {
+        Fixed a, b;
+        std::int64_t bias;
+    };
+    const Edge edges[3] = {{d[1], d[2], TopLeft(d[1], d[2], clockwise) ? 0 : -1},
+                           {d[2], d[0], TopLeft(d[2], d[0], clockwise) ? 0 : -1},
+                           {d[0], d[1], TopLeft(d[0], d[1], clockwise) ? 0 : -1}};
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::int64_t cy = 2 * y + 1;
+        // Centres run at cx = 2x + 1; each edge's test is linear in cx: k cx + m >= 0.
+        std::int64_t first = x0, last = x1 - 1;
+        for (const Edge& e : edges) {
+            const std::int64_t k = -sign * (e.b.y - e.a.y);
+            const std::int64_t m = sign * ((e.b.x - e.a.x) * (cy - e.a.y) + (e.b.y - e.a.y) * e.a.x) + e.bias;
+            if (k == 0) {
+                if (m < 0) first = last + 1;
+            } else if (k > 0) {
+                first = std::max(first, CeilDiv(CeilDiv(-m, k) - 1, 2));
+            } else {
+                last = std::min(last, FloorDiv(FloorDiv(m, -k) - 1, 2));
+            }
+        }
+        if (first <= last) out.push_back({static_cast<int>(y), static_cast<int>(first), static_cast<int>(last + 1)});
+    }
+}
+
+void RowFill::Begin(int width, int height) {
+    width_ = width;
+    height_ = height;
+    rows_.clear();
+}
+
+void RowFill::Add(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, Rgba color) {
+    if (!rows_.empty() && !(color == color_)) Finish();
+    color_ = color;
+    Rows(a, b, c, width_, height_, rows_);
+}
+
+void RowFill::Finish() {
+    if (rows_.empty()) return;
+    std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    // Rows of one colour that meet become one. An opaque colour may also cover itself; a
+    // translucent one must blend as often as its triangles overlap.
+    const bool opaque = color_.a == 255;
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < rows_.size(); ++i) {
+        Row& last = rows_[kept];
+        const Row& next = rows_[i];
+        if (next.y == last.y && (opaque ? next.x0 <= last.x1 : next.x0 == last.x1)) last.x1 = std::max(last.x1, next.x1);
+        else rows_[++kept] = next;
+    }
+    rows_.resize(kept + 1);
+    if (opaque) {
+        rects_.clear();
+        for (const Row& row : rows_) rects_.push_back({row.x0, row.y, row.x1 - row.x0, 1});
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color_.r, color_.g, color_.b, color_.a);
+        SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    } else if (const int row = StripRow(color_); row >= 0) {
+        for (const Row& r : rows_) {
+            const SDL_Rect from{0, row, r.x1 - r.x0, 1}, to{r.x0, r.y, r.x1 - r.x0, 1};
+            SDL_RenderCopy(renderer_, strip_, &from, &to);
+        }
+    }
+    rows_.clear();
+}
+
+int RowFill::StripRow(Rgba color) {
+    if (!strip_ || stripWidth_ < width_) {
+        if (strip_) SDL_DestroyTexture(strip_);
+        stripWidth_ = std::max(width_, 1);
+        strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, stripWidth_, STRIP_ROWS);
+        if (!strip_) return -1;
+        SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_BLEND);
+        stripUsed_.fill(0);
+    }
+    ++uses_;
+    int oldest = 0;
+    for (int i = 0; i < STRIP_ROWS; ++i) {
+        if (stripUsed_[i] != 0 && stripColors_[i] == color) {
+            stripUsed_[i] = uses_;
+            return i;
+        }
+        if (stripUsed_[i] < stripUsed_[oldest]) oldest = i;
+    }
+    // The renderer finishes any copy still waiting on the old colour before the row changes.
+    stripPixels_.assign(static_cast<std::size_t>(stripWidth_), Argb(color));
+    const SDL_Rect row{0, oldest, stripWidth_, 1};
+    SDL_UpdateTexture(strip_, &row, stripPixels_.data(), stripWidth_ * 4);
+    stripColors_[oldest] = color;
+    stripUsed_[oldest] = uses_;
+    return oldest;
+}
+
+}  // namespace sp

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/assets/Sprite.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace sp {
+
+// Fills one-coloured triangles on SDL's software renderer as rows of pixels. That renderer tests
+// every pixel of a triangle's bounding box and pays a toll per triangle (a translucent one gets a
+// surface of its own), so long thin shapes and many small ones cost far more than the pixels they
+// cover. The rows here are the very pixels it would fill itself: corners cut to whole pixels,
+// pixel centres tested against the edges with its top-left rule. Opaque rows go out as rectangle
+// fills; translucent ones as copies from a strip of their colour, which blends exactly as the
+// renderer blends its own triangles.
+class RowFill {
+public:
+    struct Row {
+        int y, x0, x1;  // pixels x0 to x1 - 1 of row y
+    };
+
+    explicit RowFill(SDL_Renderer* renderer);
+    ~RowFill();
+    RowFill(const RowFill&) = delete;
+    RowFill& operator=(const RowFill&) = delete;
+
+    // Whether the renderer is one whose triangles these rows reproduce: the software renderer at
+    // a scale of one.
+    static bool Suits(SDL_Renderer* renderer);
+    // Whether a corner lies where the renderer's own arithmetic holds (far off-screen points
+    // overflow it; such triangles are left to the renderer).
+    static bool InRange(const SDL_FPoint& p);
+    // Appends the rows of a triangle inside a width x height picture.
+    static void Rows(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, int width, int height, std::vector<Row>& out);
+
+    // Adds a triangle in a colour; triangles of one colour in a row are drawn together.
+    void Add(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, Rgba color);
+    // Draws what was added.
+    void Finish();
+    // Starts a picture of this size (the renderer's viewport).
+    void Begin(int width, int height);
+
+private:
+    static constexpr int STRIP_ROWS = 64;
+
+    // The strip row holding a translucent colour, filled on first use.
+    int StripRow(Rgba color);
+
+    SDL_Renderer* renderer_;
+    int width_ = 0, height_ = 0;
+    std::vector<Row> rows_;
+    std::vector<SDL_Rect> rects_;
+    std::vector<std::uint32_t> stripPixels_;
+    Rgba color_{};
+    SDL_Texture* strip_ = nullptr;
+    int stripWidth_ = 0;
+    std::array<Rgba, STRIP_ROWS> stripColors_{};
+    std::array<std::uint64_t, STRIP_ROWS> stripUsed_{};  // 0: empty
+    std::uint64_t uses_ = 0;
+};
+
+}  // namespace sp
