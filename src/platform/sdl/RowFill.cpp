@@ -95,42 +95,60 @@ void RowFill::Rows(const SDL_FPoint& fa, const SDL_FPoint& fb, const SDL_FPoint&
 void RowFill::Begin(int width, int height) {
     width_ = width;
     height_ = height;
-    rows_.clear();
+    open_.assign(static_cast<std::size_t>(std::max(height, 0)), Row{0, 0, 0});
+    lines_.clear();
+    ready_.clear();
 }
 
 void RowFill::Add(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, Rgba color) {
-    if (!rows_.empty() && !(color == color_)) Finish();
+    if (!(color == color_)) Finish();
     color_ = color;
-    Rows(a, b, c, width_, height_, rows_);
+    triangle_.clear();
+    Rows(a, b, c, width_, height_, triangle_);
+    for (const Row& row : triangle_) Gather(row);
+}
+
+void RowFill::Gather(const Row& row) {
+    Row& open = open_[static_cast<std::size_t>(row.y)];
+    if (open.x0 == open.x1) {
+        open = row;
+        lines_.push_back(row.y);
+        return;
+    }
+    // Rows of one colour that meet become one. An opaque colour may also cover itself; a
+    // translucent one must blend as often as its triangles overlap. Either way the order of the
+    // rows of one colour does not change the picture.
+    const bool meet = color_.a == 255 ? row.x0 <= open.x1 && open.x0 <= row.x1 : row.x0 == open.x1 || row.x1 == open.x0;
+    if (meet) {
+        open.x0 = std::min(open.x0, row.x0);
+        open.x1 = std::max(open.x1, row.x1);
+        return;
+    }
+    ready_.push_back(open);
+    open = row;
 }
 
 void RowFill::Finish() {
-    if (rows_.empty()) return;
-    std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
-    // Rows of one colour that meet become one. An opaque colour may also cover itself; a
-    // translucent one must blend as often as its triangles overlap.
-    const bool opaque = color_.a == 255;
-    std::size_t kept = 0;
-    for (std::size_t i = 1; i < rows_.size(); ++i) {
-        Row& last = rows_[kept];
-        const Row& next = rows_[i];
-        if (next.y == last.y && (opaque ? next.x0 <= last.x1 : next.x0 == last.x1)) last.x1 = std::max(last.x1, next.x1);
-        else rows_[++kept] = next;
+    for (const int y : lines_) {
+        Row& open = open_[static_cast<std::size_t>(y)];
+        ready_.push_back(open);
+        open = Row{0, 0, 0};
     }
-    rows_.resize(kept + 1);
-    if (opaque) {
+    lines_.clear();
+    if (ready_.empty()) return;
+    if (color_.a == 255) {
         rects_.clear();
-        for (const Row& row : rows_) rects_.push_back({row.x0, row.y, row.x1 - row.x0, 1});
+        for (const Row& row : ready_) rects_.push_back({row.x0, row.y, row.x1 - row.x0, 1});
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color_.r, color_.g, color_.b, color_.a);
         SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
-    } else if (const int row = StripRow(color_); row >= 0) {
-        for (const Row& r : rows_) {
-            const SDL_Rect from{0, row, r.x1 - r.x0, 1}, to{r.x0, r.y, r.x1 - r.x0, 1};
+    } else if (const int strip = StripRow(color_); strip >= 0) {
+        for (const Row& row : ready_) {
+            const SDL_Rect from{0, strip, row.x1 - row.x0, 1}, to{row.x0, row.y, row.x1 - row.x0, 1};
             SDL_RenderCopy(renderer_, strip_, &from, &to);
         }
     }
-    rows_.clear();
+    ready_.clear();
 }
 
 int RowFill::StripRow(Rgba color) {

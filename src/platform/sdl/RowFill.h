@@ -49,10 +49,15 @@ private:
 
     // The strip row holding a translucent colour, filled on first use.
     int StripRow(Rgba color);
+    // Takes a row into the one gathered on its line, or sets that one aside to be drawn.
+    void Gather(const Row& row);
 
     SDL_Renderer* renderer_;
     int width_ = 0, height_ = 0;
-    std::vector<Row> rows_;
+    std::vector<Row> triangle_;  // the rows of the triangle being added
+    std::vector<Row> open_;      // by line: the row gathered there so far (empty: x0 == x1)
+    std::vector<int> lines_;     // the lines with a row gathered
+    std::vector<Row> ready_;     // rows set aside, to be drawn
     std::vector<SDL_Rect> rects_;
     std::vector<std::uint32_t> stripPixels_;
     Rgba color_{};
