@@ -100,6 +100,7 @@ void DrawList::Flush() {
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     vertices_.clear();
     items_.clear();
+    backdrop_.clear();
 }
 
 void DrawList::Send(SDL_Texture* texture, bool translucent) {
@@ -111,6 +112,11 @@ void DrawList::Send(SDL_Texture* texture, bool translucent) {
 }
 
 void DrawList::DrawTriangles() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const auto& [rect, color] : backdrop_) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &rect);
+    }
     sorted_.clear();
     SDL_Texture* batchTexture = nullptr;
     bool batchTranslucent = false;
@@ -130,6 +136,7 @@ void DrawList::DrawRows() {
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer_, &viewport);
     rows_.Begin(viewport.w, viewport.h);
+    for (const auto& [rect, color] : backdrop_) rows_.AddRect(rect, color);
     sorted_.clear();
     // The pictures stay those of the renderer's own triangles: items go in the same runs as
     // there, and within a run a triangle waits to see whether the next one makes a rectangle

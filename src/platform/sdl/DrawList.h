@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace sp {
@@ -36,6 +37,9 @@ public:
     // width it shows, from the left (a bar filled that far).
     void Image(Point topLeft, Point bottomRight, Rgba tint, float right = 1);
 
+    // An opaque rectangle behind every item (a band of the sky).
+    void Backdrop(const SDL_Rect& rect, Rgba color) { backdrop_.push_back({rect, color}); }
+
     // Draws everything (sorted by layer, then farthest first) and empties the list.
     void Flush();
     std::size_t TriangleCount() const { return vertices_.size() / 3; }
@@ -60,6 +64,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<Item> items_;
     std::vector<SDL_Vertex> sorted_;
+    std::vector<std::pair<SDL_Rect, Rgba>> backdrop_;
 };
 
 }  // namespace sp

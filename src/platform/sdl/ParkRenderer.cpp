@@ -560,16 +560,12 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     const SkyLook& sky = look_->Sky();
     const int bands = sky.bands;
     const Rgba top = MaterialLook::Shade(ground_, sky.top), bottom = MaterialLook::Shade(ground_, sky.bottom);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     for (int i = 0; i < bands; ++i) {
         const int y0 = viewport.height * i / bands, y1 = viewport.height * (i + 1) / bands;
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
-        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
-        SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255);
-        const SDL_Rect band{0, y0, viewport.width, y1 - y0};
-        SDL_RenderFillRect(renderer_, &band);
+        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * t)); };
+        list_.Backdrop({0, y0, viewport.width, y1 - y0}, {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255});
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     lastTriangles_ = list_.TriangleCount();
     list_.Flush();
 }

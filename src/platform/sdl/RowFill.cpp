@@ -36,6 +36,7 @@ RowFill::RowFill(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 RowFill::~RowFill() {
     if (strip_) SDL_DestroyTexture(strip_);
+    if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
 bool RowFill::Suits(SDL_Renderer* renderer) {
@@ -95,17 +96,93 @@ void RowFill::Rows(const SDL_FPoint& fa, const SDL_FPoint& fb, const SDL_FPoint&
 void RowFill::Begin(int width, int height) {
     width_ = width;
     height_ = height;
-    open_.assign(static_cast<std::size_t>(std::max(height, 0)), Row{0, 0, 0});
+    const auto lines = static_cast<std::size_t>(std::max(height, 0));
+    open_.assign(lines, Row{0, 0, 0});
     lines_.clear();
     ready_.clear();
+    under_ = true;
+    underRows_.resize(lines * UNDER_ROWS);
+    underCounts_.assign(lines, 0);
 }
 
 void RowFill::Add(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, Rgba color) {
-    if (!(color == color_)) Finish();
-    color_ = color;
     triangle_.clear();
     Rows(a, b, c, width_, height_, triangle_);
-    for (const Row& row : triangle_) Gather(row);
+    std::size_t i = 0;
+    if (under_ && color.a == 255)
+        while (i < triangle_.size() && Cover(triangle_[i], color)) ++i;
+    if (i == triangle_.size()) return;
+    DrawUnder();
+    if (!(color == color_)) DrawGathered();
+    color_ = color;
+    for (; i < triangle_.size(); ++i) Gather(triangle_[i]);
+}
+
+void RowFill::AddRect(const SDL_Rect& rect, Rgba color) {
+    const int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + rect.w, width_);
+    const int y0 = std::max(rect.y, 0), y1 = std::min(rect.y + rect.h, height_);
+    if (x1 <= x0) return;
+    int y = y0;
+    if (under_ && color.a == 255)
+        while (y < y1 && Cover({y, x0, x1}, color)) ++y;
+    if (y == y1) return;
+    DrawUnder();
+    if (!(color == color_)) DrawGathered();
+    color_ = color;
+    for (; y < y1; ++y) Gather({y, x0, x1});
+}
+
+bool RowFill::Cover(const Row& row, Rgba color) {
+    Colored* line = &underRows_[static_cast<std::size_t>(row.y) * UNDER_ROWS];
+    int& count = underCounts_[static_cast<std::size_t>(row.y)];
+    // Room for the row and a piece cut off a row around it, or the line stays as it is.
+    if (count + 2 > UNDER_ROWS) return false;
+    // Cut what the row covers out of the rows there (a row around it leaves a piece each side).
+    for (int i = 0; i < count;) {
+        Colored& r = line[i];
+        if (r.x1 <= row.x0 || row.x1 <= r.x0) {
+            ++i;
+        } else if (r.x0 < row.x0 && row.x1 < r.x1) {
+            line[count++] = {row.x1, r.x1, r.color};
+            r.x1 = row.x0;
+            ++i;
+        } else if (r.x0 < row.x0) {
+            r.x1 = row.x0;
+            ++i;
+        } else if (row.x1 < r.x1) {
+            r.x0 = row.x1;
+            ++i;
+        } else {
+            r = line[--count];
+        }
+    }
+    line[count++] = {row.x0, row.x1, color};
+    return true;
+}
+
+void RowFill::DrawUnder() {
+    if (!under_) return;
+    under_ = false;
+    if (CopyUnder()) return;
+    // The rows of a line do not overlap, so they may go by colour.
+    underColors_.clear();
+    for (auto& rects : underRects_) rects.clear();
+    for (std::size_t y = 0; y < underCounts_.size(); ++y) {
+        const Colored* line = &underRows_[y * UNDER_ROWS];
+        for (int i = 0; i < underCounts_[y]; ++i) {
+            const auto found = std::find(underColors_.begin(), underColors_.end(), line[i].color);
+            const auto index = static_cast<std::size_t>(found - underColors_.begin());
+            if (found == underColors_.end()) underColors_.push_back(line[i].color);
+            if (underRects_.size() <= index) underRects_.resize(index + 1);
+            underRects_[index].push_back({line[i].x0, static_cast<int>(y), line[i].x1 - line[i].x0, 1});
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (std::size_t i = 0; i < underColors_.size(); ++i) {
+        const Rgba c = underColors_[i];
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRects(renderer_, underRects_[i].data(), static_cast<int>(underRects_[i].size()));
+    }
 }
 
 void RowFill::Gather(const Row& row) {
@@ -128,7 +205,45 @@ void RowFill::Gather(const Row& row) {
     open = row;
 }
 
+bool RowFill::CopyUnder() {
+    for (std::size_t y = 0; y < underCounts_.size(); ++y) {
+        int covered = 0;
+        const Colored* line = &underRows_[y * UNDER_ROWS];
+        for (int i = 0; i < underCounts_[y]; ++i) covered += line[i].x1 - line[i].x0;
+        if (covered != width_) return false;
+    }
+    if (!canvas_ || canvasWidth_ != width_ + 1 || canvasHeight_ != height_) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvasWidth_ = width_ + 1;
+        canvasHeight_ = height_;
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, canvasWidth_, canvasHeight_);
+        if (!canvas_) return false;
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(canvas_, nullptr, &pixels, &pitch) != 0) return false;
+    for (std::size_t y = 0; y < underCounts_.size(); ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * static_cast<std::size_t>(pitch)) + 1;
+        const Colored* line = &underRows_[y * UNDER_ROWS];
+        for (int i = 0; i < underCounts_[y]; ++i) {
+            const Rgba c = line[i].color;
+            const std::uint32_t value = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+            std::fill(out + line[i].x0, out + line[i].x1, value);
+        }
+    }
+    SDL_UnlockTexture(canvas_);
+    const SDL_Rect from{1, 0, width_, height_}, to{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, canvas_, &from, &to);
+    return true;
+}
+
 void RowFill::Finish() {
+    DrawUnder();
+    DrawGathered();
+}
+
+void RowFill::DrawGathered() {
     for (const int y : lines_) {
         Row& open = open_[static_cast<std::size_t>(y)];
         ready_.push_back(open);

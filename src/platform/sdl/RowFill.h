@@ -39,18 +39,35 @@ public:
 
     // Adds a triangle in a colour; triangles of one colour in a row are drawn together.
     void Add(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, Rgba color);
-    // Draws what was added.
+    // Adds an opaque rectangle, the pixels the renderer's own rectangle fill covers.
+    void AddRect(const SDL_Rect& rect, Rgba color);
+    // Draws what was added, before something else is drawn.
     void Finish();
     // Starts a picture of this size (the renderer's viewport).
     void Begin(int width, int height);
 
 private:
     static constexpr int STRIP_ROWS = 64;
+    // Opaque rows on one line of the bottom of the picture, at most.
+    static constexpr int UNDER_ROWS = 16;
+
+    struct Colored {
+        int x0, x1;
+        Rgba color;
+    };
 
     // The strip row holding a translucent colour, filled on first use.
     int StripRow(Rgba color);
     // Takes a row into the one gathered on its line, or sets that one aside to be drawn.
     void Gather(const Row& row);
+    // Draws the rows gathered in the current colour.
+    void DrawGathered();
+    // Puts an opaque row on the bottom of the picture over what is there; false when its line is full.
+    bool Cover(const Row& row, Rgba color);
+    // Draws the bottom of the picture: from here on rows are drawn as they come.
+    void DrawUnder();
+    // The bottom of the picture when it covers all of it: painted here and copied in one go.
+    bool CopyUnder();
 
     SDL_Renderer* renderer_;
     int width_ = 0, height_ = 0;
@@ -58,6 +75,19 @@ private:
     std::vector<Row> open_;      // by line: the row gathered there so far (empty: x0 == x1)
     std::vector<int> lines_;     // the lines with a row gathered
     std::vector<Row> ready_;     // rows set aside, to be drawn
+    // The picture starts with opaque rows only (the backdrop, the ground, the paths on it): they
+    // are kept by line and cut where a later one covers them, so each pixel there is filled once.
+    bool under_ = false;
+    std::vector<Colored> underRows_;  // UNDER_ROWS per line
+    std::vector<int> underCounts_;
+    std::vector<Rgba> underColors_;
+    std::vector<std::vector<SDL_Rect>> underRects_;  // by colour
+    // Where a bottom covering the whole picture is painted: one pixel wider than the picture, the
+    // copy starting at its second column, so the renderer copies with plain stores, which keep
+    // the picture in the cache for what is drawn over it (its fill and its aligned copy stream
+    // past the cache).
+    SDL_Texture* canvas_ = nullptr;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
     std::vector<SDL_Rect> rects_;
     std::vector<std::uint32_t> stripPixels_;
     Rgba color_{};

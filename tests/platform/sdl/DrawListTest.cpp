@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sp {
@@ -25,6 +26,8 @@ struct Shape {
 };
 
 using Picture = std::vector<std::uint32_t>;
+// Opaque rectangles behind the shapes, as the park's sky bands.
+using Backdrop = std::vector<std::pair<SDL_Rect, Rgba>>;
 
 // The draw list fills untextured triangles its own way on the software renderer; the pictures
 // must be exactly the renderer's own, shape by shape.
@@ -56,8 +59,13 @@ protected:
     }
 
     // Each shape as one call of the renderer's own, blended where it is see-through.
-    Picture DrawnByTheRenderer(const std::vector<Shape>& shapes, const SDL_Rect* viewport) {
+    Picture DrawnByTheRenderer(const Backdrop& backdrop, const std::vector<Shape>& shapes, const SDL_Rect* viewport) {
         Clear(viewport);
+        SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_NONE);
+        for (const auto& [rect, color] : backdrop) {
+            SDL_SetRenderDrawColor(Renderer(), color.r, color.g, color.b, color.a);
+            SDL_RenderFillRect(Renderer(), &rect);
+        }
         for (const Shape& shape : shapes) {
             std::vector<SDL_Vertex> vertices;
             for (const DrawList::Point& p : shape.corners)
@@ -68,9 +76,10 @@ protected:
         return Read();
     }
 
-    Picture DrawnByTheList(const std::vector<Shape>& shapes, const SDL_Rect* viewport) {
+    Picture DrawnByTheList(const Backdrop& backdrop, const std::vector<Shape>& shapes, const SDL_Rect* viewport) {
         Clear(viewport);
         DrawList list(Renderer());
+        for (const auto& [rect, color] : backdrop) list.Backdrop(rect, color);
         for (const Shape& shape : shapes) {
             list.Begin(0, 0);
             for (std::size_t i = 0; i + 2 < shape.corners.size(); i += 3)
@@ -83,8 +92,10 @@ protected:
     std::unique_ptr<Offscreen> offscreen;
 };
 
-// Shapes take turns being opaque and see-through, so each goes to the renderer on its own.
+// Shapes take turns being opaque and see-through (so each goes to the renderer on its own), but
+// for a first few opaque ones.
 Rgba ColorOf(std::mt19937& random, std::size_t index) {
+    if (index < 40) index = 0;
     std::uniform_int_distribution<int> channel(0, 255), alpha(20, 230);
     return {static_cast<std::uint8_t>(channel(random)), static_cast<std::uint8_t>(channel(random)),
             static_cast<std::uint8_t>(channel(random)), static_cast<std::uint8_t>(index % 2 ? alpha(random) : 255)};
@@ -143,23 +154,29 @@ std::vector<Shape> Discs(std::mt19937& random) {
 
 TEST_F(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
     const SDL_Rect inset{7, 5, 130, 100};
+    // Bands over the whole picture, and over a part of it with a gap.
+    const Backdrop sky{{{0, 0, WIDTH, 50}, {40, 90, 200, 255}}, {{0, 50, WIDTH, HEIGHT - 50}, {60, 120, 220, 255}}};
+    const Backdrop patches{{{10, 10, 60, 40}, {40, 90, 200, 255}}, {{-5, 70, 100, 200}, {60, 120, 220, 255}}};
     const struct {
         const char* name;
+        Backdrop backdrop;
         std::function<std::vector<Shape>(std::mt19937&)> shapes;
         const SDL_Rect* viewport;
     } cases[] = {
-        {"triangles", Triangles, nullptr},
-        {"triangles in an inset viewport", Triangles, &inset},
-        {"upright rectangles", UprightRectangles, nullptr},
-        {"overlapping discs", Discs, nullptr},
-        {"overlapping discs in an inset viewport", Discs, &inset},
+        {"triangles", {}, Triangles, nullptr},
+        {"triangles in an inset viewport", {}, Triangles, &inset},
+        {"triangles over a sky", sky, Triangles, nullptr},
+        {"triangles over a sky in an inset viewport", sky, Triangles, &inset},
+        {"upright rectangles over patches", patches, UprightRectangles, nullptr},
+        {"overlapping discs over a sky", sky, Discs, nullptr},
+        {"overlapping discs in an inset viewport", {}, Discs, &inset},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::mt19937 random(17);
         const std::vector<Shape> shapes = c.shapes(random);
-        const Picture expected = DrawnByTheRenderer(shapes, c.viewport);
-        const Picture drawn = DrawnByTheList(shapes, c.viewport);
+        const Picture expected = DrawnByTheRenderer(c.backdrop, shapes, c.viewport);
+        const Picture drawn = DrawnByTheList(c.backdrop, shapes, c.viewport);
         ASSERT_EQ(drawn.size(), expected.size());
         std::size_t differing = 0, first = drawn.size();
         for (std::size_t i = 0; i < drawn.size(); ++i) {
