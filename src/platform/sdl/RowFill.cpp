@@ -26,6 +26,14 @@ bool TopLeft(const Fixed& a, const Fixed& b, bool clockwise) {
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
+// The renderer fills rows of 16 pixels or more with stores that go past the cache, and whatever
+// is drawn over them then waits on memory; rows cut in pieces of 15 are filled through the cache.
+constexpr int FILL_PIECE = 15;
+
+void AddPieces(std::vector<SDL_Rect>& rects, int y, int x0, int x1) {
+    for (int x = x0; x < x1; x += FILL_PIECE) rects.push_back({x, y, std::min(FILL_PIECE, x1 - x), 1});
+}
+
 std::uint32_t Argb(Rgba c) {
     return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
 }
@@ -174,7 +182,7 @@ void RowFill::DrawUnder() {
             const auto index = static_cast<std::size_t>(found - underColors_.begin());
             if (found == underColors_.end()) underColors_.push_back(line[i].color);
             if (underRects_.size() <= index) underRects_.resize(index + 1);
-            underRects_[index].push_back({line[i].x0, static_cast<int>(y), line[i].x1 - line[i].x0, 1});
+            AddPieces(underRects_[index], static_cast<int>(y), line[i].x0, line[i].x1);
         }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -253,7 +261,7 @@ void RowFill::DrawGathered() {
     if (ready_.empty()) return;
     if (color_.a == 255) {
         rects_.clear();
-        for (const Row& row : ready_) rects_.push_back({row.x0, row.y, row.x1 - row.x0, 1});
+        for (const Row& row : ready_) AddPieces(rects_, row.y, row.x0, row.x1);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color_.r, color_.g, color_.b, color_.a);
         SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
