@@ -227,9 +227,27 @@ bool RowFill::CopyUnder() {
         canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, canvasWidth_, canvasHeight_);
         if (!canvas_) return false;
         SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        paintedCounts_.clear();
     }
+    if (!Painted() && !Paint()) return false;
+    const SDL_Rect from{1, 0, width_, height_}, to{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, canvas_, &from, &to);
+    return true;
+}
+
+bool RowFill::Painted() const {
+    if (paintedCounts_ != underCounts_) return false;
+    for (std::size_t y = 0; y < underCounts_.size(); ++y) {
+        const auto line = static_cast<std::ptrdiff_t>(y * UNDER_ROWS);
+        if (!std::equal(underRows_.begin() + line, underRows_.begin() + line + underCounts_[y], paintedRows_.begin() + line)) return false;
+    }
+    return true;
+}
+
+bool RowFill::Paint() {
     void* pixels = nullptr;
     int pitch = 0;
+    paintedCounts_.clear();
     if (SDL_LockTexture(canvas_, nullptr, &pixels, &pitch) != 0) return false;
     for (std::size_t y = 0; y < underCounts_.size(); ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * static_cast<std::size_t>(pitch)) + 1;
@@ -241,8 +259,8 @@ bool RowFill::CopyUnder() {
         }
     }
     SDL_UnlockTexture(canvas_);
-    const SDL_Rect from{1, 0, width_, height_}, to{0, 0, width_, height_};
-    SDL_RenderCopy(renderer_, canvas_, &from, &to);
+    paintedRows_ = underRows_;
+    paintedCounts_ = underCounts_;
     return true;
 }
 

@@ -54,6 +54,7 @@ private:
     struct Colored {
         int x0, x1;
         Rgba color;
+        bool operator==(const Colored&) const = default;
     };
 
     // The strip row holding a translucent colour, filled on first use.
@@ -68,6 +69,8 @@ private:
     void DrawUnder();
     // The bottom of the picture when it covers all of it: painted here and copied in one go.
     bool CopyUnder();
+    bool Painted() const;
+    bool Paint();
 
     SDL_Renderer* renderer_;
     int width_ = 0, height_ = 0;
@@ -88,6 +91,9 @@ private:
     // past the cache).
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
+    // What the canvas holds: a park whose ground did not change is not painted again.
+    std::vector<Colored> paintedRows_;
+    std::vector<int> paintedCounts_;
     std::vector<SDL_Rect> rects_;
     std::vector<std::uint32_t> stripPixels_;
     Rgba color_{};

@@ -76,9 +76,10 @@ protected:
         return Read();
     }
 
-    Picture DrawnByTheList(const Backdrop& backdrop, const std::vector<Shape>& shapes, const SDL_Rect* viewport) {
+    // One list for every picture, as the park keeps one: what it keeps from the last picture
+    // must not show in the next.
+    Picture DrawnByTheList(DrawList& list, const Backdrop& backdrop, const std::vector<Shape>& shapes, const SDL_Rect* viewport) {
         Clear(viewport);
-        DrawList list(Renderer());
         for (const auto& [rect, color] : backdrop) list.Backdrop(rect, color);
         for (const Shape& shape : shapes) {
             list.Begin(0, 0);
@@ -166,17 +167,19 @@ TEST_F(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
         {"triangles", {}, Triangles, nullptr},
         {"triangles in an inset viewport", {}, Triangles, &inset},
         {"triangles over a sky", sky, Triangles, nullptr},
+        {"the same again", sky, Triangles, nullptr},
+        {"overlapping discs over the sky", sky, Discs, nullptr},
         {"triangles over a sky in an inset viewport", sky, Triangles, &inset},
         {"upright rectangles over patches", patches, UprightRectangles, nullptr},
-        {"overlapping discs over a sky", sky, Discs, nullptr},
         {"overlapping discs in an inset viewport", {}, Discs, &inset},
     };
+    DrawList list(Renderer());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::mt19937 random(17);
         const std::vector<Shape> shapes = c.shapes(random);
         const Picture expected = DrawnByTheRenderer(c.backdrop, shapes, c.viewport);
-        const Picture drawn = DrawnByTheList(c.backdrop, shapes, c.viewport);
+        const Picture drawn = DrawnByTheList(list, c.backdrop, shapes, c.viewport);
         ASSERT_EQ(drawn.size(), expected.size());
         std::size_t differing = 0, first = drawn.size();
         for (std::size_t i = 0; i < drawn.size(); ++i) {
