@@ -44,6 +44,7 @@ RowFill::RowFill(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 RowFill::~RowFill() {
     if (strip_) SDL_DestroyTexture(strip_);
+    if (mask_) SDL_DestroyTexture(mask_);
     if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
@@ -283,13 +284,57 @@ void RowFill::DrawGathered() {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color_.r, color_.g, color_.b, color_.a);
         SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
-    } else if (const int strip = StripRow(color_); strip >= 0) {
+    } else if (!CopyMasked()) {
+        const int strip = StripRow(color_);
         for (const Row& row : ready_) {
+            if (strip < 0) break;
             const SDL_Rect from{0, strip, row.x1 - row.x0, 1}, to{row.x0, row.y, row.x1 - row.x0, 1};
             SDL_RenderCopy(renderer_, strip_, &from, &to);
         }
     }
     ready_.clear();
+}
+
+bool RowFill::CopyMasked() {
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    long covered = 0;
+    for (const Row& row : ready_) {
+        x0 = std::min(x0, row.x0), x1 = std::max(x1, row.x1), y0 = std::min(y0, row.y), y1 = std::max(y1, row.y + 1);
+        covered += row.x1 - row.x0;
+    }
+    // Worth it unless the rows are few and far apart: a copy of its own costs each row about as
+    // much as blending a few hundred pixels.
+    const long area = static_cast<long>(x1 - x0) * (y1 - y0);
+    if (area > covered + 600 * static_cast<long>(ready_.size())) return false;
+    if (!mask_ || maskWidth_ != width_ || maskHeight_ != height_) {
+        if (mask_) SDL_DestroyTexture(mask_);
+        maskWidth_ = width_;
+        maskHeight_ = height_;
+        mask_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (!mask_) return false;
+        SDL_SetTextureBlendMode(mask_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(mask_, &box, &pixels, &pitch) != 0) return false;
+    // Pixels of the box from its top left corner.
+    auto line = [&](int y) { return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y - y0) * pitch); };
+    for (int y = y0; y < y1; ++y) std::fill(line(y), line(y) + (x1 - x0), 0u);
+    const std::uint32_t value = Argb(color_);
+    bool overlap = false;
+    for (const Row& row : ready_) {
+        std::uint32_t* out = line(row.y) - x0;
+        for (int x = row.x0; x < row.x1; ++x) {
+            overlap |= out[x] != 0;
+            out[x] = value;
+        }
+    }
+    SDL_UnlockTexture(mask_);
+    // Rows that cover one another blend twice there, which one copy cannot do.
+    if (overlap) return false;
+    SDL_RenderCopy(renderer_, mask_, &box, &box);
+    return true;
 }
 
 int RowFill::StripRow(Rgba color) {

@@ -70,6 +70,9 @@ private:
     // The bottom of the picture when it covers all of it: painted here and copied in one go.
     bool CopyUnder();
     bool Painted() const;
+    // Translucent rows that do not overlap, through a picture of their own: the pixels between
+    // them are left clear, so one copy blends them all as the renderer blends its triangles.
+    bool CopyMasked();
     bool Paint();
 
     SDL_Renderer* renderer_;
@@ -91,6 +94,8 @@ private:
     // past the cache).
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
+    SDL_Texture* mask_ = nullptr;
+    int maskWidth_ = 0, maskHeight_ = 0;
     // What the canvas holds: a park whose ground did not change is not painted again.
     std::vector<Colored> paintedRows_;
     std::vector<int> paintedCounts_;

@@ -133,14 +133,14 @@ std::vector<Shape> UprightRectangles(std::mt19937& random) {
     return shapes;
 }
 
-std::vector<Shape> Discs(std::mt19937& random) {
+std::vector<Shape> SomeDiscs(std::mt19937& random, bool shadows) {
     // Fans about a centre, overlapping one another, like the park's shadows and heads.
     std::uniform_real_distribution<float> anywhere(-10, 170), radius(1, 30);
     std::vector<Shape> shapes;
     for (std::size_t i = 0; i < 150; ++i) {
         const DrawList::Point c{anywhere(random), anywhere(random)};
         const float rx = radius(random), ry = radius(random);
-        Shape s{{}, ColorOf(random, i)};
+        Shape s{{}, shadows ? Rgba{0, 0, 0, 40} : ColorOf(random, i)};
         DrawList::Point last{c.x + rx, c.y};
         for (int k = 1; k <= 14; ++k) {
             const float angle = 6.2831853f * static_cast<float>(k) / 14;
@@ -152,6 +152,11 @@ std::vector<Shape> Discs(std::mt19937& random) {
     }
     return shapes;
 }
+
+std::vector<Shape> Discs(std::mt19937& random) { return SomeDiscs(random, false); }
+// All see-through in one colour, so they go to the renderer together: each must still blend
+// where it overlaps another.
+std::vector<Shape> Shadows(std::mt19937& random) { return SomeDiscs(random, true); }
 
 TEST_F(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
     const SDL_Rect inset{7, 5, 130, 100};
@@ -169,6 +174,7 @@ TEST_F(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
         {"triangles over a sky", sky, Triangles, nullptr},
         {"the same again", sky, Triangles, nullptr},
         {"overlapping discs over the sky", sky, Discs, nullptr},
+        {"overlapping shadows of one colour", sky, Shadows, nullptr},
         {"triangles over a sky in an inset viewport", sky, Triangles, &inset},
         {"upright rectangles over patches", patches, UprightRectangles, nullptr},
         {"overlapping discs in an inset viewport", {}, Discs, &inset},
