@@ -212,6 +212,7 @@ void RowFill::Gather(const Row& row) {
     }
     ready_.push_back(open);
     open = row;
+    shared_ = true;
 }
 
 bool RowFill::CopyUnder() {
@@ -293,6 +294,7 @@ void RowFill::DrawGathered() {
         }
     }
     ready_.clear();
+    shared_ = false;
 }
 
 bool RowFill::CopyMasked() {
@@ -325,10 +327,8 @@ bool RowFill::CopyMasked() {
     bool overlap = false;
     for (const Row& row : ready_) {
         std::uint32_t* out = line(row.y) - x0;
-        for (int x = row.x0; x < row.x1; ++x) {
-            overlap |= out[x] != 0;
-            out[x] = value;
-        }
+        if (shared_) overlap = overlap || std::any_of(out + row.x0, out + row.x1, [](std::uint32_t p) { return p != 0; });
+        std::fill(out + row.x0, out + row.x1, value);
     }
     SDL_UnlockTexture(mask_);
     // Rows that cover one another blend twice there, which one copy cannot do.

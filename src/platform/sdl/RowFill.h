@@ -81,6 +81,7 @@ private:
     std::vector<Row> open_;      // by line: the row gathered there so far (empty: x0 == x1)
     std::vector<int> lines_;     // the lines with a row gathered
     std::vector<Row> ready_;     // rows set aside, to be drawn
+    bool shared_ = false;        // whether a line has more than one of them
     // The picture starts with opaque rows only (the backdrop, the ground, the paths on it): they
     // are kept by line and cut where a later one covers them, so each pixel there is filled once.
     bool under_ = false;
