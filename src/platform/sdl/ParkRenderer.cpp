@@ -498,6 +498,13 @@ void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
 
 void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
+    // A few thousand nodes and their components lie all over memory: asking for all of a node's
+    // at once lets their reads overlap instead of each waiting for the one before.
+    for (const auto& component : node->Components()) __builtin_prefetch(component.get());
+    for (const auto& child : node->Children()) {
+        const char* at = reinterpret_cast<const char*>(child.get());
+        for (std::size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(at + line);
+    }
     // Interface canvases are the interface renderer's: their texts have no place in the world.
     if (node->GetComponent<Canvas>()) return;
     // The same sums as the node's own Position, Rotation and LossyScale, done once per node.
