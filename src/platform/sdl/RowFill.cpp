@@ -254,11 +254,8 @@ bool RowFill::Paint() {
     for (std::size_t y = 0; y < underCounts_.size(); ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * static_cast<std::size_t>(pitch)) + 1;
         const Colored* line = &underRows_[y * UNDER_ROWS];
-        for (int i = 0; i < underCounts_[y]; ++i) {
-            const Rgba c = line[i].color;
-            const std::uint32_t value = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
-            std::fill(out + line[i].x0, out + line[i].x1, value);
-        }
+        // The canvas has the picture's format, whose top byte is unused.
+        for (int i = 0; i < underCounts_[y]; ++i) std::fill(out + line[i].x0, out + line[i].x1, Argb(line[i].color) & 0xFFFFFF);
     }
     SDL_UnlockTexture(canvas_);
     paintedRows_ = underRows_;
@@ -326,9 +323,10 @@ bool RowFill::CopyMasked() {
     const std::uint32_t value = Argb(color_);
     bool overlap = false;
     for (const Row& row : ready_) {
-        std::uint32_t* out = line(row.y) - x0;
-        if (shared_) overlap = overlap || std::any_of(out + row.x0, out + row.x1, [](std::uint32_t p) { return p != 0; });
-        std::fill(out + row.x0, out + row.x1, value);
+        std::uint32_t* from = line(row.y) + (row.x0 - x0);
+        std::uint32_t* to = from + (row.x1 - row.x0);
+        if (shared_) overlap = overlap || std::any_of(from, to, [](std::uint32_t p) { return p != 0; });
+        std::fill(from, to, value);
     }
     SDL_UnlockTexture(mask_);
     // Rows that cover one another blend twice there, which one copy cannot do.

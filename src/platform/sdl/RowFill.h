@@ -15,8 +15,9 @@ namespace sp {
 // surface of its own), so long thin shapes and many small ones cost far more than the pixels they
 // cover. The rows here are the very pixels it would fill itself: corners cut to whole pixels,
 // pixel centres tested against the edges with its top-left rule. Opaque rows go out as rectangle
-// fills; translucent ones as copies from a strip of their colour, which blends exactly as the
-// renderer blends its own triangles.
+// fills (the first ones, at the bottom of the picture, painted here and copied in one go);
+// translucent ones as copies of pictures in their colour, which the renderer blends exactly as it
+// blends its own triangles.
 class RowFill {
 public:
     struct Row {
@@ -69,11 +70,12 @@ private:
     void DrawUnder();
     // The bottom of the picture when it covers all of it: painted here and copied in one go.
     bool CopyUnder();
+    // Whether the canvas holds the bottom as it is now.
     bool Painted() const;
+    bool Paint();
     // Translucent rows that do not overlap, through a picture of their own: the pixels between
     // them are left clear, so one copy blends them all as the renderer blends its triangles.
     bool CopyMasked();
-    bool Paint();
 
     SDL_Renderer* renderer_;
     int width_ = 0, height_ = 0;
@@ -95,14 +97,15 @@ private:
     // past the cache).
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
-    SDL_Texture* mask_ = nullptr;
-    int maskWidth_ = 0, maskHeight_ = 0;
     // What the canvas holds: a park whose ground did not change is not painted again.
     std::vector<Colored> paintedRows_;
     std::vector<int> paintedCounts_;
+    SDL_Texture* mask_ = nullptr;
+    int maskWidth_ = 0, maskHeight_ = 0;
     std::vector<SDL_Rect> rects_;
+    Rgba color_{};  // of the rows gathered
+    // One line per translucent colour, for rows that cannot share a mask.
     std::vector<std::uint32_t> stripPixels_;
-    Rgba color_{};
     SDL_Texture* strip_ = nullptr;
     int stripWidth_ = 0;
     std::array<Rgba, STRIP_ROWS> stripColors_{};
