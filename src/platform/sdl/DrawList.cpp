@@ -62,7 +62,7 @@ void DrawList::Image(Point tl, Point br, Rgba tint, float right) {
 namespace {
 
 // Whether two triangles make an upright rectangle of one colour: the software renderer draws such
-// a pair as a rectangle, not as triangles, and so must it be drawn here.
+// a pair as a rectangle, not as triangles, so the pair goes to it as it is.
 bool FormsRectangle(const SDL_Vertex* a, const SDL_Vertex* b) {
     const SDL_Color c = a[0].color;
     float xs[2], ys[2];
