@@ -58,7 +58,7 @@ Vec3 ParkRenderer::Xform::Apply(const Vec3& l) const {
 }
 
 ParkRenderer::ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look)
-    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)), ground_(look_->Sky().ground) {}
+    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)), list_(renderer), ground_(look_->Sky().ground) {}
 
 ParkRenderer::Projected ParkRenderer::Project(const Vec3& world) const {
     // The camera's own projection, with its transform taken once per picture.
@@ -498,6 +498,13 @@ void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
 
 void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
+    // A few thousand nodes and their components lie all over memory: asking for all of a node's
+    // at once lets their reads overlap instead of each waiting for the one before.
+    for (const auto& component : node->Components()) __builtin_prefetch(component.get());
+    for (const auto& child : node->Children()) {
+        const char* at = reinterpret_cast<const char*>(child.get());
+        for (std::size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(at + line);
+    }
     // Interface canvases are the interface renderer's: their texts have no place in the world.
     if (node->GetComponent<Canvas>()) return;
     // The same sums as the node's own Position, Rotation and LossyScale, done once per node.
@@ -560,18 +567,14 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     const SkyLook& sky = look_->Sky();
     const int bands = sky.bands;
     const Rgba top = MaterialLook::Shade(ground_, sky.top), bottom = MaterialLook::Shade(ground_, sky.bottom);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     for (int i = 0; i < bands; ++i) {
         const int y0 = viewport.height * i / bands, y1 = viewport.height * (i + 1) / bands;
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
-        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
-        SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255);
-        const SDL_Rect band{0, y0, viewport.width, y1 - y0};
-        SDL_RenderFillRect(renderer_, &band);
+        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * t)); };
+        list_.Backdrop({0, y0, viewport.width, y1 - y0}, {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255});
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     lastTriangles_ = list_.TriangleCount();
-    list_.Flush(renderer_);
+    list_.Flush();
 }
 
 }  // namespace sp
