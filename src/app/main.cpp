@@ -1,13 +1,12 @@
 #include "app/AnalyticsSetup.h"
 #include "app/CommandLine.h"
-#if SP_HAVE_SDL
-#include "app/DesktopRun.h"
-#endif
+#include "app/FrontEndLoader.h"
 #include "app/HeadlessRun.h"
 #include "app/ResourceSetup.h"
 #include "app/SaveCommand.h"
 #include "app/TemplateCommand.h"
 #include "app/simulate/SimulateCommand.h"
+#include "platform/assets/ResourceLocator.h"
 #include "platform/store/SavePaths.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Device.h"
@@ -58,8 +57,15 @@ int main(int argc, char** argv) {
     const AnalyticsSetup analytics(options);
     if (options.headless) return RunHeadless(options, std::cout, std::cerr);
 #if SP_HAVE_SDL
-    if (options.screenshot) return RunScreenshot(options, std::cout, std::cerr);
-    return RunDesktop(options, std::cerr);
+    std::string error;
+    const DesktopFrontEnd* desktop =
+        FrontEndLoader::Load(FrontEndLoader::Candidates(ResourceLocator::CurrentExecutable()), error);
+    if (!desktop) {
+        std::cerr << "splashpark: " << error << "\n";
+        return 1;
+    }
+    if (options.screenshot) return desktop->runScreenshot(options, std::cout, std::cerr);
+    return desktop->runDesktop(options, std::cerr);
 #else
     std::cerr << "splashpark: this build has no desktop window; run with --headless\n";
     return 2;

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -449,5 +450,58 @@ TEST_F(ProgramTest, TheMapsSwitchButtonMakesItsWorldCurrent) {
     EXPECT_EQ(report["worlds"][3]["state"], "InUse");
     EXPECT_EQ(report["worlds"][0]["state"], "Unlock");
 }
+
+#if SP_HAVE_SDL
+// The dynamic loader lists every library it opens (LD_DEBUG=files): runs without a window never
+// open the SDL stack, which comes only with the desktop module a picture or a window needs.
+TEST_F(ProgramTest, OnlyAPictureOrAWindowLoadsTheSdlLibraries) {
+    struct Case {
+        std::string arguments;
+        bool loadsSdl;
+    };
+    const std::vector<Case> cases{
+        {"--help", false},
+        {"--version", false},
+        {"--headless --seconds 1 --save '" + SavePath() + "'", false},
+        {"--headless --preset maxed --seconds 1", false},
+        {"save list --save '" + SavePath() + "'", false},
+        {"--screenshot '" + (dir / "park.png").string() + "' --seconds 0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const sp::ProgramOutcome run =
+            Finish(Start(c.arguments, "LD_DEBUG=files SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("file=libstdc++"), std::string::npos) << "no loader trace: " << run.err;
+        EXPECT_EQ(run.err.find("libSDL2") != std::string::npos, c.loadsSdl);
+        EXPECT_EQ(run.err.find("splashpark-desktop.so") != std::string::npos, c.loadsSdl);
+    }
+}
+
+// A program without its desktop module still runs headless, and a window or a picture asked of it
+// ends at once with the file it lacks named.
+TEST_F(ProgramTest, WithoutTheDesktopModuleAWindowIsRefusedNamingTheFile) {
+    const auto alone = dir / "alone" / "splashpark";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(SP_SPLASHPARK_EXE, alone);
+    auto run = [&](const std::string& arguments) {
+        const std::string command = "XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_CONFIG_HOME='" +
+                                    (dir / "config").string() + "' '" + alone.string() + "' " + arguments +
+                                    " >/dev/null 2>'" + (dir / "alone.err").string() + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        return std::make_pair(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, sp::ReadWholeFile(dir / "alone.err"));
+    };
+    EXPECT_EQ(run("--headless --seconds 1 --save '" + SavePath() + "'").first, 0);
+    for (const std::string& arguments : {std::string(""), "--screenshot '" + (dir / "x.png").string() + "'"}) {
+        SCOPED_TRACE(arguments);
+        const auto [status, err] = run(arguments);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find("the desktop front end splashpark-desktop.so is missing (looked for " +
+                           (alone.parent_path() / "splashpark-desktop.so").string()),
+                  std::string::npos)
+            << err;
+    }
+}
+#endif
 
 }  // namespace
