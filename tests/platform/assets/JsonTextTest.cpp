@@ -19,6 +19,9 @@ TEST(JsonTextTest, EveryFailureIsAnErrorTextNeverAnException) {
         {Nested(kMaxJsonDepth), ""},
         {Nested(kMaxJsonDepth + 1), "nested deeper than 256 levels"},
         {Nested(14000), "nested deeper than 256 levels"},
+        // A level too deep is found where the parser reaches it, before a later syntax error.
+        {"[" + Nested(kMaxJsonDepth) + ",", "nested deeper than 256 levels"},
+        {"[" + Nested(kMaxJsonDepth - 1) + ",", "parse error"},
         {R"({"speed": 1e400})", "number overflow"},
         {R"({"speed": )", "parse error"},
     };
