@@ -453,11 +453,12 @@ TEST_F(ProgramTest, TheMapsSwitchButtonMakesItsWorldCurrent) {
 
 #if SP_HAVE_SDL
 // The dynamic loader lists every library it opens (LD_DEBUG=files): runs without a window never
-// open the SDL stack, which comes only with the desktop module a picture or a window needs.
-TEST_F(ProgramTest, OnlyAPictureOrAWindowLoadsTheSdlLibraries) {
+// open the SDL stack nor the notification library, which come only with the desktop module a
+// picture or a window needs.
+TEST_F(ProgramTest, OnlyAPictureOrAWindowLoadsTheDesktopLibraries) {
     struct Case {
         std::string arguments;
-        bool loadsSdl;
+        bool loadsDesktop;
     };
     const std::vector<Case> cases{
         {"--help", false},
@@ -473,8 +474,8 @@ TEST_F(ProgramTest, OnlyAPictureOrAWindowLoadsTheSdlLibraries) {
             Finish(Start(c.arguments, "LD_DEBUG=files SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"));
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("file=libstdc++"), std::string::npos) << "no loader trace: " << run.err;
-        EXPECT_EQ(run.err.find("libSDL2") != std::string::npos, c.loadsSdl);
-        EXPECT_EQ(run.err.find("splashpark-desktop.so") != std::string::npos, c.loadsSdl);
+        for (const char* library : {"splashpark-desktop.so", "libSDL2", "libnotify"})
+            EXPECT_EQ(run.err.find(library) != std::string::npos, c.loadsDesktop) << library;
     }
 }
 
