@@ -14,10 +14,8 @@ add_dependencies(sp_app sp_build_commit)
 # The installed program finds its resources at ../share/splashpark/resources from its own folder.
 set(SP_DESKTOP_ID park.splash.SplashPark)
 install(TARGETS splashpark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The desktop module sits in lib/splashpark beside bin/, where the program looks for it.
-if(SP_BUILD_SDL)
-  install(TARGETS splashpark-desktop LIBRARY DESTINATION lib/splashpark)
-endif()
+# The modules sit in lib/splashpark beside bin/, where the program looks for them.
+install(TARGETS ${SP_MODULES} LIBRARY DESTINATION lib/splashpark)
 install(DIRECTORY resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/splashpark/resources)
 install(FILES desktop/${SP_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(desktop/${SP_DESKTOP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${SP_DESKTOP_ID}.metainfo.xml @ONLY)

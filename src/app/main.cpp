@@ -1,12 +1,12 @@
 #include "app/AnalyticsSetup.h"
 #include "app/CommandLine.h"
-#include "app/FrontEndLoader.h"
+#include "app/DesktopFrontEnd.h"
+#include "app/ModuleLoader.h"
 #include "app/HeadlessRun.h"
 #include "app/ResourceSetup.h"
 #include "app/SaveCommand.h"
 #include "app/TemplateCommand.h"
 #include "app/simulate/SimulateCommand.h"
-#include "platform/assets/ResourceLocator.h"
 #include "platform/store/SavePaths.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Device.h"
@@ -58,10 +58,11 @@ int main(int argc, char** argv) {
     if (options.headless) return RunHeadless(options, std::cout, std::cerr);
 #if SP_HAVE_SDL
     std::string error;
-    const DesktopFrontEnd* desktop =
-        FrontEndLoader::Load(FrontEndLoader::Candidates(ResourceLocator::CurrentExecutable()), error);
+    const auto* desktop = static_cast<const DesktopFrontEnd*>(
+        ModuleLoader::Open(ModuleLoader::Candidates(DesktopFrontEnd::MODULE_FILE), DesktopFrontEnd::ENTRY_SYMBOL,
+                           "the desktop front end", DesktopFrontEnd::Fits, error));
     if (!desktop) {
-        std::cerr << "splashpark: " << error << "\n";
+        std::cerr << "splashpark: " << error << "; run with --headless to play without a window\n";
         return 1;
     }
     if (options.screenshot) return desktop->runScreenshot(options, std::cout, std::cerr);

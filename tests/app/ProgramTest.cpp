@@ -454,7 +454,7 @@ TEST_F(ProgramTest, TheMapsSwitchButtonMakesItsWorldCurrent) {
 #if SP_HAVE_SDL
 // The dynamic loader lists every library it opens (LD_DEBUG=files): runs without a window never
 // open the SDL stack nor the notification library, which come only with the desktop module a
-// picture or a window needs.
+// picture or a window needs, and only a simulation opens cairo with the chart module.
 TEST_F(ProgramTest, OnlyAPictureOrAWindowLoadsTheDesktopLibraries) {
     struct Case {
         std::string arguments;
@@ -476,12 +476,16 @@ TEST_F(ProgramTest, OnlyAPictureOrAWindowLoadsTheDesktopLibraries) {
         EXPECT_NE(run.err.find("file=libstdc++"), std::string::npos) << "no loader trace: " << run.err;
         for (const char* library : {"splashpark-desktop.so", "libSDL2", "libnotify"})
             EXPECT_EQ(run.err.find(library) != std::string::npos, c.loadsDesktop) << library;
+        // Only a simulation draws charts.
+        EXPECT_EQ(run.err.find("libcairo"), std::string::npos);
     }
 }
 
-// A program without its desktop module still runs headless, and a window or a picture asked of it
-// ends at once with the file it lacks named.
-TEST_F(ProgramTest, WithoutTheDesktopModuleAWindowIsRefusedNamingTheFile) {
+#endif
+
+// A program without its modules still runs headless; a window, a picture or a simulation's charts
+// asked of it end with the file it lacks named.
+TEST_F(ProgramTest, WithoutItsModulesTheProgramRunsHeadlessAndNamesTheMissingFile) {
     const auto alone = dir / "alone" / "splashpark";
     std::filesystem::create_directories(alone.parent_path());
     std::filesystem::copy_file(SP_SPLASHPARK_EXE, alone);
@@ -493,16 +497,25 @@ TEST_F(ProgramTest, WithoutTheDesktopModuleAWindowIsRefusedNamingTheFile) {
         return std::make_pair(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, sp::ReadWholeFile(dir / "alone.err"));
     };
     EXPECT_EQ(run("--headless --seconds 1 --save '" + SavePath() + "'").first, 0);
-    for (const std::string& arguments : {std::string(""), "--screenshot '" + (dir / "x.png").string() + "'"}) {
-        SCOPED_TRACE(arguments);
-        const auto [status, err] = run(arguments);
+    struct Case {
+        std::string arguments;
+        std::string missing;
+    };
+    std::vector<Case> cases{
+        {"simulate --strategy greedy --hours 0.01 --out '" + (dir / "sim").string() + "'", "the chart drawing splashpark-charts.so"}};
+#if SP_HAVE_SDL
+    cases.push_back({"", "the desktop front end splashpark-desktop.so"});
+    cases.push_back({"--screenshot '" + (dir / "x.png").string() + "'", "the desktop front end splashpark-desktop.so"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto [status, err] = run(c.arguments);
         EXPECT_EQ(status, 1);
-        EXPECT_NE(err.find("the desktop front end splashpark-desktop.so is missing (looked for " +
-                           (alone.parent_path() / "splashpark-desktop.so").string()),
+        const std::string file = c.missing.substr(c.missing.rfind(' ') + 1);
+        EXPECT_NE(err.find(c.missing + " is missing (looked for " + (alone.parent_path() / file).string()),
                   std::string::npos)
             << err;
     }
 }
-#endif
 
 }  // namespace

@@ -14,7 +14,7 @@ set(desktop_module)
 if(WITH_DESKTOP)
   set(desktop_module lib/splashpark/splashpark-desktop.so)
 endif()
-foreach(file bin/splashpark ${desktop_module} share/splashpark/resources/settings.json
+foreach(file bin/splashpark lib/splashpark/splashpark-charts.so ${desktop_module} share/splashpark/resources/settings.json
     share/applications/park.splash.SplashPark.desktop share/metainfo/park.splash.SplashPark.metainfo.xml
     share/icons/hicolor/16x16/apps/splashpark.png share/icons/hicolor/512x512/apps/splashpark.png)
   if(NOT EXISTS "${WORK_DIR}/prefix/${file}")

@@ -28,7 +28,7 @@ set(desktop_module)
 if(WITH_DESKTOP)
   set(desktop_module ./usr/lib/splashpark/splashpark-desktop.so)
 endif()
-foreach(file ./usr/bin/splashpark ${desktop_module} ./usr/share/splashpark/resources/settings.json
+foreach(file ./usr/bin/splashpark ./usr/lib/splashpark/splashpark-charts.so ${desktop_module} ./usr/share/splashpark/resources/settings.json
     ./usr/share/applications/park.splash.SplashPark.desktop)
   string(FIND "${contents}" "${file}" found)
   if(found EQUAL -1)
