@@ -70,12 +70,14 @@ Vec3 ReadVec3(const json& value, const Where& where) {
     return {v[0], v[1], v[2]};
 }
 
-ComponentEntry ReadComponent(const json& value, const Where& where) {
+// The document is read only once, so its fields are moved into the entry instead of copied.
+ComponentEntry ReadComponent(json& value, const Where& where) {
     if (!value.is_object()) Fail(where, "expected an object");
     const auto type = value.find("type");
     if (type == value.end() || !type->is_string() || type->get_ref<const std::string&>().empty())
         Fail(Where(where, "type"), "expected the name of a component type");
-    ComponentEntry entry{type->get<std::string>(), value};
+    std::string typeName = type->get<std::string>();
+    ComponentEntry entry{std::move(typeName), std::move(value)};
     entry.fields.erase("type");
     return entry;
 }
@@ -142,7 +144,7 @@ void ApplyOverride(NodeEntry& node, const json& changes, const Where& where) {
 // outermost first, so a part that leads back to one of them is caught.
 class TemplateReader {
 public:
-    NodeEntry ReadFile(const json& document, const std::string& name) {
+    NodeEntry ReadFile(json& document, const std::string& name) {
         chain_.push_back(name);
         const auto slash = name.find_last_of('/');
         NodeEntry root = ReadNode(document, Where{}, slash == std::string::npos ? name : name.substr(slash + 1), 1);
@@ -156,13 +158,13 @@ private:
         int height = 0;
     };
 
-    NodeEntry ReadNode(const json& value, const Where& where, std::string defaultName, int depth) {
+    NodeEntry ReadNode(json& value, const Where& where, std::string defaultName, int depth) {
         if (!value.is_object()) Fail(where, "expected an object");
         if (depth > kMaxTemplateDepth) Fail(where, fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth));
         if (value.contains("part")) return ReadPartUse(value, where, depth);
         NodeEntry entry;
         entry.name = std::move(defaultName);
-        for (const auto& [key, field] : value.items()) {
+        for (auto& [key, field] : value.items()) {
             const Where at(where, key);
             if (ReadTransformKey(entry, key, field, at)) continue;
             if (key == "name") {
@@ -181,13 +183,13 @@ private:
         return entry;
     }
 
-    void ReadChildren(const json& field, const Where& at, int depth, NodeEntry& parent) {
+    void ReadChildren(json& field, const Where& at, int depth, NodeEntry& parent) {
         if (!field.is_array()) Fail(at, "expected an array");
         for (std::size_t i = 0; i < field.size(); ++i)
             parent.children.push_back(ReadNode(field[i], Where(at, i), "Node", depth));
     }
 
-    NodeEntry ReadPartUse(const json& value, const Where& where, int depth) {
+    NodeEntry ReadPartUse(json& value, const Where& where, int depth) {
         const auto& partName = value.at("part");
         const Where partAt(where, "part");
         if (!partName.is_string() || partName.get_ref<const std::string&>().empty())
@@ -196,7 +198,7 @@ private:
         if (depth - 1 + part.height > kMaxTemplateDepth)
             Fail(partAt, fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth));
         NodeEntry entry = part.root;
-        for (const auto& [key, field] : value.items()) {
+        for (auto& [key, field] : value.items()) {
             const Where at(where, key);
             if (key == "part" || ReadTransformKey(entry, key, field, at)) continue;
             if (key == "name") {
@@ -229,7 +231,7 @@ private:
         const auto text = Resources::ReadText(name + ".json");
         if (!text) Fail(where, fmt::format("part {} not found (no file {}.json)", name, name));
         std::string error;
-        const auto document = ParseJsonText(*text, error);
+        auto document = ParseJsonText(*text, error);
         if (!document) Fail(where, fmt::format("part {}: not valid JSON: {}", name, error));
         try {
             NodeEntry root = ReadFile(*document, name);
@@ -280,15 +282,15 @@ void AttachComponents(const NodeTemplate& tmpl, const ComponentRegistry& registr
 
 std::shared_ptr<const NodeTemplate> NodeTemplate::Parse(std::string_view jsonText, std::string name,
                                                          std::string& error) {
-    const auto document = ParseJsonText(jsonText, error);
+    auto document = ParseJsonText(jsonText, error);
     if (!document) {
         error = fmt::format("Template {}: not valid JSON: {}", name, error);
         return nullptr;
     }
-    return FromDocument(*document, std::move(name), error);
+    return FromDocument(std::move(*document), std::move(name), error);
 }
 
-std::shared_ptr<const NodeTemplate> NodeTemplate::FromDocument(const nlohmann::json& document, std::string name,
+std::shared_ptr<const NodeTemplate> NodeTemplate::FromDocument(nlohmann::json document, std::string name,
                                                                std::string& error) {
     try {
         NodeEntry root = TemplateReader{}.ReadFile(document, name);
