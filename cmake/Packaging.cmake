@@ -14,6 +14,8 @@ add_dependencies(sp_app sp_build_commit)
 # The installed program finds its resources at ../share/splashpark/resources from its own folder.
 set(SP_DESKTOP_ID park.splash.SplashPark)
 install(TARGETS splashpark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules sit in lib/splashpark beside bin/, where the program looks for them.
+install(TARGETS ${SP_MODULES} LIBRARY DESTINATION lib/splashpark)
 install(DIRECTORY resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/splashpark/resources)
 install(FILES desktop/${SP_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(desktop/${SP_DESKTOP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${SP_DESKTOP_ID}.metainfo.xml @ONLY)
@@ -49,9 +51,9 @@ include(CPack)
 
 if(SP_BUILD_TESTS)
   add_test(NAME Packaging.Install COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-    -DWORK_DIR=${CMAKE_BINARY_DIR}/install-test -P ${CMAKE_SOURCE_DIR}/tests/packaging/InstallTest.cmake)
+    -DWORK_DIR=${CMAKE_BINARY_DIR}/install-test -DWITH_DESKTOP=${SP_BUILD_SDL} -P ${CMAKE_SOURCE_DIR}/tests/packaging/InstallTest.cmake)
   add_test(NAME Packaging.DebianPackage COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-    -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/tests/packaging/PackageTest.cmake)
+    -DVERSION=${PROJECT_VERSION} -DWITH_DESKTOP=${SP_BUILD_SDL} -P ${CMAKE_SOURCE_DIR}/tests/packaging/PackageTest.cmake)
   # scripts/deps.sh installs both validators; a machine without them skips these two.
   find_program(SP_DESKTOP_FILE_VALIDATE desktop-file-validate)
   find_program(SP_APPSTREAMCLI appstreamcli)

@@ -648,7 +648,8 @@ def write(relative, data, indent=None):
     path = os.path.join(RES, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=indent, separators=(",", ": ") if indent else (",", ":"), ensure_ascii=False)
+        json.dump(data, f, indent=indent, separators=(",", ": ") if indent is not None else (",", ":"),
+                  ensure_ascii=False)
         f.write("\n")
 
 
@@ -661,7 +662,9 @@ def main():
     effect_root = effect_mgr(lift_points)
     check_view(paths, [parks_root, lift_root, effect_root])
 
-    write("scene/Parks.json", parks_root, indent=1)
+    # The largest file, read at every start: one value a line keeps its diffs readable, and without
+    # indentation the game has half the text to read.
+    write("scene/Parks.json", parks_root, indent=0)
     write("scene/LiftMgr.json", lift_root, indent=1)
     write("scene/EffectMgr.json", effect_root, indent=1)
     write("scene/ParkCamera.json", camera(), indent=1)

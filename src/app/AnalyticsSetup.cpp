@@ -19,22 +19,11 @@ AnalyticsSetup::AnalyticsSetup(const AppOptions& options) {
     journal = std::make_unique<EventJournal>(journalOptions);
     AppEventLog::Set(journal.get());
     StatsService::Set(journal.get());
-
-    if (options.headless || options.screenshot) return;
-    DesktopNotificationService::Options reminderOptions;
-    reminderOptions.scheduleCommand =
-        DesktopNotificationService::SplitCommand(Settings::Text("notifications.schedule_command", "systemd-run --user"));
-    reminderOptions.cancelCommand =
-        DesktopNotificationService::SplitCommand(Settings::Text("notifications.cancel_command", "systemctl --user stop"));
-    reminderOptions.handedOverFile = DesktopNotificationService::DefaultHandedOverFile();
-    reminders = std::make_unique<DesktopNotificationService>(reminderOptions);
-    NotificationService::Set(reminders.get());
 }
 
 AnalyticsSetup::~AnalyticsSetup() {
     if (&AppEventLog::Get() == journal.get()) AppEventLog::Set(nullptr);
     if (&StatsService::Get() == journal.get()) StatsService::Set(nullptr);
-    if (reminders && &NotificationService::Get() == reminders.get()) NotificationService::Set(nullptr);
 }
 
 }  // namespace sp

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "platform/services/DesktopNotificationService.h"
 #include "platform/services/EventJournal.h"
 
 #include <memory>
@@ -11,8 +10,8 @@ namespace sp {
 // Whether this run keeps an event log: not with --no-analytics nor with the settings switch off.
 bool AnalyticsEnabled(const AppOptions& options);
 
-// Installs this run's event log (with the statistics reports in the same journal) and its
-// reminder service, and takes them out again when it ends.
+// Installs this run's event log (with the statistics reports in the same journal) and takes it out
+// again when it ends. A window's reminders come with the desktop front end.
 class AnalyticsSetup {
 public:
     // Settings must be loaded. Headless and screenshot runs record reminders in memory; a headless
@@ -26,7 +25,6 @@ public:
 
 private:
     std::unique_ptr<EventJournal> journal;
-    std::unique_ptr<DesktopNotificationService> reminders;
 };
 
 }  // namespace sp

@@ -15,6 +15,7 @@
 #include "platform/device/Vibration.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/DesktopNotificationService.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/sdl/ControllerRumble.h"
 #include "platform/sdl/Offscreen.h"
@@ -40,6 +41,17 @@ std::unique_ptr<KeyValueStore> OpenStore(const AppOptions& options, std::ostream
     return store;
 }
 
+// Reminders through the desktop's notification service and its user service manager.
+std::unique_ptr<DesktopNotificationService> MakeReminders() {
+    DesktopNotificationService::Options options;
+    options.scheduleCommand =
+        DesktopNotificationService::SplitCommand(Settings::Text("notifications.schedule_command", "systemd-run --user"));
+    options.cancelCommand =
+        DesktopNotificationService::SplitCommand(Settings::Text("notifications.cancel_command", "systemctl --user stop"));
+    options.handedOverFile = DesktopNotificationService::DefaultHandedOverFile();
+    return std::make_unique<DesktopNotificationService>(options);
+}
+
 // An advertisement of the service's own, outside the game: shown as soon as it has loaded.
 std::unique_ptr<AdObject> OpenPreview(AdService& service, AdFormat format) {
     std::unique_ptr<AdObject> ad = service.Create(format, "preview");
@@ -62,6 +74,8 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
     }
     auto store = OpenStore(options, err);
     if (!store) return 1;
+    const auto reminders = MakeReminders();
+    NotificationService::Set(reminders.get());
     // The interface and the park camera fit the screen from the start.
     DesktopSession::ApplyScreenSize(window->CurrentViewport());
     SdlAudio audio;
@@ -91,6 +105,7 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
     VibrationDevice::Set(nullptr);
     RatingService::Set(nullptr);
     AudioBackend::Set(nullptr);
+    NotificationService::Set(nullptr);
     return EndStatus(*store, err);
 }
 

@@ -1,6 +1,5 @@
 #include "app/MaxedPreset.h"
 
-#include "app/GameComponents.h"
 #include "core/LocalSave.h"
 #include "core/SingletonRegistry.h"
 #include "economy/BaseData.h"
@@ -10,7 +9,6 @@
 #include "economy/MapMgr.h"
 #include "economy/OrnamentsMgr.h"
 #include "economy/UpgradeData.h"
-#include "park/ParkScene.h"
 #include "platform/scene/Scene.h"
 #include "tables/RefDataMgr.h"
 
@@ -23,9 +21,9 @@ void MaxOut(const UpgradeList& items) {
 }  // namespace
 
 void ApplyMaxedPreset(KeyValueStore& store) {
+    // Only the data managers are needed: the levels and states live in them, and the park scene,
+    // which only shows them, is built once, by the real run.
     LocalSave::SetStore(&store);
-    RegisterGameComponents();
-    ParkScene::Load();
     RefDataMgr::Instance().LoadAll();
     MapMgr::Instance().Init();
     DataMgr::Instance().Init();

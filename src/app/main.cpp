@@ -1,8 +1,7 @@
 #include "app/AnalyticsSetup.h"
 #include "app/CommandLine.h"
-#if SP_HAVE_SDL
-#include "app/DesktopRun.h"
-#endif
+#include "app/DesktopFrontEnd.h"
+#include "app/ModuleLoader.h"
 #include "app/HeadlessRun.h"
 #include "app/ResourceSetup.h"
 #include "app/SaveCommand.h"
@@ -58,8 +57,16 @@ int main(int argc, char** argv) {
     const AnalyticsSetup analytics(options);
     if (options.headless) return RunHeadless(options, std::cout, std::cerr);
 #if SP_HAVE_SDL
-    if (options.screenshot) return RunScreenshot(options, std::cout, std::cerr);
-    return RunDesktop(options, std::cerr);
+    std::string error;
+    const auto* desktop = static_cast<const DesktopFrontEnd*>(
+        ModuleLoader::Open(ModuleLoader::Candidates(DesktopFrontEnd::MODULE_FILE), DesktopFrontEnd::ENTRY_SYMBOL,
+                           "the desktop front end", DesktopFrontEnd::Fits, error));
+    if (!desktop) {
+        std::cerr << "splashpark: " << error << "; run with --headless to play without a window\n";
+        return 1;
+    }
+    if (options.screenshot) return desktop->runScreenshot(options, std::cout, std::cerr);
+    return desktop->runDesktop(options, std::cerr);
 #else
     std::cerr << "splashpark: this build has no desktop window; run with --headless\n";
     return 2;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sp {
@@ -41,7 +42,7 @@ int ParkScene::Load() {
         const auto text = Resources::ReadText(relative);
         if (!text) continue;
         std::string error;
-        const auto json = ParseJsonText(*text, error);
+        auto json = ParseJsonText(*text, error);
         if (!json) {
             Log::Error("Scene file {}: not valid JSON: {}", relative, error);
             continue;
@@ -50,7 +51,8 @@ int ParkScene::Load() {
             if (PathRegistry::Get().LoadDocument(*json, relative)) ++loaded;
             continue;
         }
-        const auto tree = NodeTemplate::FromDocument(*json, std::string(SCENE_FOLDER) + "/" + file.stem().string(), error);
+        const auto tree =
+            NodeTemplate::FromDocument(std::move(*json), std::string(SCENE_FOLDER) + "/" + file.stem().string(), error);
         if (!tree) {
             Log::Error(error);
             continue;

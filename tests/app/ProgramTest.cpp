@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -448,6 +449,73 @@ TEST_F(ProgramTest, TheMapsSwitchButtonMakesItsWorldCurrent) {
     EXPECT_EQ(report["presses"]["hit"], 2);
     EXPECT_EQ(report["worlds"][3]["state"], "InUse");
     EXPECT_EQ(report["worlds"][0]["state"], "Unlock");
+}
+
+#if SP_HAVE_SDL
+// The dynamic loader lists every library it opens (LD_DEBUG=files): runs without a window never
+// open the SDL stack nor the notification library, which come only with the desktop module a
+// picture or a window needs, and only a simulation opens cairo with the chart module.
+TEST_F(ProgramTest, OnlyAPictureOrAWindowLoadsTheDesktopLibraries) {
+    struct Case {
+        std::string arguments;
+        bool loadsDesktop;
+    };
+    const std::vector<Case> cases{
+        {"--help", false},
+        {"--version", false},
+        {"--headless --seconds 1 --save '" + SavePath() + "'", false},
+        {"--headless --preset maxed --seconds 1", false},
+        {"save list --save '" + SavePath() + "'", false},
+        {"--screenshot '" + (dir / "park.png").string() + "' --seconds 0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const sp::ProgramOutcome run =
+            Finish(Start(c.arguments, "LD_DEBUG=files SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("file=libstdc++"), std::string::npos) << "no loader trace: " << run.err;
+        for (const char* library : {"splashpark-desktop.so", "libSDL2", "libnotify"})
+            EXPECT_EQ(run.err.find(library) != std::string::npos, c.loadsDesktop) << library;
+        // Only a simulation draws charts.
+        EXPECT_EQ(run.err.find("libcairo"), std::string::npos);
+    }
+}
+
+#endif
+
+// A program without its modules still runs headless; a window, a picture or a simulation's charts
+// asked of it end with the file it lacks named.
+TEST_F(ProgramTest, WithoutItsModulesTheProgramRunsHeadlessAndNamesTheMissingFile) {
+    const auto alone = dir / "alone" / "splashpark";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(SP_SPLASHPARK_EXE, alone);
+    auto run = [&](const std::string& arguments) {
+        const std::string command = "XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_CONFIG_HOME='" +
+                                    (dir / "config").string() + "' '" + alone.string() + "' " + arguments +
+                                    " >/dev/null 2>'" + (dir / "alone.err").string() + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        return std::make_pair(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, sp::ReadWholeFile(dir / "alone.err"));
+    };
+    EXPECT_EQ(run("--headless --seconds 1 --save '" + SavePath() + "'").first, 0);
+    struct Case {
+        std::string arguments;
+        std::string missing;
+    };
+    std::vector<Case> cases{
+        {"simulate --strategy greedy --hours 0.01 --out '" + (dir / "sim").string() + "'", "the chart drawing splashpark-charts.so"}};
+#if SP_HAVE_SDL
+    cases.push_back({"", "the desktop front end splashpark-desktop.so"});
+    cases.push_back({"--screenshot '" + (dir / "x.png").string() + "'", "the desktop front end splashpark-desktop.so"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto [status, err] = run(c.arguments);
+        EXPECT_EQ(status, 1);
+        const std::string file = c.missing.substr(c.missing.rfind(' ') + 1);
+        EXPECT_NE(err.find(c.missing + " is missing (looked for " + (alone.parent_path() / file).string()),
+                  std::string::npos)
+            << err;
+    }
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ foreach(needed "Package: splashpark" "Version: ${VERSION}" "libsdl2-2.0-0" "libs
   endif()
 endforeach()
 execute_process(COMMAND dpkg-deb --contents "${deb}" OUTPUT_VARIABLE contents)
-foreach(file ./usr/bin/splashpark ./usr/share/splashpark/resources/settings.json
+set(desktop_module)
+if(WITH_DESKTOP)
+  set(desktop_module ./usr/lib/splashpark/splashpark-desktop.so)
+endif()
+foreach(file ./usr/bin/splashpark ./usr/lib/splashpark/splashpark-charts.so ${desktop_module} ./usr/share/splashpark/resources/settings.json
     ./usr/share/applications/park.splash.SplashPark.desktop)
   string(FIND "${contents}" "${file}" found)
   if(found EQUAL -1)

@@ -22,15 +22,45 @@ struct TemplateError {
     std::string text;
 };
 
-[[noreturn]] void Fail(const std::string& where, std::string_view what) {
-    throw TemplateError{fmt::format("{}: {}", where.empty() ? "root" : where, what)};
+// Where a value sits in the file ("children[2].components[0].type"), for error texts. It is put
+// into words only when an error needs it: reading a large file builds no text at all.
+class Where {
+public:
+    Where() = default;
+    Where(const Where& parent, std::string_view key) : parent_(&parent), key_(key), kind_(Kind::Key) {}
+    Where(const Where& parent, std::size_t index) : parent_(&parent), index_(index), kind_(Kind::Index) {}
+    // An override's path below a part: at["path"].
+    static Where Quoted(const Where& parent, std::string_view path) {
+        Where quoted(parent, path);
+        quoted.kind_ = Kind::Quoted;
+        return quoted;
+    }
+
+    std::string Text() const {
+        if (!parent_) return "";
+        const std::string above = parent_->Text();
+        switch (kind_) {
+            case Kind::Key: return above.empty() ? std::string(key_) : above + "." + std::string(key_);
+            case Kind::Index: return fmt::format("{}[{}]", above, index_);
+            case Kind::Quoted: return fmt::format("{}[\"{}\"]", above, key_);
+        }
+        return above;
+    }
+
+private:
+    enum class Kind { Key, Index, Quoted };
+    const Where* parent_ = nullptr;
+    std::string_view key_;
+    std::size_t index_ = 0;
+    Kind kind_ = Kind::Key;
+};
+
+[[noreturn]] void Fail(const Where& where, std::string_view what) {
+    const std::string text = where.Text();
+    throw TemplateError{fmt::format("{}: {}", text.empty() ? "root" : text, what)};
 }
 
-std::string Child(const std::string& where, std::string_view key) {
-    return where.empty() ? std::string(key) : where + "." + std::string(key);
-}
-
-Vec3 ReadVec3(const json& value, const std::string& where) {
+Vec3 ReadVec3(const json& value, const Where& where) {
     if (!value.is_array() || value.size() != 3) Fail(where, "expected an array of 3 numbers");
     float v[3];
     for (std::size_t i = 0; i < 3; ++i) {
@@ -40,18 +70,20 @@ Vec3 ReadVec3(const json& value, const std::string& where) {
     return {v[0], v[1], v[2]};
 }
 
-ComponentEntry ReadComponent(const json& value, const std::string& where) {
+// The document is read only once, so its fields are moved into the entry instead of copied.
+ComponentEntry ReadComponent(json& value, const Where& where) {
     if (!value.is_object()) Fail(where, "expected an object");
     const auto type = value.find("type");
     if (type == value.end() || !type->is_string() || type->get_ref<const std::string&>().empty())
-        Fail(Child(where, "type"), "expected the name of a component type");
-    ComponentEntry entry{type->get<std::string>(), value};
+        Fail(Where(where, "type"), "expected the name of a component type");
+    std::string typeName = type->get<std::string>();
+    ComponentEntry entry{std::move(typeName), std::move(value)};
     entry.fields.erase("type");
     return entry;
 }
 
 // Reads a key that both a node and an override may set; false for any other key.
-bool ReadTransformKey(NodeEntry& entry, const std::string& key, const json& field, const std::string& at) {
+bool ReadTransformKey(NodeEntry& entry, const std::string& key, const json& field, const Where& at) {
     if (key == "active") {
         if (!field.is_boolean()) Fail(at, "expected true or false");
         entry.active = field.get<bool>();
@@ -94,16 +126,16 @@ NodeEntry* FindEntry(NodeEntry& root, const std::string& path) {
     return node;
 }
 
-void ApplyOverride(NodeEntry& node, const json& changes, const std::string& where) {
+void ApplyOverride(NodeEntry& node, const json& changes, const Where& where) {
     if (!changes.is_object()) Fail(where, "expected an object of changes");
     for (const auto& [key, value] : changes.items()) {
-        const std::string at = Child(where, key);
+        const Where at(where, key);
         if (ReadTransformKey(node, key, value, at)) continue;
         const auto component = std::find_if(node.components.begin(), node.components.end(),
                                             [&](const ComponentEntry& c) { return c.type == key; });
         if (component == node.components.end()) Fail(at, fmt::format("no component \"{}\" on this node", key));
         if (!value.is_object()) Fail(at, "expected an object of fields");
-        if (value.contains("type")) Fail(Child(at, "type"), "the type of a component cannot be changed");
+        if (value.contains("type")) Fail(Where(at, "type"), "the type of a component cannot be changed");
         component->fields.merge_patch(value);
     }
 }
@@ -112,10 +144,10 @@ void ApplyOverride(NodeEntry& node, const json& changes, const std::string& wher
 // outermost first, so a part that leads back to one of them is caught.
 class TemplateReader {
 public:
-    NodeEntry ReadFile(const json& document, const std::string& name) {
+    NodeEntry ReadFile(json& document, const std::string& name) {
         chain_.push_back(name);
         const auto slash = name.find_last_of('/');
-        NodeEntry root = ReadNode(document, "", slash == std::string::npos ? name : name.substr(slash + 1), 1);
+        NodeEntry root = ReadNode(document, Where{}, slash == std::string::npos ? name : name.substr(slash + 1), 1);
         chain_.pop_back();
         return root;
     }
@@ -126,14 +158,14 @@ private:
         int height = 0;
     };
 
-    NodeEntry ReadNode(const json& value, const std::string& where, std::string defaultName, int depth) {
+    NodeEntry ReadNode(json& value, const Where& where, std::string defaultName, int depth) {
         if (!value.is_object()) Fail(where, "expected an object");
         if (depth > kMaxTemplateDepth) Fail(where, fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth));
         if (value.contains("part")) return ReadPartUse(value, where, depth);
         NodeEntry entry;
         entry.name = std::move(defaultName);
-        for (const auto& [key, field] : value.items()) {
-            const std::string at = Child(where, key);
+        for (auto& [key, field] : value.items()) {
+            const Where at(where, key);
             if (ReadTransformKey(entry, key, field, at)) continue;
             if (key == "name") {
                 if (!field.is_string()) Fail(at, "expected a text");
@@ -141,7 +173,7 @@ private:
             } else if (key == "components") {
                 if (!field.is_array()) Fail(at, "expected an array");
                 for (std::size_t i = 0; i < field.size(); ++i)
-                    entry.components.push_back(ReadComponent(field[i], fmt::format("{}[{}]", at, i)));
+                    entry.components.push_back(ReadComponent(field[i], Where(at, i)));
             } else if (key == "children") {
                 ReadChildren(field, at, depth + 1, entry);
             } else {
@@ -151,23 +183,23 @@ private:
         return entry;
     }
 
-    void ReadChildren(const json& field, const std::string& at, int depth, NodeEntry& parent) {
+    void ReadChildren(json& field, const Where& at, int depth, NodeEntry& parent) {
         if (!field.is_array()) Fail(at, "expected an array");
         for (std::size_t i = 0; i < field.size(); ++i)
-            parent.children.push_back(ReadNode(field[i], fmt::format("{}[{}]", at, i), "Node", depth));
+            parent.children.push_back(ReadNode(field[i], Where(at, i), "Node", depth));
     }
 
-    NodeEntry ReadPartUse(const json& value, const std::string& where, int depth) {
+    NodeEntry ReadPartUse(json& value, const Where& where, int depth) {
         const auto& partName = value.at("part");
-        const std::string partAt = Child(where, "part");
+        const Where partAt(where, "part");
         if (!partName.is_string() || partName.get_ref<const std::string&>().empty())
             Fail(partAt, "expected the path of a template file");
         const ExpandedPart& part = Expand(partName.get<std::string>(), partAt);
         if (depth - 1 + part.height > kMaxTemplateDepth)
             Fail(partAt, fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth));
         NodeEntry entry = part.root;
-        for (const auto& [key, field] : value.items()) {
-            const std::string at = Child(where, key);
+        for (auto& [key, field] : value.items()) {
+            const Where at(where, key);
             if (key == "part" || ReadTransformKey(entry, key, field, at)) continue;
             if (key == "name") {
                 if (!field.is_string()) Fail(at, "expected a text");
@@ -175,7 +207,7 @@ private:
             } else if (key == "overrides") {
                 if (!field.is_object()) Fail(at, "expected an object of paths");
                 for (const auto& [path, changes] : field.items()) {
-                    const std::string pathAt = fmt::format("{}[\"{}\"]", at, path);
+                    const Where pathAt = Where::Quoted(at, path);
                     NodeEntry* target = FindEntry(entry, path);
                     if (!target) Fail(pathAt, "the part has no node at this path");
                     ApplyOverride(*target, changes, pathAt);
@@ -189,7 +221,7 @@ private:
         return entry;
     }
 
-    const ExpandedPart& Expand(const std::string& name, const std::string& where) {
+    const ExpandedPart& Expand(const std::string& name, const Where& where) {
         if (const auto known = parts_.find(name); known != parts_.end()) return known->second;
         if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
             std::string cycle;
@@ -199,7 +231,7 @@ private:
         const auto text = Resources::ReadText(name + ".json");
         if (!text) Fail(where, fmt::format("part {} not found (no file {}.json)", name, name));
         std::string error;
-        const auto document = ParseJsonText(*text, error);
+        auto document = ParseJsonText(*text, error);
         if (!document) Fail(where, fmt::format("part {}: not valid JSON: {}", name, error));
         try {
             NodeEntry root = ReadFile(*document, name);
@@ -250,15 +282,15 @@ void AttachComponents(const NodeTemplate& tmpl, const ComponentRegistry& registr
 
 std::shared_ptr<const NodeTemplate> NodeTemplate::Parse(std::string_view jsonText, std::string name,
                                                          std::string& error) {
-    const auto document = ParseJsonText(jsonText, error);
+    auto document = ParseJsonText(jsonText, error);
     if (!document) {
         error = fmt::format("Template {}: not valid JSON: {}", name, error);
         return nullptr;
     }
-    return FromDocument(*document, std::move(name), error);
+    return FromDocument(std::move(*document), std::move(name), error);
 }
 
-std::shared_ptr<const NodeTemplate> NodeTemplate::FromDocument(const nlohmann::json& document, std::string name,
+std::shared_ptr<const NodeTemplate> NodeTemplate::FromDocument(nlohmann::json document, std::string name,
                                                                std::string& error) {
     try {
         NodeEntry root = TemplateReader{}.ReadFile(document, name);

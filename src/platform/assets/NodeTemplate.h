@@ -62,8 +62,9 @@ public:
     // when the text is not a valid template or a part it names is missing or invalid.
     static std::shared_ptr<const NodeTemplate> Parse(std::string_view jsonText, std::string name,
                                                      std::string& error);
-    // The same from a document already parsed, for a caller that looked into it first.
-    static std::shared_ptr<const NodeTemplate> FromDocument(const nlohmann::json& document, std::string name,
+    // The same from a document already parsed, for a caller that looked into it first; the
+    // document is taken (moved in, its fields become the template's).
+    static std::shared_ptr<const NodeTemplate> FromDocument(nlohmann::json document, std::string name,
                                                             std::string& error);
     // Reads "<assetPath>.json" below the resources folder. Nothing when the file is missing or
     // not a valid template (the reason for an invalid file is logged at error level).

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 namespace sp {
 
@@ -86,14 +87,21 @@ bool EndsWithPng(std::string_view file) {
 }
 
 // The sprites found so far under the current root, by "<pack>/<name>".
-std::unordered_map<std::string, Sprite>& FoundSprites() {
-    static std::unordered_map<std::string, Sprite> found;
+// What was read from the current resources folder; emptied when the folder changes.
+struct AtlasCache {
+    std::unordered_map<std::string, Sprite> found;
+    // The manifests by pack folder: each is parsed once for all the sprites of its pack.
+    std::unordered_map<std::string, json> manifests;
+};
+
+AtlasCache& Cache() {
+    static AtlasCache cache;
     static std::uint64_t generation = Resources::RootGeneration();
     if (generation != Resources::RootGeneration()) {
-        found.clear();
+        cache = {};
         generation = Resources::RootGeneration();
     }
-    return found;
+    return cache;
 }
 
 }  // namespace
@@ -185,24 +193,28 @@ std::optional<Sprite> SpriteAtlas::Find(std::string_view pack, std::string_view 
     if (pack.empty() || name.empty()) return std::nullopt;
     const std::string folder = fmt::format("Atlas/{}", pack);
     const std::string spritePath = fmt::format("{}/{}", folder, name);
-    auto& found = FoundSprites();
-    if (auto known = found.find(spritePath); known != found.end()) return known->second;
+    auto& cache = Cache();
+    if (auto known = cache.found.find(spritePath); known != cache.found.end()) return known->second;
     // The pack and the sprite name together must stay inside the resources folder.
     if (!Resources::Resolve(spritePath)) return std::nullopt;
     const std::string manifestPath = folder + "/atlas.json";
-    const auto text = Resources::ReadText(manifestPath);
-    if (!text) return std::nullopt;
-    std::string jsonError;
-    const auto parsed = ParseJsonText(*text, jsonError);
-    if (!parsed) {
-        Log::Error("Sprite manifest {}: not valid JSON: {}", manifestPath, jsonError);
-        return std::nullopt;
+    auto read = cache.manifests.find(folder);
+    if (read == cache.manifests.end()) {
+        const auto text = Resources::ReadText(manifestPath);
+        if (!text) return std::nullopt;
+        std::string jsonError;
+        auto parsed = ParseJsonText(*text, jsonError);
+        if (!parsed) {
+            Log::Error("Sprite manifest {}: not valid JSON: {}", manifestPath, jsonError);
+            return std::nullopt;
+        }
+        if (!parsed->is_object()) {
+            Log::Error("Sprite manifest {}: expected an object of sprites", manifestPath);
+            return std::nullopt;
+        }
+        read = cache.manifests.emplace(folder, std::move(*parsed)).first;
     }
-    const json& manifest = *parsed;
-    if (!manifest.is_object()) {
-        Log::Error("Sprite manifest {}: expected an object of sprites", manifestPath);
-        return std::nullopt;
-    }
+    const json& manifest = read->second;
     const auto entry = manifest.find(std::string(name));
     if (entry == manifest.end()) return std::nullopt;
     std::string error;
@@ -211,7 +223,7 @@ std::optional<Sprite> SpriteAtlas::Find(std::string_view pack, std::string_view 
         Log::Error("Sprite manifest {}: sprite \"{}\": {}", manifestPath, name, error);
         return sprite;
     }
-    found.emplace(spritePath, *sprite);
+    cache.found.emplace(spritePath, *sprite);
     return sprite;
 }
 

@@ -8,6 +8,12 @@ namespace sp {
 namespace {
 
 std::string Nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+// `levels` arrays opened, all but the outermost closed, then a comma with nothing after it.
+std::string OpenThenComma(int levels) {
+    std::string text(levels, '[');
+    text.append(levels - 1, ']');
+    return text += ',';
+}
 
 TEST(JsonTextTest, EveryFailureIsAnErrorTextNeverAnException) {
     struct Case {
@@ -19,6 +25,9 @@ TEST(JsonTextTest, EveryFailureIsAnErrorTextNeverAnException) {
         {Nested(kMaxJsonDepth), ""},
         {Nested(kMaxJsonDepth + 1), "nested deeper than 256 levels"},
         {Nested(14000), "nested deeper than 256 levels"},
+        // A level too deep is found where the parser reaches it, before a later syntax error.
+        {OpenThenComma(kMaxJsonDepth + 1), "nested deeper than 256 levels"},
+        {OpenThenComma(kMaxJsonDepth), "parse error"},
         {R"({"speed": 1e400})", "number overflow"},
         {R"({"speed": )", "parse error"},
     };

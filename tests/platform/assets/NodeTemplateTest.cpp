@@ -131,6 +131,8 @@ TEST_F(NodeTemplateTest, InvalidTemplatesAreRefusedWithTheReason) {
         {R"({"position": [1, 2]})", "position: expected an array of 3 numbers"},
         {R"({"children": [{"rotation": [0, "a", 0]}]})", "children[0].rotation: expected an array of 3 numbers"},
         {R"({"components": [{"speed": 3}]})", "components[0].type: expected the name of a component type"},
+        {R"({"children": [{}, {"components": [{"type": "Image"}, {}]}]})",
+         "children[1].components[1].type: expected the name of a component type"},
         {R"({"childern": []})", "childern: unknown key"},
     };
     for (const auto& c : cases) {
@@ -217,10 +219,10 @@ TEST_F(NodeTemplateTest, BadPartsAreRefusedWithTheReason) {
         {R"({"part": "ui/Parts/Nope"})", "part: part ui/Parts/Nope not found (no file ui/Parts/Nope.json)"},
         {R"({"part": "ui/Parts/Broken"})", "in part ui/Parts/Broken: scale: expected an array of 3 numbers"},
         {R"({"part": 3})", "part: expected the path of a template file"},
-        {R"({"part": "ui/Parts/Button", "overrides": {"icon/x": {}}})", "the part has no node at this path"},
-        {R"({"part": "ui/Parts/Button", "overrides": {"icon": {"Text": {}}}})", "no component \"Text\" on this node"},
+        {R"({"part": "ui/Parts/Button", "overrides": {"icon/x": {}}})", R"(overrides["icon/x"]: the part has no node at this path)"},
+        {R"({"part": "ui/Parts/Button", "overrides": {"icon": {"Text": {}}}})", R"(overrides["icon"].Text: no component "Text" on this node)"},
         {R"({"part": "ui/Parts/Button", "overrides": {"icon": {"Image": {"type": "Text"}}}})",
-         "the type of a component cannot be changed"},
+         R"(overrides["icon"].Image.type: the type of a component cannot be changed)"},
         {R"({"part": "ui/Parts/Button", "components": []})", "components: unknown key for a part"},
     };
     for (const auto& c : cases) {
