@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "platform/assets/Sprite.h"
+#include "platform/memory/BlockPool.h"
 #include "platform/scene/Node.h"
 
 #include <deque>
@@ -48,7 +49,8 @@ public:
 
 private:
     std::unordered_map<std::string, std::deque<Node*>> poolDic;
-    std::unordered_set<const Node*> pooled;
+    // Its entries come and go with every recycle: they live on the block pool.
+    std::unordered_set<const Node*, std::hash<const Node*>, std::equal_to<const Node*>, PoolAllocator<const Node*>> pooled;
     std::unordered_map<std::string, std::shared_ptr<const NodeTemplate>> goDic;
     Node* poolTrans = nullptr;
     // Keyed by path + sprite name, joined without a separator.

@@ -1,6 +1,5 @@
 #include "park/CustomerView.h"
 
-#include "core/CoDelegator.h"
 #include "core/ObjectPool.h"
 #include "core/SettingsMgr.h"
 #include "core/SoundMgr.h"
@@ -137,7 +136,7 @@ void CustomerView::OnDropWater() {
     if (Node* effect = ObjectPool::Instance().Get("FX", spray, false)) {
         effect->SetPosition(GetNode()->Position());
         for (ParticleEffect* ps : effect->GetComponentsInChildren<ParticleEffect>(true)) ps->Play();
-        CoDelegator::Instance().Run(DestroySelf(effect, EFFECT_SECONDS));
+        ToolMgr::RecycleObj(effect, EFFECT_SECONDS);
     }
 }
 
@@ -209,15 +208,9 @@ void CustomerView::Pay(double money, const RoleInfo* info) {
                 icon->SetActive(false);
             }
         }
-        CoDelegator::Instance().Run(DestroySelf(effect, EFFECT_SECONDS));
+        ToolMgr::RecycleObj(effect, EFFECT_SECONDS);
     }
     SoundMgr::Instance().PlayAudio("Earn");
-}
-
-Routine CustomerView::DestroySelf(Node* node, float seconds) {
-    NodeRef ref(node);
-    co_await Seconds{seconds};
-    if (Node* alive = ref.Get()) alive->Destroy();
 }
 
 }  // namespace sp
