@@ -41,7 +41,14 @@ NumberSpec ParseSpec(std::string_view format) {
 }
 
 std::string ToChars(double value, std::chars_format fmt, int precision) {
-    std::string buffer(static_cast<std::size_t>(350 + precision), '\0');
+    // Room for any double's digits (309 before the point) and the precision: the usual short texts
+    // are written on the stack and fit the string's own storage.
+    const auto room = static_cast<std::size_t>(350 + precision);
+    if (char stack[512]; room <= sizeof stack) {
+        const auto result = std::to_chars(stack, stack + room, value, fmt, precision);
+        return std::string(stack, result.ptr);
+    }
+    std::string buffer(room, '\0');
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, fmt, precision);
     buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
     return buffer;

@@ -24,7 +24,8 @@ public:
     Node& operator=(const Node&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Into the name's own storage: renaming a pooled node to a name of about the same length allocates nothing.
+    void SetName(std::string_view name) { name_.assign(name); }
 
     // Hierarchy ------------------------------------------------------------------------------
     Node* Parent() const { return parent_; }
