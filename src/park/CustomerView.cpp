@@ -10,7 +10,6 @@
 #include "platform/look/Animator.h"
 #include "platform/look/ParticleEffect.h"
 #include "platform/look/Renderer.h"
-#include "platform/motion/NodeRef.h"
 #include "platform/motion/Tween.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
@@ -135,7 +134,7 @@ void CustomerView::OnDropWater() {
     const std::string spray = fmt::format("spray_inpool_{}", Random::Range(1, 5));
     if (Node* effect = ObjectPool::Instance().Get("FX", spray, false)) {
         effect->SetPosition(GetNode()->Position());
-        for (ParticleEffect* ps : effect->GetComponentsInChildren<ParticleEffect>(true)) ps->Play();
+        effect->ForEachComponentInChildren<ParticleEffect>(true, [](ParticleEffect* ps) { ps->Play(); });
         ToolMgr::RecycleObj(effect, EFFECT_SECONDS);
     }
 }
@@ -192,12 +191,12 @@ void CustomerView::Pay(double money, const RoleInfo* info) {
             coin->SetActive(true);
             coin->SetLocalPosition(Vec3(0.57f, -0.2f, -0.24f));
             if (Text* text = coin->GetComponent<Text>()) text->SetText("+" + ToolMgr::GetCoinString(money));
-            NodeRef coinRef(coin);
-            Tween::LocalMoveY(coin, coin->LocalPosition().y + COIN_RISE, COIN_RISE_SECONDS)->OnComplete([coinRef] {
-                if (Node* alive = coinRef.Get()) alive->SetActive(false);
+            // A tween completes only while its target lives, so the plain pointer is safe here.
+            Tween::LocalMoveY(coin, coin->LocalPosition().y + COIN_RISE, COIN_RISE_SECONDS)->OnComplete([coin] {
+                coin->SetActive(false);
             });
         }
-        for (ParticleEffect* ps : effect->GetComponentsInChildren<ParticleEffect>(true)) ps->Play();
+        effect->ForEachComponentInChildren<ParticleEffect>(true, [](ParticleEffect* ps) { ps->Play(); });
         // The cap icon next to the amount names the character that added to it.
         if (Node* icon = effect->Find("txtCoin/Canvas/Icon")) {
             if (info) {
