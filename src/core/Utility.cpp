@@ -130,7 +130,7 @@ std::string ExponentText(double value, int precision, bool lower) {
     SplitScientific(ToChars(value, std::chars_format::scientific, precision), negative, digits, exponent);
     std::string text = negative && value != 0 ? "-" : "";
     text += digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
+    if (digits.size() > 1) text.append(1, '.').append(digits, 1);
     return text + ExponentPart(exponent, 3, lower);
 }
 
@@ -156,7 +156,7 @@ std::string GeneralText(double value, int precision, bool isFloat, bool lower) {
     std::string text = negative && value != 0 ? "-" : "";
     if (exponent >= limit || exponent < -4) {
         text += digits.substr(0, 1);
-        if (digits.size() > 1) text += "." + digits.substr(1);
+        if (digits.size() > 1) text.append(1, '.').append(digits, 1);
         return text + ExponentPart(exponent, 2, lower);
     }
     if (exponent < 0) return text + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;

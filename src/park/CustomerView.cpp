@@ -190,7 +190,7 @@ void CustomerView::Pay(double money, const RoleInfo* info) {
         if (Node* coin = effect->Find("txtCoin")) {
             coin->SetActive(true);
             coin->SetLocalPosition(Vec3(0.57f, -0.2f, -0.24f));
-            if (Text* text = coin->GetComponent<Text>()) text->SetText("+" + ToolMgr::GetCoinString(money));
+            if (Text* text = coin->GetComponent<Text>()) text->SetText(ToolMgr::GetCoinString("+", money));
             // A tween completes only while its target lives, so the plain pointer is safe here.
             Tween::LocalMoveY(coin, coin->LocalPosition().y + COIN_RISE, COIN_RISE_SECONDS)->OnComplete([coin] {
                 coin->SetActive(false);
