@@ -12,7 +12,7 @@
 namespace sp {
 
 namespace {
-constexpr char CLONE_SUFFIX[] = "(Clone)";
+constexpr std::string_view CLONE_SUFFIX = "(Clone)";
 }  // namespace
 
 void ObjectPool::Init() { poolTrans = Scene::Get().CreateRoot("Pool"); }
@@ -29,7 +29,7 @@ Node* ObjectPool::GetObj(const std::string& path, const std::string& templateNam
     // The clone's name, put together on the stack: objects are taken many times a second.
     fmt::memory_buffer clone;
     clone.append(templateName);
-    clone.append(std::string_view(CLONE_SUFFIX));
+    clone.append(CLONE_SUFFIX);
     const std::string_view key(clone.data(), clone.size());
     Node* obj = nullptr;
     if (auto waiting = poolDic.find(key); waiting != poolDic.end() && !waiting->second.empty()) {

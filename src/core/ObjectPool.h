@@ -58,7 +58,8 @@ private:
     };
     std::unordered_map<std::string, std::deque<Node*, PoolAllocator<Node*>>, NameHash, std::equal_to<>> poolDic;
     // Its entries come and go with every recycle: they live on the block pool.
-    std::unordered_set<const Node*, std::hash<const Node*>, std::equal_to<const Node*>, PoolAllocator<const Node*>> pooled;
+    std::unordered_set<const Node*, std::hash<const Node*>, std::equal_to<const Node*>, PoolAllocator<const Node*>>
+        pooled;
     std::unordered_map<std::string, std::shared_ptr<const NodeTemplate>> goDic;
     Node* poolTrans = nullptr;
     // Keyed by path + sprite name, joined without a separator.

@@ -65,8 +65,8 @@ template <typename T, typename Setter, typename Lerp>
 Tween::Ptr MakeValueTween(Node* target, std::function<T()> get, Setter set, const T& from, const T& to,
                           float duration, Lerp lerp) {
     using Made = ValueTweener<T, Setter, Lerp>;
-    auto tween =
-        std::allocate_shared<Made>(PoolAllocator<Made>{}, target, duration, std::move(get), std::move(set), from, to, lerp);
+    auto tween = std::allocate_shared<Made>(PoolAllocator<Made>{}, target, duration, std::move(get), std::move(set),
+                                            from, to, lerp);
     TweenManager::Get().Add(tween);
     return tween;
 }
@@ -87,7 +87,6 @@ Tween::Ptr MakeRotationTween(Node* node, std::function<Quat()> get, QuatSetter s
     return MakeValueTween<Quat>(node, std::move(get), std::move(set), Quat{}, Quat::Euler(eulerTo), duration,
                                 Quat::Slerp);
 }
-
 
 }  // namespace
 

@@ -24,7 +24,7 @@ public:
     Node& operator=(const Node&) = delete;
 
     const std::string& Name() const { return name_; }
-    // Into the name's own storage: renaming a pooled node to a name of about the same length allocates nothing.
+    // Into the name's own storage: renaming a pooled node allocates nothing once it has held a name as long.
     void SetName(std::string_view name) { name_.assign(name); }
 
     // Hierarchy ------------------------------------------------------------------------------

@@ -32,9 +32,10 @@ TEST_P(BlockPoolReuseTest, AFreedBlockIsHandedOutAgainForAnySizeOfItsClass) {
     BlockPool::Free(again, c.reused);
 }
 
+constexpr std::size_t LARGEST = BlockPool::MAX_BLOCK;
 INSTANTIATE_TEST_SUITE_P(Classes, BlockPoolReuseTest,
                          ::testing::Values(SizeCase{0, 16}, SizeCase{1, 16}, SizeCase{17, 32}, SizeCase{40, 33},
-                                           SizeCase{BlockPool::MAX_BLOCK, BlockPool::MAX_BLOCK - BlockPool::GRAIN + 1}));
+                                           SizeCase{LARGEST, LARGEST - BlockPool::GRAIN + 1}));
 
 TEST(BlockPoolTest, ABlockOfAnotherClassIsNotReusedAndBlocksHoldWhatIsWrittenToThem) {
     std::vector<unsigned char*> blocks;
