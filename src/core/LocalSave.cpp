@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace sp {
@@ -18,6 +19,14 @@ KeyValueStore* current = nullptr;
 MemoryStore& FallbackStore() {
     static MemoryStore store;
     return store;
+}
+
+// Written as text through a buffer on the stack: amounts change every frame.
+template <typename Number>
+void SetFormatted(const std::string& key, Number value) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "{}", value);
+    LocalSave::Store().SetText(key, std::string_view(text.data(), text.size()));
 }
 
 // Reads the stored value with `parse`, which says why when it cannot. An unreadable value is taken
@@ -113,7 +122,7 @@ void LocalSave::SetInt(const std::string& key, int value) { Store().Set(key, std
 
 void LocalSave::SetFloat(const std::string& key, float value) { Store().Set(key, value); }
 
-void LocalSave::SetString(const std::string& key, const std::string& value) { Store().Set(key, value); }
+void LocalSave::SetString(const std::string& key, const std::string& value) { Store().SetText(key, value); }
 
 void LocalSave::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
 
@@ -123,10 +132,10 @@ void LocalSave::SetDouble(const std::string& key, double value) {
         return;
     }
     // fmt's default form is locale-independent and the shortest text that reads back identically.
-    Store().Set(key, fmt::format("{}", value));
+    SetFormatted(key, value);
 }
 
-void LocalSave::SetLong(const std::string& key, std::int64_t value) { Store().Set(key, fmt::format("{}", value)); }
+void LocalSave::SetLong(const std::string& key, std::int64_t value) { SetFormatted(key, value); }
 
 void LocalSave::DeleteAll() { Store().DeleteAll(); }
 

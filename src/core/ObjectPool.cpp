@@ -5,7 +5,15 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 
+#include <fmt/format.h>
+
+#include <string_view>
+
 namespace sp {
+
+namespace {
+constexpr std::string_view CLONE_SUFFIX = "(Clone)";
+}  // namespace
 
 void ObjectPool::Init() { poolTrans = Scene::Get().CreateRoot("Pool"); }
 
@@ -18,7 +26,11 @@ Node* ObjectPool::Get(const std::string& path, const std::string& templateName, 
 }
 
 Node* ObjectPool::GetObj(const std::string& path, const std::string& templateName, Node* parent, bool isReset) {
-    const std::string key = templateName + "(Clone)";
+    // The clone's name, put together on the stack: objects are taken many times a second.
+    fmt::memory_buffer clone;
+    clone.append(templateName);
+    clone.append(CLONE_SUFFIX);
+    const std::string_view key(clone.data(), clone.size());
     Node* obj = nullptr;
     if (auto waiting = poolDic.find(key); waiting != poolDic.end() && !waiting->second.empty()) {
         obj = waiting->second.front();

@@ -2,12 +2,15 @@
 
 #include "core/Singleton.h"
 #include "platform/assets/Sprite.h"
+#include "platform/memory/BlockPool.h"
 #include "platform/scene/Node.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -47,8 +50,16 @@ public:
     static const Sprite* GetSprite(const std::string& path, const std::string& spriteName);
 
 private:
-    std::unordered_map<std::string, std::deque<Node*>> poolDic;
-    std::unordered_set<const Node*> pooled;
+    // Looked up by a name on the stack; the queues' blocks come and go as objects cycle through
+    // them, so they live on the block pool.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::deque<Node*, PoolAllocator<Node*>>, NameHash, std::equal_to<>> poolDic;
+    // Its entries come and go with every recycle: they live on the block pool.
+    std::unordered_set<const Node*, std::hash<const Node*>, std::equal_to<const Node*>, PoolAllocator<const Node*>>
+        pooled;
     std::unordered_map<std::string, std::shared_ptr<const NodeTemplate>> goDic;
     Node* poolTrans = nullptr;
     // Keyed by path + sprite name, joined without a separator.

@@ -3,6 +3,7 @@
 #include "core/CoDelegator.h"
 #include "core/ObjectPool.h"
 #include "core/Utility.h"
+#include "platform/motion/NodeRef.h"
 #include "tables/RefUnits.h"
 
 #include <charconv>
@@ -13,9 +14,11 @@ namespace sp {
 
 namespace {
 
+// An object destroyed while it waits (its world torn down) is not filed.
 Routine RecycleAfter(Node* obj, float time) {
+    const NodeRef ref(obj);
     co_await Seconds{time};
-    ObjectPool::Instance().Recycle(obj);
+    if (Node* alive = ref.Get()) ObjectPool::Instance().Recycle(alive);
 }
 
 std::string& MoneyStringBuilder() {

@@ -41,7 +41,14 @@ NumberSpec ParseSpec(std::string_view format) {
 }
 
 std::string ToChars(double value, std::chars_format fmt, int precision) {
-    std::string buffer(static_cast<std::size_t>(350 + precision), '\0');
+    // Room for any double's digits (309 before the point) and the precision: the usual short texts
+    // are written on the stack and fit the string's own storage.
+    const auto room = static_cast<std::size_t>(350 + precision);
+    if (char stack[512]; room <= sizeof stack) {
+        const auto result = std::to_chars(stack, stack + room, value, fmt, precision);
+        return std::string(stack, result.ptr);
+    }
+    std::string buffer(room, '\0');
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, fmt, precision);
     buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
     return buffer;
@@ -123,7 +130,7 @@ std::string ExponentText(double value, int precision, bool lower) {
     SplitScientific(ToChars(value, std::chars_format::scientific, precision), negative, digits, exponent);
     std::string text = negative && value != 0 ? "-" : "";
     text += digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
+    if (digits.size() > 1) text.append(1, '.').append(digits, 1);
     return text + ExponentPart(exponent, 3, lower);
 }
 
@@ -149,7 +156,7 @@ std::string GeneralText(double value, int precision, bool isFloat, bool lower) {
     std::string text = negative && value != 0 ? "-" : "";
     if (exponent >= limit || exponent < -4) {
         text += digits.substr(0, 1);
-        if (digits.size() > 1) text += "." + digits.substr(1);
+        if (digits.size() > 1) text.append(1, '.').append(digits, 1);
         return text + ExponentPart(exponent, 2, lower);
     }
     if (exponent < 0) return text + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;

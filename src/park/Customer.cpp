@@ -17,9 +17,16 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+#include <string_view>
+
 namespace sp {
 
-std::string Customer::NodeName(int mapId, int id) { return fmt::format("GoCustomPoint/MapId: {0}/ Id: {1}", mapId, id); }
+namespace {
+constexpr std::string_view NODE_NAME = "GoCustomPoint/MapId: {0}/ Id: {1}";
+}  // namespace
+
+std::string Customer::NodeName(int mapId, int id) { return fmt::format(NODE_NAME, mapId, id); }
 
 Customer::Customer(int mapId_, int id_, int queueIndex_, int entryIndex_, Node* parent, const Vec3& position)
     : mapId(mapId_), id(id_), queueIndex(queueIndex_), entryIndex(entryIndex_) {
@@ -42,7 +49,10 @@ void Customer::ReUse(int mapId_, int id_, int queueIndex_, int entryIndex_, cons
     entryIndex = entryIndex_;
     isInLift = false;
     goCustomPoint->SetPosition(position);
-    goCustomPoint->SetName(NodeName(mapId, id));
+    // Renamed in place: a visitor is reused many times a second in a busy park.
+    fmt::memory_buffer name;
+    fmt::format_to(std::back_inserter(name), NODE_NAME, mapId, id);
+    goCustomPoint->SetName(std::string_view(name.data(), name.size()));
     ringView = nullptr;
     roleInfo = nullptr;
 }

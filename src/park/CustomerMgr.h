@@ -4,6 +4,7 @@
 #include "core/SingletonComponent.h"
 #include "platform/loop/Routine.h"
 #include "platform/math/Vec3.h"
+#include "platform/memory/BlockPool.h"
 
 #include <array>
 #include <cstdint>
@@ -97,23 +98,27 @@ public:
     int ActiveVisitors() const;
 
     using CustomerList = std::vector<Customer*>;
+    // First in, first out: a queue's blocks are dropped and taken again as visitors pass through
+    // it, so they come from the block pool.
+    template <typename T>
+    using Queue = std::deque<T*, PoolAllocator<T*>>;
 
     std::map<int, CustomerList> customerDic;
-    std::deque<CustomerView*> customerViewList;
+    Queue<CustomerView> customerViewList;
     std::map<int, std::array<CustomerList, QUEUE_COUNT>> queueDic;
     std::map<int, CustomerList> buyTicketStateDic;
     std::map<int, CustomerList> liftStateDic;
     std::map<int, CustomerList> slidingDownStateDic;
-    std::map<int, std::deque<Customer*>> readyToBuyDic;
+    std::map<int, Queue<Customer>> readyToBuyDic;
     std::map<int, CustomerList> inSlideStation;
-    std::map<int, std::deque<Customer*>> readyToSlideDown;
+    std::map<int, Queue<Customer>> readyToSlideDown;
     float walkSpeed = 6.0f;
     float slideSpeed = 6.0f;
     float slideMaxSpeed = 14.0f;
     float swimmingSpeed = 5.0f;
     float fallSpeed = 14.0f;
     float inWaterSpeed = 4.0f;
-    std::deque<Customer*> customerPool;
+    Queue<Customer> customerPool;
     Vec3 spawnPos{-17.0f, 0.0f, -90.0f};
     Vec3 outLiftPos{-16.98f, 19.5f, 11.95f};
     std::vector<float> timers;

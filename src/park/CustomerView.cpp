@@ -1,6 +1,5 @@
 #include "park/CustomerView.h"
 
-#include "core/CoDelegator.h"
 #include "core/ObjectPool.h"
 #include "core/SettingsMgr.h"
 #include "core/SoundMgr.h"
@@ -11,7 +10,6 @@
 #include "platform/look/Animator.h"
 #include "platform/look/ParticleEffect.h"
 #include "platform/look/Renderer.h"
-#include "platform/motion/NodeRef.h"
 #include "platform/motion/Tween.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
@@ -136,8 +134,8 @@ void CustomerView::OnDropWater() {
     const std::string spray = fmt::format("spray_inpool_{}", Random::Range(1, 5));
     if (Node* effect = ObjectPool::Instance().Get("FX", spray, false)) {
         effect->SetPosition(GetNode()->Position());
-        for (ParticleEffect* ps : effect->GetComponentsInChildren<ParticleEffect>(true)) ps->Play();
-        CoDelegator::Instance().Run(DestroySelf(effect, EFFECT_SECONDS));
+        effect->ForEachComponentInChildren<ParticleEffect>(true, [](ParticleEffect* ps) { ps->Play(); });
+        ToolMgr::RecycleObj(effect, EFFECT_SECONDS);
     }
 }
 
@@ -192,13 +190,13 @@ void CustomerView::Pay(double money, const RoleInfo* info) {
         if (Node* coin = effect->Find("txtCoin")) {
             coin->SetActive(true);
             coin->SetLocalPosition(Vec3(0.57f, -0.2f, -0.24f));
-            if (Text* text = coin->GetComponent<Text>()) text->SetText("+" + ToolMgr::GetCoinString(money));
-            NodeRef coinRef(coin);
-            Tween::LocalMoveY(coin, coin->LocalPosition().y + COIN_RISE, COIN_RISE_SECONDS)->OnComplete([coinRef] {
-                if (Node* alive = coinRef.Get()) alive->SetActive(false);
+            if (Text* text = coin->GetComponent<Text>()) text->SetText(ToolMgr::GetCoinString("+", money));
+            // A tween completes only while its target lives, so the plain pointer is safe here.
+            Tween::LocalMoveY(coin, coin->LocalPosition().y + COIN_RISE, COIN_RISE_SECONDS)->OnComplete([coin] {
+                coin->SetActive(false);
             });
         }
-        for (ParticleEffect* ps : effect->GetComponentsInChildren<ParticleEffect>(true)) ps->Play();
+        effect->ForEachComponentInChildren<ParticleEffect>(true, [](ParticleEffect* ps) { ps->Play(); });
         // The cap icon next to the amount names the character that added to it.
         if (Node* icon = effect->Find("txtCoin/Canvas/Icon")) {
             if (info) {
@@ -209,15 +207,9 @@ void CustomerView::Pay(double money, const RoleInfo* info) {
                 icon->SetActive(false);
             }
         }
-        CoDelegator::Instance().Run(DestroySelf(effect, EFFECT_SECONDS));
+        ToolMgr::RecycleObj(effect, EFFECT_SECONDS);
     }
     SoundMgr::Instance().PlayAudio("Earn");
-}
-
-Routine CustomerView::DestroySelf(Node* node, float seconds) {
-    NodeRef ref(node);
-    co_await Seconds{seconds};
-    if (Node* alive = ref.Get()) alive->Destroy();
 }
 
 }  // namespace sp

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/loop/Routine.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
@@ -61,7 +60,6 @@ private:
     void Trigger(const std::string& name);
     void StopMoveEffects();
     void SetMaterial(const std::string& material);
-    static Routine DestroySelf(Node* node, float seconds);
 };
 
 }  // namespace sp

@@ -158,7 +158,7 @@ void RingView::DropToDisappear() {
         if (MapId == MapMgr::Instance().CurrentMapId()) {
             if (Node* smoke = ObjectPool::Instance().Get("FX", "smoke", false)) {
                 if (GetNode()->ChildCount() > 1) smoke->SetPosition(GetNode()->Child(1)->Position());
-                for (ParticleEffect* effect : smoke->GetComponentsInChildren<ParticleEffect>(true)) effect->Play();
+                smoke->ForEachComponentInChildren<ParticleEffect>(true, [](ParticleEffect* effect) { effect->Play(); });
                 ToolMgr::RecycleObj(smoke, SMOKE_SECONDS);
             }
         }

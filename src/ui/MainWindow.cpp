@@ -246,13 +246,7 @@ void MainWindow::OnMapChange(const Payload& payload) {
 }
 
 void MainWindow::OnExpChange(const Payload& payload) {
-    if (imgExp) {
-        if (expTween) expTween->Kill();
-        Image* fill = imgExp;
-        expTween = Tween::To([fill] { return fill->FillAmount(); }, [fill](float v) { fill->SetFillAmount(v); },
-                             payload.Get<float>(1), EXP_FILL_SECONDS);
-        expTween->SetLink(fill->GetNode());
-    }
+    if (imgExp) FillTo(expTween, imgExp, payload.Get<float>(1), EXP_FILL_SECONDS);
     if (!txtAddExp || !RewardMgr::Instance().IsRewardUp(RewardType::Exp)) return;
     txtAddExp->SetEnabled(true);
     txtAddExp->SetText(ToolMgr::GetCoinString("+", payload.Get<double>(0)));
@@ -450,11 +444,17 @@ void MainWindow::OnRefreshDataView(BaseData& item) {
         const float target = item.GetExp();
         // A big level was just passed: the bar starts over.
         if (fill->FillAmount() > target) fill->SetFillAmount(0);
-        if (controls.fillTween) controls.fillTween->Kill();
-        controls.fillTween = Tween::To([fill] { return fill->FillAmount(); }, [fill](float v) { fill->SetFillAmount(v); },
-                                       target, FILL_SECONDS);
-        controls.fillTween->SetLink(fill->GetNode());
+        FillTo(controls.fillTween, fill, target, FILL_SECONDS);
     }
+}
+
+// Bars move on every payment: the bar's running tween is sent on toward the new amount, and a
+// new one is made only when the last has ended.
+void MainWindow::FillTo(Tween::Ptr& tween, Image* fill, float amount, float seconds) {
+    if (tween && tween->Retarget(amount)) return;
+    tween = Tween::To([fill] { return fill->FillAmount(); }, [fill](float v) { fill->SetFillAmount(v); }, amount,
+                      seconds);
+    tween->SetLink(fill->GetNode());
 }
 
 void MainWindow::RefreshBoxTime(float seconds) {

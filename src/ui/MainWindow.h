@@ -84,6 +84,7 @@ public:
     void RefreshButton();
     void OnRefreshDataView(BaseData& item);
     void RefreshBoxTime(float seconds);
+    void FillTo(Tween::Ptr& tween, Image* fill, float amount, float seconds);
 
 private:
     static const MessageTable<MainWindow> messages;

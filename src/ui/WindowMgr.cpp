@@ -76,7 +76,7 @@ void WindowMgr::CloseGroupWindow(int group) {
     }
 }
 
-bool WindowMgr::IsOpen(const std::string& name) const {
+bool WindowMgr::IsOpen(std::string_view name) const {
     return std::find(openList.begin(), openList.end(), name) != openList.end();
 }
 

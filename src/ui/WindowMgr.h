@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sp {
@@ -42,7 +43,7 @@ public:
 
     // The names of the open windows, in the order they were opened.
     const std::vector<std::string>& OpenList() const { return openList; }
-    bool IsOpen(const std::string& name) const;
+    bool IsOpen(std::string_view name) const;
     // The names of the open windows as they are drawn: by layer, and inside a layer the one in
     // front last.
     std::vector<std::string> OpenBottomToTop() const;

@@ -211,7 +211,7 @@ TEST(CustomerMgrTest, TheTicketStationHoldsItsCapacityAndTheNextFrontWaitsAtItsW
         EXPECT_EQ(most, c.capacity);
         EXPECT_TRUE(frontWaited) << "a ready front waits while the station is full";
         const std::string counter = LiftMgr::Instance().tmPersonCount->GetText();
-        EXPECT_EQ(counter.substr(counter.find('/')), "/" + std::to_string(c.capacity));
+        EXPECT_EQ(counter.substr(counter.find('/')), std::string(1, '/').append(std::to_string(c.capacity)));
     }
 }
 

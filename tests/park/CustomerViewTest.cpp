@@ -3,9 +3,11 @@
 #include "app/GameComponents.h"
 #include "core/ObjectPool.h"
 #include "economy/RoleInfo.h"
+#include "platform/motion/NodeRef.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/FreshRunTest.h"
 #include "support/ScratchResources.h"
 
@@ -67,6 +69,22 @@ TEST_F(CustomerViewTest, TheCoinIconShowsTheCapOfTheCharacterThatPaid) {
         EXPECT_EQ(sprite->pack, "Charicon_small");
         EXPECT_EQ(sprite->name, c.sprite);
     }
+}
+
+TEST_F(CustomerViewTest, ThePopUpGoesBackToThePoolAfterASecondAndTheNextPaymentReusesIt) {
+    view->Pay(40, nullptr);
+    Node* first = ObjectPool::Instance().GetTrans()->Children().back().get();
+    const NodeRef kept(first);
+    RunFrames(15);
+    EXPECT_TRUE(first->ActiveSelf());
+    RunFrames(20);
+    ASSERT_TRUE(kept.Alive());
+    EXPECT_FALSE(first->ActiveSelf());
+
+    view->Pay(55, nullptr);
+    EXPECT_TRUE(first->ActiveSelf());
+    EXPECT_EQ(ObjectPool::Instance().GetTrans()->ChildCount(), 1u);
+    EXPECT_EQ(first->Find("txtCoin")->GetComponent<Text>()->GetText(), "+55");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::vector<std::string> StringLiterals(const std::string& src) {
             i += 2;
         } else if (src.compare(i, 2, "R\"") == 0) {
             const std::size_t open = src.find('(', i + 2);
-            const std::string close = ")" + src.substr(i + 2, open - i - 2) + "\"";
+            const std::string close = std::string(1, ')').append(src, i + 2, open - i - 2).append(1, '"');
             const std::size_t end = src.find(close, open);
             out.push_back(src.substr(open + 1, end - open - 1));
             i = end + close.size();

@@ -37,7 +37,7 @@ bool RoutineState::ReadyToResume() const {
 const std::string& RoutineHandle::Name() const { return state_ ? state_->name : NO_NAME; }
 
 Routine Routine::promise_type::get_return_object() {
-    auto shared = std::make_shared<detail::RoutineState>();
+    auto shared = std::allocate_shared<detail::RoutineState>(PoolAllocator<detail::RoutineState>{});
     shared->coroutine = std::coroutine_handle<promise_type>::from_promise(*this);
     state = shared.get();
     return Routine(std::move(shared));

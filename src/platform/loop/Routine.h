@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/memory/BlockPool.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -93,6 +96,11 @@ class Routine {
 public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
+
+        // Routine frames come from the block pool: a routine started every frame reuses the frame
+        // of one that ended instead of allocating.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
         Routine get_return_object();
         std::suspend_always initial_suspend() const noexcept { return {}; }

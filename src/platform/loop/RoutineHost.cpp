@@ -8,6 +8,7 @@
 namespace sp {
 
 RoutineHost::~RoutineHost() {
+    if (destroyedFlag_) *destroyedFlag_ = true;
     // The frames die with their host; waiters elsewhere see the routines as ended.
     std::vector<State> doomed = std::move(routines_);
     routines_.clear();
@@ -67,12 +68,25 @@ void RoutineHost::Stop(const State& state) {
 }
 
 void RoutineHost::Tick() {
-    // Routines started during this pass wait for the next frame.
-    const std::vector<State> snapshot = routines_;
-    for (const State& state : snapshot) {
+    // Routines started during this pass wait for the next frame. The list keeps its storage from
+    // frame to frame; a tick inside a tick works on a list of its own, and a tick whose host a
+    // routine destroys leaves the host alone afterwards.
+    std::vector<State> list = std::move(tickList_);
+    list.assign(routines_.begin(), routines_.end());
+    bool destroyed = false;
+    bool* const outer = destroyedFlag_;
+    destroyedFlag_ = &destroyed;
+    for (const State& state : list) {
         if (state->host != this || state->finished || state->running) continue;
         if (state->ReadyToResume()) Resume(state);
     }
+    if (destroyed) {
+        if (outer) *outer = true;
+        return;
+    }
+    destroyedFlag_ = outer;
+    list.clear();
+    tickList_ = std::move(list);
 }
 
 int RoutineHost::RunningCount() const {

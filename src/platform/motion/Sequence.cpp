@@ -12,7 +12,7 @@ constexpr double EPSILON = 1e-6;
 }
 
 std::shared_ptr<Sequence> Sequence::Create() {
-    auto sequence = std::make_shared<Sequence>(CreateKey{});
+    auto sequence = std::allocate_shared<Sequence>(PoolAllocator<Sequence>{}, CreateKey{});
     TweenManager::Get().Add(sequence);
     return sequence;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/memory/BlockPool.h"
 #include "platform/motion/Tween.h"
 
 #include <memory>
@@ -44,7 +45,7 @@ private:
     void OnLoopRestart() override;
     void OnRetire() override;
 
-    std::vector<Step> steps_;
+    std::vector<Step, PoolAllocator<Step>> steps_;
     double end_ = 0;
     double lastTweenAt_ = 0;
 };

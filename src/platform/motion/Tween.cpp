@@ -1,11 +1,13 @@
 #include "platform/motion/Tween.h"
 
 #include "platform/math/Quat.h"
+#include "platform/memory/BlockPool.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/scene/Node.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace sp {
 
@@ -13,54 +15,78 @@ namespace {
 
 constexpr double EPSILON = 1e-6;
 
-// A tween of one value: `capture` reads the start when it starts, `apply` writes the value for an
-// eased progress.
-class Tweener final : public Tween {
+// A tween of one value from a start to an end: the start is read through `get` when the tween
+// starts (or fixed when there is no getter), every eased progress is written through `set`. It lives
+// in one pooled block, its start and end inside it, so making one costs no heap allocation once
+// the pool holds blocks of its size.
+template <typename T, typename Setter, typename Lerp>
+class ValueTweener final : public Tween {
 public:
-    Tweener(double duration, std::function<void()> capture, std::function<void(float)> apply)
-        : duration_(duration > 0 ? duration : 0), capture_(std::move(capture)), apply_(std::move(apply)) {}
-
-    void SetTarget(Node* node) { target_ = NodeRef(node); }
+    ValueTweener(Node* target, double duration, std::function<T()> get, Setter set, const T& from, const T& to,
+                 Lerp lerp)
+        : duration_(duration > 0 ? duration : 0),
+          get_(std::move(get)),
+          set_(std::move(set)),
+          from_(from),
+          to_(to),
+          lerp_(lerp) {
+        if (target) target_ = NodeRef(target);
+    }
 
 private:
     double BaseDuration() const override { return duration_; }
     void Capture() override {
-        if (capture_) capture_();
+        if (get_) from_ = get_();
     }
     void ApplyAt(double loopTime, bool backwards) override {
         float progress = duration_ > 0 ? static_cast<float>(loopTime / duration_) : 1.0f;
         if (backwards) progress = 1 - progress;
-        apply_(Evaluate(ease_, progress));
+        set_(lerp_(from_, to_, Evaluate(ease_, progress)));
+    }
+    bool SetEnd(const EndValue& to) override {
+        if constexpr (std::is_same_v<T, float> || std::is_same_v<T, Vec3>) {
+            if (const T* value = std::get_if<T>(&to)) {
+                to_ = *value;
+                return true;
+            }
+        }
+        return false;
     }
 
     double duration_;
-    std::function<void()> capture_;
-    std::function<void(float)> apply_;
+    std::function<T()> get_;
+    Setter set_;
+    T from_;
+    T to_;
+    Lerp lerp_;
 };
 
-template <typename T, typename Lerp>
-Tween::Ptr MakeValueTween(Node* target, std::function<T()> get, std::function<void(const T&)> set, T to,
+template <typename T, typename Setter, typename Lerp>
+Tween::Ptr MakeValueTween(Node* target, std::function<T()> get, Setter set, const T& from, const T& to,
                           float duration, Lerp lerp) {
-    auto from = std::make_shared<T>();
-    auto tween = std::make_shared<Tweener>(
-        duration, [from, get] { *from = get(); },
-        [from, set, to, lerp](float t) { set(lerp(*from, to, t)); });
-    if (target) tween->SetTarget(target);
+    using Made = ValueTweener<T, Setter, Lerp>;
+    auto tween = std::allocate_shared<Made>(PoolAllocator<Made>{}, target, duration, std::move(get), std::move(set),
+                                            from, to, lerp);
     TweenManager::Get().Add(tween);
     return tween;
 }
 
-Tween::Ptr MakeVec3Tween(Node* node, std::function<Vec3()> get, std::function<void(const Vec3&)> set, const Vec3& to,
-                         float duration) {
-    return MakeValueTween<Vec3>(node, std::move(get), std::move(set), to, duration, Vec3::Lerp);
-}
-
-Tween::Ptr MakeRotationTween(Node* node, std::function<Quat()> get, std::function<void(const Quat&)> set,
-                             const Vec3& eulerTo, float duration) {
-    return MakeValueTween<Quat>(node, std::move(get), std::move(set), Quat::Euler(eulerTo), duration, Quat::Slerp);
-}
-
 float LerpFloat(float a, float b, float t) { return a + (b - a) * t; }
+double LerpDouble(double a, double b, float t) { return a + (b - a) * static_cast<double>(t); }
+
+using FloatSetter = std::function<void(float)>;
+using Vec3Setter = std::function<void(const Vec3&)>;
+using QuatSetter = std::function<void(const Quat&)>;
+
+Tween::Ptr MakeVec3Tween(Node* node, std::function<Vec3()> get, Vec3Setter set, const Vec3& to, float duration) {
+    return MakeValueTween<Vec3>(node, std::move(get), std::move(set), Vec3{}, to, duration, Vec3::Lerp);
+}
+
+Tween::Ptr MakeRotationTween(Node* node, std::function<Quat()> get, QuatSetter set, const Vec3& eulerTo,
+                             float duration) {
+    return MakeValueTween<Quat>(node, std::move(get), std::move(set), Quat{}, Quat::Euler(eulerTo), duration,
+                                Quat::Slerp);
+}
 
 }  // namespace
 
@@ -80,12 +106,12 @@ Tween::Ptr Tween::LocalMove(Node* node, const Vec3& to, float duration) {
 Tween::Ptr Tween::LocalMoveY(Node* node, float to, float duration) {
     return MakeValueTween<float>(
         node, [node] { return node->LocalPosition().y; },
-        [node](const float& y) {
+        FloatSetter([node](float y) {
             Vec3 p = node->LocalPosition();
             p.y = y;
             node->SetLocalPosition(p);
-        },
-        to, duration, LerpFloat);
+        }),
+        0.0f, to, duration, LerpFloat);
 }
 
 Tween::Ptr Tween::Rotate(Node* node, const Vec3& eulerTo, float duration) {
@@ -111,8 +137,7 @@ Tween::Ptr Tween::Fade(std::function<float()> get, std::function<void(float)> se
 }
 
 Tween::Ptr Tween::To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
-    return MakeValueTween<float>(
-        nullptr, std::move(get), [set = std::move(set)](const float& v) { set(v); }, to, duration, LerpFloat);
+    return MakeValueTween<float>(nullptr, std::move(get), std::move(set), 0.0f, to, duration, LerpFloat);
 }
 
 Tween::Ptr Tween::To(std::function<Vec3()> get, std::function<void(const Vec3&)> set, const Vec3& to,
@@ -121,19 +146,11 @@ Tween::Ptr Tween::To(std::function<Vec3()> get, std::function<void(const Vec3&)>
 }
 
 Tween::Ptr Tween::Value(float from, float to, float duration, std::function<void(float)> onValue) {
-    auto tween = std::make_shared<Tweener>(duration, nullptr, [from, to, onValue = std::move(onValue)](float t) {
-        onValue(LerpFloat(from, to, t));
-    });
-    TweenManager::Get().Add(tween);
-    return tween;
+    return MakeValueTween<float>(nullptr, nullptr, std::move(onValue), from, to, duration, LerpFloat);
 }
 
 Tween::Ptr Tween::Value(double from, double to, float duration, std::function<void(double)> onValue) {
-    auto tween = std::make_shared<Tweener>(duration, nullptr, [from, to, onValue = std::move(onValue)](float t) {
-        onValue(from + (to - from) * static_cast<double>(t));
-    });
-    TweenManager::Get().Add(tween);
-    return tween;
+    return MakeValueTween<double>(nullptr, nullptr, std::move(onValue), from, to, duration, LerpDouble);
 }
 
 Tween::Ptr Tween::DelayedCall(float delay, Callback callback) {
@@ -255,6 +272,15 @@ void Tween::Goto(double time) {
         finished_ = true;
         if (onComplete_) onComplete_();
     }
+}
+
+bool Tween::Retarget(const EndValue& to) {
+    if (killed_ || nested_ || !SetEnd(to)) return false;
+    time_ = 0;
+    completedLoops_ = 0;
+    started_ = false;
+    finished_ = false;
+    return true;
 }
 
 void Tween::Rewind() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <variant>
 
 namespace sp {
 
@@ -73,6 +74,12 @@ public:
     // looping for ever ends after its current loop). A tween inside a sequence ends with it.
     void Kill(bool complete = false);
     void Complete() { Kill(true); }
+    // Runs a value tween again toward a new end, as a new tween of the same values made now would:
+    // its delay and loops start over and it reads its start value again when it starts, so a bar
+    // that moves on every change keeps one tween instead of making one per change. False, changing
+    // nothing, for a tween that has ended, sits in a sequence, or tweens another type of value.
+    bool Retarget(float to) { return Retarget(EndValue(to)); }
+    bool Retarget(const Vec3& to) { return Retarget(EndValue(to)); }
     void Pause() { paused_ = true; }
     void Play() { paused_ = false; }
 
@@ -90,6 +97,8 @@ public:
     int CompletedLoops() const { return completedLoops_; }
 
 protected:
+    using EndValue = std::variant<float, Vec3>;
+
     Tween() = default;
 
     virtual double BaseDuration() const = 0;
@@ -99,6 +108,8 @@ protected:
     // A new loop begins.
     virtual void OnLoopRestart() {}
     virtual void OnRetire() {}
+    // Takes a new end value; false when the tween has no end of that type.
+    virtual bool SetEnd(const EndValue& /*to*/) { return false; }
 
     // Delay plus every loop (one when looping for ever): the span a sequence reserves.
     double SpanInSequence() const;
@@ -117,6 +128,7 @@ private:
     friend class TweenManager;
 
     void Step(float deltaTime, float unscaledDeltaTime);
+    bool Retarget(const EndValue& to);
     bool LinksAlive() const;
 
     NodeRef link_;

@@ -24,7 +24,8 @@ public:
     Node& operator=(const Node&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Into the name's own storage: renaming a pooled node allocates nothing once it has held a name as long.
+    void SetName(std::string_view name) { name_.assign(name); }
 
     // Hierarchy ------------------------------------------------------------------------------
     Node* Parent() const { return parent_; }
@@ -132,6 +133,12 @@ public:
         if (includeInactive || ActiveInHierarchy()) CollectComponents(found, includeInactive);
         return found;
     }
+    // The components GetComponentsInChildren finds, in its order, handed one by one to `visit`
+    // without making a list; `visit` must not add or remove nodes or components.
+    template <typename T, typename Visit>
+    void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
+        if (includeInactive || ActiveInHierarchy()) VisitComponents<T>(visit, includeInactive);
+    }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // A detached deep copy of this node and its live descendants: names, active flags, transforms,
@@ -173,6 +180,14 @@ private:
             if (!c->IsDestroyed())
                 if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
         for (const auto& child : children_) child->CollectComponents(found, includeInactive);
+    }
+    template <typename T, typename Visit>
+    void VisitComponents(Visit& visit, bool includeInactive) const {
+        if (!includeInactive && !active_) return;
+        for (const auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) visit(t);
+        for (const auto& child : children_) child->template VisitComponents<T>(visit, includeInactive);
     }
 
     std::string name_;

@@ -28,6 +28,15 @@ struct BackupValue {
     StoreValue value;
 };
 
+// Puts a text into a value, into the text it holds already when it holds one.
+inline void AssignText(StoreValue& value, std::string_view text) {
+    if (auto* held = std::get_if<std::string>(&value)) {
+        held->assign(text);
+    } else {
+        value = std::string(text);
+    }
+}
+
 // A flat persistent set of named values. Reads and writes hit memory at once; when the writes
 // reach the disk is up to the store (EndFrame and Flush are the moments it may use).
 class KeyValueStore {
@@ -36,6 +45,9 @@ public:
 
     virtual std::optional<StoreValue> Get(const std::string& key) const = 0;
     virtual void Set(const std::string& key, StoreValue value) = 0;
+    // The same as Set with a text, reusing the storage of the text the key holds where it can, so
+    // a value rewritten every frame does not allocate.
+    virtual void SetText(const std::string& key, std::string_view text) { Set(key, std::string(text)); }
     virtual bool Has(const std::string& key) const = 0;
     virtual void DeleteAll() = 0;
     // Every key with its value, sorted by key.

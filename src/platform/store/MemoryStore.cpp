@@ -10,6 +10,8 @@ std::optional<StoreValue> MemoryStore::Get(const std::string& key) const {
 
 void MemoryStore::Set(const std::string& key, StoreValue value) { values_[key] = std::move(value); }
 
+void MemoryStore::SetText(const std::string& key, std::string_view text) { AssignText(values_[key], text); }
+
 bool MemoryStore::Has(const std::string& key) const { return values_.count(key) != 0; }
 
 void MemoryStore::DeleteAll() { values_.clear(); }

@@ -13,6 +13,7 @@ class MemoryStore final : public KeyValueStore {
 public:
     std::optional<StoreValue> Get(const std::string& key) const override;
     void Set(const std::string& key, StoreValue value) override;
+    void SetText(const std::string& key, std::string_view text) override;
     bool Has(const std::string& key) const override;
     void DeleteAll() override;
     std::vector<std::pair<std::string, StoreValue>> Entries() const override;

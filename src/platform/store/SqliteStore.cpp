@@ -435,8 +435,8 @@ int SqliteStore::Load() {
                                              ColumnTypeName(sqlite3_column_type(select, 2)));
         if (const auto kept = BackupValues(key); !kept.empty()) {
             Log::Error("save store: {}; took it from {}", what, kept.front().source);
-            values_.emplace(key, kept.front().value);
-            changed_.insert(key);  // written back, so later backups hold it readable too
+            const auto entry = values_.emplace(key, kept.front().value).first;
+            changed_.insert(&entry->first);  // written back, so later backups hold it readable too
         } else {
             Log::Error("save store: {}; no backup holds it, treating it as absent", what);
         }
@@ -452,8 +452,15 @@ std::optional<StoreValue> SqliteStore::Get(const std::string& key) const {
 }
 
 void SqliteStore::Set(const std::string& key, StoreValue value) {
-    values_[key] = std::move(value);
-    changed_.insert(key);
+    const auto entry = values_.try_emplace(key).first;
+    entry->second = std::move(value);
+    changed_.insert(&entry->first);
+}
+
+void SqliteStore::SetText(const std::string& key, std::string_view text) {
+    const auto entry = values_.try_emplace(key).first;
+    AssignText(entry->second, text);
+    changed_.insert(&entry->first);
 }
 
 bool SqliteStore::Has(const std::string& key) const { return values_.count(key) != 0; }
@@ -606,7 +613,7 @@ bool SqliteStore::TryCommit(std::string* message) {
     int rc = StepOnce(begin_);
     if (rc == SQLITE_DONE && cleared_) rc = StepOnce(deleteAll_);
     for (auto it = changed_.begin(); rc == SQLITE_DONE && it != changed_.end(); ++it) {
-        rc = Write(*it, values_.at(*it));
+        rc = Write(**it, values_.at(**it));
     }
     if (rc == SQLITE_DONE) rc = StepOnce(commit_);
     if (rc == SQLITE_DONE) return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/memory/BlockPool.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <chrono>
@@ -59,6 +60,7 @@ public:
 
     std::optional<StoreValue> Get(const std::string& key) const override;
     void Set(const std::string& key, StoreValue value) override;
+    void SetText(const std::string& key, std::string_view text) override;
     bool Has(const std::string& key) const override;
     void DeleteAll() override;
     std::vector<std::pair<std::string, StoreValue>> Entries() const override;
@@ -100,7 +102,12 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
 
     std::map<std::string, StoreValue> values_;
-    std::set<std::string> changed_;  // keys set since the last successful commit
+    // The keys set since the last successful commit, by their entry in values_ (which outlives
+    // them), on the block pool: a frame that sets a key allocates nothing.
+    struct ByKey {
+        bool operator()(const std::string* a, const std::string* b) const { return *a < *b; }
+    };
+    std::set<const std::string*, ByKey, PoolAllocator<const std::string*>> changed_;
     bool cleared_ = false;           // DeleteAll since the last successful commit
     bool open_ = false;              // fully opened: the destructor flushes
     bool readOnly_ = false;          // the file cannot be written at all

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/Time.h"
+#include "platform/memory/BlockPool.h"
 #include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,9 @@ protected:
     // One frame of the host alone, without a scene.
     void Frame() {
         loop.Step([this] { host.Tick(); });
+    }
+    void RunFramesOfHost(int count) {
+        for (int i = 0; i < count; ++i) Frame();
     }
     // Frames until the condition holds; the number of frames it took, or -1 after limit.
     int FramesUntil(const std::function<bool()>& done, int limit = 500) {
@@ -342,6 +346,31 @@ TEST_F(RoutineHostTest, HostDestructionDestroysItsFramesOnce) {
     }
     EXPECT_EQ(destroyed, 2);
     EXPECT_TRUE(handle.IsDone());
+}
+
+TEST_F(RoutineHostTest, RoutineFramesGoBackToThePoolAndTheNextRoutineReusesThem) {
+    const std::size_t inUse = BlockPool::InUse();
+    host.Start(EveryFrame(&seen, 2, &destroyed));
+    const std::size_t running = BlockPool::InUse();
+    EXPECT_GT(running, inUse);  // the frame and its state
+    RunFramesOfHost(3);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(BlockPool::InUse(), inUse);
+
+    // The same routine again takes the freed blocks instead of new ones.
+    const std::size_t waiting = BlockPool::Waiting();
+    host.Start(EveryFrame(&seen, 2, &destroyed));
+    EXPECT_EQ(BlockPool::InUse(), running);
+    EXPECT_EQ(BlockPool::Waiting(), waiting - (running - inUse));
+    RunFramesOfHost(3);
+    EXPECT_EQ(seen, Frames({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(BlockPool::InUse(), inUse);
+
+    // A routine dropped without being started, or stopped half-way, frees its blocks too.
+    { const Routine unstarted = EveryFrame(&seen, 2, &destroyed); }
+    host.Stop(host.Start(Forever(&seen, &destroyed)));
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(BlockPool::InUse(), inUse);
 }
 
 }  // namespace

@@ -231,5 +231,43 @@ TEST_F(TweenTest, ATweenMadeInACallbackStartsOnTheNextStep) {
     EXPECT_FLOAT_EQ(value, 0.5f);
 }
 
+TEST_F(TweenTest, ARetargetedTweenRunsAndEndsAsANewTweenMadeThenWould) {
+    float retargeted = 0;
+    float rebuilt = 0;
+    const auto get = [](float* v) { return [v] { return *v; }; };
+    const auto set = [](float* v) { return [v](float x) { *v = x; }; };
+    auto kept = Tween::To(get(&retargeted), set(&retargeted), 4, 1);
+    auto first = Tween::To(get(&rebuilt), set(&rebuilt), 4, 1);
+    Step(0.4f);
+    ASSERT_FLOAT_EQ(retargeted, rebuilt);
+
+    EXPECT_TRUE(kept->Retarget(10.0f));
+    first->Kill();
+    auto second = Tween::To(get(&rebuilt), set(&rebuilt), 10, 1);
+    for (int i = 0; i < 6; ++i) {
+        Step(0.2f);
+        EXPECT_FLOAT_EQ(retargeted, rebuilt) << "step " << i;
+    }
+    EXPECT_FLOAT_EQ(retargeted, 10);
+    EXPECT_TRUE(kept->IsComplete());
+    EXPECT_EQ(kept->IsComplete(), second->IsComplete());
+}
+
+TEST_F(TweenTest, RetargetRefusesEndedNestedAndOtherTypedTweens) {
+    auto moved = Tween::Move(node, {1, 0, 0}, 1);
+    EXPECT_FALSE(moved->Retarget(3.0f));  // a position takes a Vec3
+    EXPECT_TRUE(moved->Retarget(Vec3{5, 0, 0}));
+    auto turned = Tween::Rotate(node, {0, 90, 0}, 1);
+    EXPECT_FALSE(turned->Retarget(Vec3{0, 45, 0}));
+    auto nested = Tween::Scale(node, 2.0f, 1);
+    Sequence::Create()->Append(nested);
+    EXPECT_FALSE(nested->Retarget(Vec3{3, 3, 3}));
+    Step(1);
+    EXPECT_FLOAT_EQ(node->Position().x, 5);
+    EXPECT_FALSE(moved->Retarget(Vec3{9, 0, 0}));  // ended
+    Step(1);
+    EXPECT_FLOAT_EQ(node->Position().x, 5);
+}
+
 }  // namespace
 }  // namespace sp

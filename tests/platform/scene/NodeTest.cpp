@@ -204,6 +204,34 @@ TEST_F(NodeTest, ComponentSearchesSkipInactiveBranchesUnlessAsked) {
     EXPECT_EQ(leaf->GetComponentsInChildren<Marker>(true).size(), 1u);
 }
 
+TEST_F(NodeTest, VisitingComponentsInChildrenMeetsWhatTheListHoldsInItsOrder) {
+    Node* root = Scene::Get().CreateRoot("root");
+    Marker* top = root->AddComponent<Marker>();
+    Node* hidden = root->AddChild("hidden");
+    Marker* inHidden = hidden->AddChild("leaf")->AddComponent<Marker>();
+    hidden->SetActive(false);
+    Node* shown = root->AddChild("shown");
+    Marker* first = shown->AddComponent<Marker>();
+    Marker* second = shown->AddComponent<Marker>();
+    shown->AddComponent<Marker>()->Destroy();
+    struct Case {
+        Node* from;
+        bool includeInactive;
+        std::vector<Marker*> expected;
+    };
+    const Case cases[] = {{root, false, {top, first, second}},
+                          {root, true, {top, inHidden, first, second}},
+                          {hidden, false, {}},
+                          {hidden, true, {inHidden}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from->Name() + (c.includeInactive ? " with inactive" : ""));
+        std::vector<Marker*> visited;
+        c.from->ForEachComponentInChildren<Marker>(c.includeInactive, [&](Marker* m) { visited.push_back(m); });
+        EXPECT_EQ(visited, c.expected);
+        EXPECT_EQ(visited, c.from->GetComponentsInChildren<Marker>(c.includeInactive));
+    }
+}
+
 TEST_F(NodeTest, SiblingIndexReordersChildren) {
     Node* root = Scene::Get().CreateRoot("root");
     Node* a = root->AddChild("a");
