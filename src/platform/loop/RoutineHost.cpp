@@ -9,14 +9,15 @@ namespace sp {
 
 RoutineHost::~RoutineHost() {
     if (destroyedFlag_) *destroyedFlag_ = true;
-    // The frames die with their host; waiters elsewhere see the routines as ended.
+    // The frames die with their host; waiters elsewhere see the routines as ended. A routine that
+    // destroys its host is still running: its frame goes when it reaches its next wait.
     std::vector<State> doomed = std::move(routines_);
     routines_.clear();
     for (const State& state : doomed) {
         state->finished = true;
         state->finishedFrame = Time::FrameCount();
         state->host = nullptr;
-        state->DestroyFrame();
+        if (!state->running) state->DestroyFrame();
     }
 }
 
@@ -109,6 +110,11 @@ void RoutineHost::Resume(const State& state) {
             Log::Error("Routine {} failed", label);
         }
         keep->error = nullptr;
+    }
+    if (keep->host != this) {
+        // The routine destroyed this host while it ran; only its own frame is left to end.
+        keep->DestroyFrame();
+        return;
     }
     if (keep->coroutine.done() || keep->stopRequested) End(keep);
 }

@@ -348,6 +348,33 @@ TEST_F(RoutineHostTest, HostDestructionDestroysItsFramesOnce) {
     EXPECT_TRUE(handle.IsDone());
 }
 
+// A routine that tears down its own host: the frame that is running lives on to its next wait and
+// ends there; the host's other routines end at once; nothing of the gone host is touched after.
+Routine DestroyHost(std::unique_ptr<RoutineHost>* owner, Frames* seen, int* destroyed) {
+    FrameGuard guard{destroyed};
+    co_await NextFrame{};
+    owner->reset();
+    seen->push_back(Time::FrameCount());
+    co_await NextFrame{};
+    seen->push_back(Time::FrameCount());
+}
+
+TEST_F(RoutineHostTest, RoutineDestroyingItsHostEndsAtItsNextWait) {
+    auto owner = std::make_unique<RoutineHost>();
+    const RoutineHandle self = owner->Start(DestroyHost(&owner, &seen, &destroyed));
+    Frames other;
+    int otherDestroyed = 0;
+    const RoutineHandle next = owner->Start(Forever(&other, &otherDestroyed));
+    loop.Step([&] { if (owner) owner->Tick(); });
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(seen, Frames({1}));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(otherDestroyed, 1);
+    EXPECT_TRUE(other.empty());
+    EXPECT_TRUE(self.IsDone());
+    EXPECT_TRUE(next.IsDone());
+}
+
 TEST_F(RoutineHostTest, RoutineFramesGoBackToThePoolAndTheNextRoutineReusesThem) {
     const std::size_t inUse = BlockPool::InUse();
     host.Start(EveryFrame(&seen, 2, &destroyed));
