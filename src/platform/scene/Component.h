@@ -66,10 +66,12 @@ private:
     bool updates_ = true;
     bool destroyed_ = false;
     bool destroyNotified_ = false;
-    // On the scene's frame list (it updates or has routines).
-    bool inFramePass_ = false;
+    // On the scene's routine list.
+    bool inRoutineHosts_ = false;
     int sceneIndex_ = -1;
-    // Registration order in the scene; the frame list is kept sorted by it.
+    // Place on the scene's updater list, -1 when not on it.
+    int updaterIndex_ = -1;
+    // Registration order in the scene; the updater and routine lists are kept sorted by it.
     std::uint64_t sceneOrder_ = 0;
 };
 
