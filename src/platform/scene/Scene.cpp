@@ -1,5 +1,6 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/motion/PathFollower.h"
 #include "platform/motion/TweenManager.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ bool ActiveAndEnabled(const Component& c) {
 // component and then for its node: it asks for them this many entries ahead.
 constexpr std::size_t PREFETCH_COMPONENT = 8;
 constexpr std::size_t PREFETCH_NODE = 4;
+constexpr std::size_t CACHE_LINE = 64;
 }  // namespace
 
 Scene& Scene::Get() {
@@ -60,7 +62,8 @@ void Scene::Register(Component* component) {
     components_.push_back(component);
     if (component->updates_) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
-        updaters_.push_back(component);
+        const auto* follower = dynamic_cast<const PathFollower*>(component);
+        updaters_.push_back({component, follower ? follower->MovingSlot() : -1});
     }
 }
 
@@ -72,7 +75,7 @@ void Scene::Unregister(Component* component) {
     }
     component->sceneIndex_ = -1;
     if (component->updaterIndex_ >= 0) {
-        updaters_[static_cast<std::size_t>(component->updaterIndex_)] = nullptr;
+        updaters_[static_cast<std::size_t>(component->updaterIndex_)].component = nullptr;
         component->updaterIndex_ = -1;
         ++updatersStale_;
     }
@@ -103,14 +106,15 @@ void Scene::JoinRoutineHosts(Component* component) {
 
 void Scene::CompactUpdaters() {
     std::size_t kept = 0;
-    for (Component* c : updaters_) {
+    for (const Updater& u : updaters_) {
+        Component* c = u.component;
         if (!c) continue;
         if (!c->updates_) {
             c->updaterIndex_ = -1;
             continue;
         }
         c->updaterIndex_ = static_cast<int>(kept);
-        updaters_[kept++] = c;
+        updaters_[kept++] = u;
     }
     updaters_.resize(kept);
     updatersStale_ = 0;
@@ -129,19 +133,39 @@ void Scene::CompactRoutineHosts() {
 void Scene::Update() {
     // Components added during this pass wait for the next frame.
     const std::size_t end = updaters_.size();
+    const PathFollowerSystem& followers = PathFollowerSystem::Get();
+    // A follower standing still would do nothing in its Update: it is passed over unread.
+    auto due = [&followers](const Updater& u) {
+        return u.component && (u.movingSlot < 0 || followers.Moving(u.movingSlot));
+    };
     for (std::size_t i = 0; i < end; ++i) {
-        if (i + PREFETCH_COMPONENT < end) __builtin_prefetch(updaters_[i + PREFETCH_COMPONENT]);
+        if (i + PREFETCH_COMPONENT < end)
+            if (const Updater& ahead = updaters_[i + PREFETCH_COMPONENT]; due(ahead)) {
+                __builtin_prefetch(ahead.component);
+                // A follower's step state sits in its second line; its route was noted by the last step.
+                if (ahead.movingSlot >= 0) {
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + CACHE_LINE);
+                    __builtin_prefetch(followers.RouteAt(ahead.movingSlot));
+                }
+            }
         if (i + PREFETCH_NODE < end)
-            if (const Component* ahead = updaters_[i + PREFETCH_NODE]; ahead && ahead->node_)
-                __builtin_prefetch(&ahead->node_->live_);
-        Component* c = updaters_[i];
-        if (!c || !c->updates_ || !ActiveAndEnabled(*c)) continue;
+            if (const Updater& ahead = updaters_[i + PREFETCH_NODE]; due(ahead) && ahead.component->node_)
+                __builtin_prefetch(&ahead.component->node_->live_);
+        const Updater u = updaters_[i];
+        if (!due(u)) continue;
+        Component* c = u.component;
+        if (!c->updates_ || !ActiveAndEnabled(*c)) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
             if (!ActiveAndEnabled(*c)) continue;
         }
-        c->Update();
+        // Followers are most of the pass: called directly, without the virtual dispatch.
+        if (u.movingSlot >= 0) {
+            static_cast<PathFollower*>(c)->Update();
+        } else {
+            c->Update();
+        }
     }
     // Routines resume after every Update of the frame, in the same order, up to the live end.
     inRoutinePass_ = true;

@@ -63,6 +63,11 @@ private:
     // Removes the destroyed nodes and components of the flagged branches, in tree order.
     static void Sweep(std::vector<std::unique_ptr<Node>>& nodes);
 
+    struct Updater {
+        Component* component;  // null once removed
+        // A path follower's slot in PathFollowerSystem, -1 for every other component.
+        int movingSlot;
+    };
     struct RoutineEntry {
         Component* component;  // null once removed
         std::uint64_t order;
@@ -72,7 +77,7 @@ private:
     std::vector<Component*> components_;
     // The components that update, in registration order (null once removed), so the frame pass
     // never visits the thousands that do not. Components only ever join at the end.
-    std::vector<Component*> updaters_;
+    std::vector<Updater> updaters_;
     // Entries of updaters_ that are null or no longer update.
     std::size_t updatersStale_ = 0;
     std::vector<RoutineEntry> routineHosts_;
