@@ -210,8 +210,6 @@ void PathFollower::Place() {
     if (!node || route_.empty()) return;
     // The leg the node is on: from route_[leg - 1] to route_[leg].
     const std::size_t leg = std::clamp<std::size_t>(next_, 1, std::max<std::size_t>(route_.size() - 1, 1));
-    // Where the next step starts reading, for the frame pass to fetch ahead; only ever a hint.
-    PathFollowerSystem::Get().SetRouteAt(slot_, &route_[leg - 1]);
     if (route_.size() == 1) {
         if (orientation_ == PathOrientation::WayPointRotation) {
             node->SetPositionAndRotation(route_[0].position, Locked(route_[0].rotation));

@@ -4,9 +4,9 @@
 #include "platform/math/Vec3.h"
 #include "platform/loop/Time.h"
 #include "platform/motion/Path.h"
-#include "platform/motion/PathFollowerSystem.h"
 #include "platform/scene/Component.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -45,8 +45,8 @@ public:
     using ListenerId = int;
     using Listener = std::function<void(int wayPoint)>;
 
-    PathFollower() : slot_(PathFollowerSystem::Get().Add()) {}
-    ~PathFollower() override { PathFollowerSystem::Get().Remove(slot_); }
+    // Idle until its first movement: the frame pass skips a follower standing still.
+    PathFollower() { SetUpdateIdle(true); }
 
     // Settings ----------------------------------------------------------------------------------
     float Speed() const { return speed_; }
@@ -124,8 +124,10 @@ public:
     // Moves by that much time; Update passes the scaled frame time.
     void Advance(float deltaTime);
     void Update() override { Advance(Time::DeltaTime()); }
-    // This follower's slot in PathFollowerSystem, where the frame pass sees whether it moves.
-    int MovingSlot() const { return slot_; }
+    // The route memory the next step starts reading, for the frame pass to fetch ahead.
+    const void* NextRead() const {
+        return route_.empty() ? nullptr : &route_[std::min(next_ > 0 ? next_ - 1 : 0, route_.size() - 1)];
+    }
 
 private:
     struct RoutePoint {
@@ -154,7 +156,7 @@ private:
     void SetMotion(bool active, bool paused) {
         active_ = active;
         paused_ = paused;
-        PathFollowerSystem::Get().SetMoving(slot_, active && !paused);
+        SetUpdateIdle(!active || paused);
     }
 
     // What a step reads comes first, so a moving follower costs the frame pass two cache lines
@@ -177,7 +179,6 @@ private:
     std::size_t arcLeg_ = NO_LEG;
     QuatArc arc_;
 
-    const int slot_;
     int currentPoint_ = 0;
     std::size_t routeFirstUnreported_ = 0;
     std::shared_ptr<const Path> path_;

@@ -15,6 +15,11 @@ void Component::Update() {
     Scene::Get().LeftUpdaters(this);
 }
 
+void Component::SetUpdateIdle(bool idle) {
+    updateIdle_ = idle;
+    Scene::Get().UpdateIdleChanged(this);
+}
+
 void Component::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;

@@ -52,6 +52,11 @@ public:
     // component that is left out of clones.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+protected:
+    // A component whose Update has nothing to do until further notice (a mover standing still)
+    // says so; the frame pass then passes over it without reading it or its node.
+    void SetUpdateIdle(bool idle);
+
 private:
     friend class Node;
     friend class Scene;
@@ -64,6 +69,7 @@ private:
     bool started_ = false;
     // Takes part in the frame pass (Start, Update); routines run either way.
     bool updates_ = true;
+    bool updateIdle_ = false;
     bool destroyed_ = false;
     bool destroyNotified_ = false;
     // On the scene's routine list.

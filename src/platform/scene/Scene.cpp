@@ -62,8 +62,8 @@ void Scene::Register(Component* component) {
     components_.push_back(component);
     if (component->updates_) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
-        const auto* follower = dynamic_cast<const PathFollower*>(component);
-        updaters_.push_back({component, follower ? follower->MovingSlot() : -1});
+        const bool follower = dynamic_cast<const PathFollower*>(component) != nullptr;
+        updaters_.push_back({component, component->node_, component->updateIdle_, follower});
     }
 }
 
@@ -133,24 +133,21 @@ void Scene::CompactRoutineHosts() {
 void Scene::Update() {
     // Components added during this pass wait for the next frame.
     const std::size_t end = updaters_.size();
-    const PathFollowerSystem& followers = PathFollowerSystem::Get();
-    // A follower standing still would do nothing in its Update: it is passed over unread.
-    auto due = [&followers](const Updater& u) {
-        return u.component && (u.movingSlot < 0 || followers.Moving(u.movingSlot));
-    };
+    // An idle component would do nothing in its Update: it is passed over unread.
+    auto due = [](const Updater& u) { return u.component && !u.idle; };
     for (std::size_t i = 0; i < end; ++i) {
         if (i + PREFETCH_COMPONENT < end)
             if (const Updater& ahead = updaters_[i + PREFETCH_COMPONENT]; due(ahead)) {
                 __builtin_prefetch(ahead.component);
-                // A follower's step state sits in its second line; its route was noted by the last step.
-                if (ahead.movingSlot >= 0) {
-                    __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + CACHE_LINE);
-                    __builtin_prefetch(followers.RouteAt(ahead.movingSlot));
-                }
+                // A follower's step state sits in its second line.
+                if (ahead.follower) __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + CACHE_LINE);
             }
         if (i + PREFETCH_NODE < end)
-            if (const Updater& ahead = updaters_[i + PREFETCH_NODE]; due(ahead) && ahead.component->node_)
-                __builtin_prefetch(&ahead.component->node_->live_);
+            if (const Updater& ahead = updaters_[i + PREFETCH_NODE]; due(ahead)) {
+                __builtin_prefetch(&ahead.node->live_);
+                // Its step state has arrived by now and tells where on the route the step reads.
+                if (ahead.follower) __builtin_prefetch(static_cast<const PathFollower*>(ahead.component)->NextRead());
+            }
         const Updater u = updaters_[i];
         if (!due(u)) continue;
         Component* c = u.component;
@@ -161,7 +158,7 @@ void Scene::Update() {
             if (!ActiveAndEnabled(*c)) continue;
         }
         // Followers are most of the pass: called directly, without the virtual dispatch.
-        if (u.movingSlot >= 0) {
+        if (u.follower) {
             static_cast<PathFollower*>(c)->Update();
         } else {
             c->Update();

@@ -54,6 +54,10 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     std::unique_ptr<Node> ReleaseRoot(Node* root);
+    void UpdateIdleChanged(Component* component) {
+        if (component->updaterIndex_ >= 0)
+            updaters_[static_cast<std::size_t>(component->updaterIndex_)].idle = component->updateIdle_;
+    }
     // A component stopped updating; its entry goes at the end of the pass.
     void LeftUpdaters(Component* component);
     // The routine list holds, in registration order, the few components that have routines.
@@ -65,8 +69,9 @@ private:
 
     struct Updater {
         Component* component;  // null once removed
-        // A path follower's slot in PathFollowerSystem, -1 for every other component.
-        int movingSlot;
+        Node* node;            // the component's node, fetched ahead without reading the component
+        bool idle;             // the component's Update has nothing to do for now
+        bool follower;         // a PathFollower: stepped without virtual dispatch
     };
     struct RoutineEntry {
         Component* component;  // null once removed

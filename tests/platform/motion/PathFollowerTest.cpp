@@ -329,25 +329,29 @@ TEST_F(PathFollowerTest, AFollowerStartedOrHeldDuringTheFrameMovesInItsOwnTurn) 
     }
 }
 
-TEST_F(PathFollowerTest, AFollowerFreedDuringThePassIsPassedOverAndItsSlotStartsStill) {
+TEST_F(PathFollowerTest, AFollowerFreedOrMadeDuringThePassLeavesTheOthersInStep) {
     // Updated before the followers: it frees one in the middle of the frame and makes another.
     Hook* killer = Scene::Get().CreateRoot("killer")->AddComponent<Hook>();
-    PathFollower* victim = Mover("victim", line);
+    Mover("victim", line);
     PathFollower* other = Mover("other", line);
-    const int freedSlot = victim->MovingSlot();
     PathFollower* newcomer = nullptr;
     Frame();
     killer->onUpdate = [&] {
         Scene::Get().Find("victim")->Detach().reset();
         newcomer = Scene::Get().CreateRoot("newcomer")->AddComponent<PathFollower>();
+        newcomer->SetSpeed(10);
         killer->onUpdate = nullptr;
     };
     RunFrames(2);
     ASSERT_NE(newcomer, nullptr);
-    EXPECT_EQ(newcomer->MovingSlot(), freedSlot);
     EXPECT_FALSE(newcomer->HasMovement());
     EXPECT_EQ(newcomer->GetNode()->Position(), Vec3{});
     EXPECT_NEAR(other->GetNode()->Position().x, 1.0f, 1e-4f);
+    // Given a path outside the frame, the newcomer is stepped from the next frame on.
+    newcomer->SetPath(line);
+    RunFrames(3);
+    EXPECT_NEAR(newcomer->GetNode()->Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(other->GetNode()->Position().x, 2.0f, 1e-4f);
 }
 
 }  // namespace
