@@ -190,5 +190,25 @@ TEST_F(SceneTest, UpdatersLeavingDuringThePassKeepTheOrderOfTheRest) {
                               "last.Update", "late.Update"}));
 }
 
+TEST_F(SceneTest, AnIdleComponentIsPassedOverUntilItWakesInItsPlace) {
+    struct Sleeper : Probe {
+        using Probe::Probe;
+        void Idle(bool idle) { SetUpdateIdle(idle); }
+    };
+    Node* root = Scene::Get().CreateRoot("root");
+    Probe* first = root->AddComponent<Probe>(&events, "first");
+    Sleeper* sleeper = root->AddComponent<Sleeper>(&events, "sleeper");
+    root->AddComponent<Probe>(&events, "last");
+    sleeper->Idle(true);
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"first.Start", "first.Update", "last.Start", "last.Update"}));
+    // Woken by a component before it in the same frame, it runs in its own turn.
+    first->onUpdate = [&] { sleeper->Idle(false); };
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"first.Update", "sleeper.Start", "sleeper.Update", "last.Update"}));
+}
+
 }  // namespace
 }  // namespace sp
