@@ -1,7 +1,6 @@
 #include "platform/motion/PathFollower.h"
 
 #include "platform/log/Log.h"
-#include "platform/loop/Time.h"
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
 

@@ -54,7 +54,8 @@ public:
 
 protected:
     // A component whose Update has nothing to do until further notice (a mover standing still)
-    // says so; the frame pass then passes over it without reading it or its node.
+    // says so; the frame pass then passes over it without reading it or its node (a first Start
+    // waits for it too). Woken before its turn in a frame, it runs in that turn.
     void SetUpdateIdle(bool idle);
 
 private:
