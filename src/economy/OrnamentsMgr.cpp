@@ -108,6 +108,15 @@ UpgradeData* OrnamentsMgr::GetOrnamentDataByName(int mapId, const std::string& n
     return UpgradeLists::Find(upgradeList, mapId, name);
 }
 
+UpgradeData* OrnamentsMgr::GetOrnamentDataBySlot(int mapId, int slot) const {
+    const UpgradeList& items = UpgradeLists::OfWorld(upgradeList, mapId);
+    if (slot < 0 || slot >= static_cast<int>(items.size())) {
+        if (!items.empty()) Log::Error("can not find this upgrade slot '{}'", slot);
+        return nullptr;
+    }
+    return items[static_cast<std::size_t>(slot)].second.get();
+}
+
 const UpgradeList& OrnamentsMgr::GetUpgradeData(int mapId) const { return UpgradeLists::OfWorld(upgradeList, mapId); }
 
 int OrnamentsMgr::GetUpgradeCount(int mapId) const { return static_cast<int>(GetUpgradeData(mapId).size()); }

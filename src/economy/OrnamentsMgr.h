@@ -19,6 +19,11 @@ class Payload;
 class OrnamentsMgr : public Singleton<OrnamentsMgr> {
 public:
     static constexpr int SLOT_COUNT = 4;
+    // Positions of the slots, in key order: slot key "0" is SLIDE_SPEED_SLOT.
+    static constexpr int SLIDE_SPEED_SLOT = 0;
+    static constexpr int LIFT_SPEED_SLOT = 1;
+    static constexpr int TICKET_SPEED_SLOT = 2;
+    static constexpr int FREQUENCY_SLOT = 3;
     // Seconds between a purchase and the decoration appearing, so the purchase window closes first.
     static constexpr float PURCHASE_DELAY = 3.2f;
     // The pooled effect that marks a decoration appearing, and how long it stays.
@@ -32,6 +37,9 @@ public:
 
     // The ornament of a slot key; a bad world or key logs an error and gives nullptr.
     UpgradeData* GetOrnamentDataByName(int mapId, const std::string& name) const;
+    // The same item by slot position, without comparing keys (the park asks it every frame); a
+    // bad world or slot logs an error and gives nullptr.
+    UpgradeData* GetOrnamentDataBySlot(int mapId, int slot) const;
     const UpgradeList& GetUpgradeData(int mapId) const;
     int GetUpgradeCount(int mapId) const;
     bool HasSomeUpgrade(int mapId) const;

@@ -43,8 +43,6 @@ constexpr float FIRST_FRAME_TIMER = 100.0f;
 constexpr int MAX_CUSTOMER_ID = 10000;
 
 // Ornament slots: "0" slide speed, "3" visitor frequency.
-const std::string SLIDE_SPEED_SLOT = "0";
-const std::string FREQUENCY_SLOT = "3";
 const std::string TICKET_OFFICE = FacilityMgr::TICKET_OFFICE;
 const std::string QUEUE = FacilityMgr::QUEUE;
 const std::string TICKET_STATION = FacilityMgr::TICKET_STATION;
@@ -54,8 +52,8 @@ int FacilityLevel(int mapId, const std::string& name) {
     return item ? item->GetLevelEarn() : 0;
 }
 
-float OrnamentEarn(int mapId, const std::string& slot) {
-    const UpgradeData* item = OrnamentsMgr::Instance().GetOrnamentDataByName(mapId, slot);
+float OrnamentEarn(int mapId, int slot) {
+    const UpgradeData* item = OrnamentsMgr::Instance().GetOrnamentDataBySlot(mapId, slot);
     return item ? item->GetEarn() : 1.0f;
 }
 
@@ -163,7 +161,7 @@ void CustomerMgr::Update() {
     const int count = WorldCount();
     const MapMgr& maps = MapMgr::Instance();
     // Every world spawns at the rate the balloon of the world on screen sets.
-    const float spawnRate = OrnamentEarn(CurrentMap(), FREQUENCY_SLOT) * queueSpeedUp;
+    const float spawnRate = OrnamentEarn(CurrentMap(), OrnamentsMgr::FREQUENCY_SLOT) * queueSpeedUp;
     for (int w = 0; w < count && maps.IsMapUnLocked(w); ++w) {
         float& spawn = timers[static_cast<std::size_t>(w)];
         spawn += deltaTime * spawnRate;
@@ -337,9 +335,9 @@ void CustomerMgr::RefreshView(int mapId) {
 // Speeds ------------------------------------------------------------------------------------------
 
 float CustomerMgr::GetWalkSpeed(int /*mapId*/) const { return walkSpeed; }
-float CustomerMgr::GetSlideSpeed(int mapId) const { return slideSpeed * OrnamentEarn(mapId, SLIDE_SPEED_SLOT); }
+float CustomerMgr::GetSlideSpeed(int mapId) const { return slideSpeed * OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT); }
 float CustomerMgr::GetSlideMaxSpeed(int mapId) const {
-    return slideMaxSpeed * OrnamentEarn(mapId, SLIDE_SPEED_SLOT);
+    return slideMaxSpeed * OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT);
 }
 float CustomerMgr::GetSwimmingSpeed(int /*mapId*/) const { return swimmingSpeed; }
 float CustomerMgr::GetFallSpeed(int /*mapId*/) const { return fallSpeed; }

@@ -92,6 +92,25 @@ TEST_F(OrnamentsMgrTest, BadLookupsAreLogged) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "can not find this mapId '9'"));
 }
 
+TEST_F(OrnamentsMgrTest, SlotPositionsFindTheItemsOfTheirKeys) {
+    StartEconomy();
+    const std::pair<int, const char*> slots[] = {{OrnamentsMgr::SLIDE_SPEED_SLOT, "0"},
+                                                 {OrnamentsMgr::LIFT_SPEED_SLOT, "1"},
+                                                 {OrnamentsMgr::TICKET_SPEED_SLOT, "2"},
+                                                 {OrnamentsMgr::FREQUENCY_SLOT, "3"}};
+    for (int world = 0; world < 7; ++world)
+        for (const auto& [slot, key] : slots) {
+            UpgradeData* item = Ornaments().GetOrnamentDataBySlot(world, slot);
+            ASSERT_NE(item, nullptr) << world << " " << key;
+            EXPECT_EQ(item, Ornaments().GetOrnamentDataByName(world, key)) << world << " " << key;
+        }
+    LogCapture log;
+    EXPECT_EQ(Ornaments().GetOrnamentDataBySlot(0, OrnamentsMgr::SLOT_COUNT), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "can not find this upgrade slot '4'"));
+    EXPECT_EQ(Ornaments().GetOrnamentDataBySlot(9, 0), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "can not find this mapId '9'"));
+}
+
 TEST_F(OrnamentsMgrTest, StartShowsTheDecorationsBoughtSoFar) {
     LocalSave::SetInt("Fish_LevelTree0", 2);
     LocalSave::SetInt("Fish_LevelBalloon0", 3);

@@ -1,7 +1,6 @@
 #include "platform/motion/PathFollower.h"
 
 #include "platform/log/Log.h"
-#include "platform/loop/Time.h"
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
 
@@ -47,23 +46,21 @@ void PathFollower::StartMove() {
     const bool approach = moveToPath_ && Vec3::Distance(node->Position(), path_->At(from).position) > EPSILON;
     BuildRoute(from, approach, 0);
     moveSpeed_ = speed_;
-    active_ = true;
-    paused_ = false;
+    SetMotion(true, false);
     ++generation_;
     Place();
 }
 
 void PathFollower::Stop() {
-    active_ = false;
-    paused_ = false;
+    SetMotion(false, false);
     ++generation_;
 }
 
 void PathFollower::Pause() {
-    if (active_) paused_ = true;
+    if (active_) SetMotion(true, true);
 }
 
-void PathFollower::Resume() { paused_ = false; }
+void PathFollower::Resume() { SetMotion(active_, false); }
 
 void PathFollower::GoToWaypoint(int wayPoint) {
     if (!path_ || wayPoint < 0 || wayPoint >= path_->Count() || !GetNode()) {
@@ -73,7 +70,7 @@ void PathFollower::GoToWaypoint(int wayPoint) {
     BuildRoute(wayPoint, false, 1);
     currentPoint_ = wayPoint;
     moveSpeed_ = speed_;
-    active_ = true;
+    SetMotion(true, paused_);
     ++generation_;
     Place();
 }
@@ -93,7 +90,7 @@ void PathFollower::SetElapsed(float seconds) {
         next_ = routeFirstUnreported_;
     } else {
         next_ = 0;
-        while (next_ < route_.size() && cum_[next_] < travelled_ - EPSILON) ++next_;
+        while (next_ < route_.size() && route_[next_].cum < travelled_ - EPSILON) ++next_;
         // The way point behind the new place counts as the current one.
         if (next_ > 0 && route_[next_ - 1].wayPoint >= 0) currentPoint_ = route_[next_ - 1].wayPoint;
     }
@@ -144,19 +141,17 @@ void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreport
     facingLeg_ = NO_LEG;
     arcLeg_ = NO_LEG;
     route_.clear();
-    cum_.clear();
     if (approach) {
         Node* node = GetNode();
-        route_.push_back({node->Position(), node->Rotation(), -1});
+        route_.push_back({node->Position(), node->Rotation(), -1, 0});
     }
-    for (int i = from; i < path_->Count(); ++i) route_.push_back({path_->At(i).position, path_->At(i).rotation, i});
+    for (int i = from; i < path_->Count(); ++i) route_.push_back({path_->At(i).position, path_->At(i).rotation, i, 0});
     if (loop_ == PathLoop::Loop && closeLoop_ && path_->Count() > 1)
-        route_.push_back({path_->At(0).position, path_->At(0).rotation, 0});
-    cum_.reserve(route_.size());
+        route_.push_back({path_->At(0).position, path_->At(0).rotation, 0, 0});
     float total = 0;
     for (std::size_t i = 0; i < route_.size(); ++i) {
         if (i > 0) total += Vec3::Distance(route_[i - 1].position, route_[i].position);
-        cum_.push_back(total);
+        route_[i].cum = total;
     }
     routeFirstUnreported_ = std::min(firstUnreported, route_.size());
     next_ = routeFirstUnreported_;
@@ -169,19 +164,17 @@ void PathFollower::StartLap() {
     Place();
 }
 
-void PathFollower::Update() { Advance(Time::DeltaTime()); }
-
 void PathFollower::Advance(float deltaTime) {
     if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
     const unsigned generation = generation_;
     float remaining = deltaTime;
     int emptyLaps = 0;
     while (true) {
-        while (next_ < route_.size() && cum_[next_] <= travelled_ + EPSILON) {
+        while (next_ < route_.size() && route_[next_].cum <= travelled_ + EPSILON) {
             const std::size_t reached = next_++;
             const int wayPoint = route_[reached].wayPoint;
             if (wayPoint < 0) continue;
-            travelled_ = std::max(travelled_, cum_[reached]);
+            travelled_ = std::max(travelled_, route_[reached].cum);
             Place();
             currentPoint_ = wayPoint;
             Fire(wayPoint);
@@ -189,7 +182,7 @@ void PathFollower::Advance(float deltaTime) {
         }
         if (next_ >= route_.size()) {
             if (loop_ != PathLoop::Loop) {
-                active_ = false;
+                SetMotion(false, paused_);
                 Place();
                 return;
             }
@@ -199,9 +192,9 @@ void PathFollower::Advance(float deltaTime) {
             continue;
         }
         if (remaining <= 0 || moveSpeed_ <= 0) break;
-        const float toNext = (cum_[next_] - travelled_) / moveSpeed_;
+        const float toNext = (route_[next_].cum - travelled_) / moveSpeed_;
         if (remaining >= toNext) {
-            travelled_ = cum_[next_];
+            travelled_ = route_[next_].cum;
             remaining -= toNext;
         } else {
             travelled_ += remaining * moveSpeed_;
@@ -226,8 +219,8 @@ void PathFollower::Place() {
     }
     const RoutePoint& a = route_[leg - 1];
     const RoutePoint& b = route_[leg];
-    const float length = cum_[leg] - cum_[leg - 1];
-    const float t = length > EPSILON ? std::clamp((travelled_ - cum_[leg - 1]) / length, 0.0f, 1.0f) : 1.0f;
+    const float length = route_[leg].cum - route_[leg - 1].cum;
+    const float t = length > EPSILON ? std::clamp((travelled_ - route_[leg - 1].cum) / length, 0.0f, 1.0f) : 1.0f;
     const Vec3 position = Vec3::Lerp(a.position, b.position, t);
 
     // The turn depends only on the node's own rotation, so position and rotation are set together.

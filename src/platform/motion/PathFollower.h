@@ -2,9 +2,11 @@
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/loop/Time.h"
 #include "platform/motion/Path.h"
 #include "platform/scene/Component.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -38,10 +40,13 @@ inline constexpr int LOCK_Z = 4;
 // arrival comes on the first step after the start, so a listener may restart the follower from
 // inside an arrival without recursion. A listener that pauses, stops, restarts or moves the
 // follower ends that step's movement at once, with the node on the way point just reported.
-class PathFollower : public Component {
+class PathFollower final : public Component {
 public:
     using ListenerId = int;
     using Listener = std::function<void(int wayPoint)>;
+
+    // Idle until its first movement: the frame pass skips a follower standing still.
+    PathFollower() { SetUpdateIdle(true); }
 
     // Settings ----------------------------------------------------------------------------------
     float Speed() const { return speed_; }
@@ -118,13 +123,19 @@ public:
 
     // Moves by that much time; Update passes the scaled frame time.
     void Advance(float deltaTime);
-    void Update() override;
+    void Update() override { Advance(Time::DeltaTime()); }
+    // The route memory the next step starts reading, for the frame pass to fetch ahead.
+    const void* NextRead() const {
+        return route_.empty() ? nullptr : &route_[std::min(next_ > 0 ? next_ - 1 : 0, route_.size() - 1)];
+    }
 
 private:
     struct RoutePoint {
         Vec3 position;
         Quat rotation;
         int wayPoint;  // -1 for where an approach walk starts
+        // Distance along the route from its first point, beside the point so a step reads one array.
+        float cum;
     };
     struct Entry {
         ListenerId id;
@@ -140,18 +151,25 @@ private:
     Quat Locked(const Quat& target) const;
     void Fire(int wayPoint);
     void Compact();
-    float RouteLength() const { return cum_.empty() ? 0.0f : cum_.back(); }
+    float RouteLength() const { return route_.empty() ? 0.0f : route_.back().cum; }
+    // Every change of active_ or paused_ goes through here, so the frame pass's view stays true.
+    void SetMotion(bool active, bool paused) {
+        active_ = active;
+        paused_ = paused;
+        SetUpdateIdle(!active || paused);
+    }
 
-    std::shared_ptr<const Path> path_;
-    float speed_ = 1;
+    // What a step reads comes first, so a moving follower costs the frame pass two cache lines
+    // of its own (the base Component's fields and these) before its route.
+    std::vector<RoutePoint> route_;
+    std::size_t next_ = 0;
+    float travelled_ = 0;
     float moveSpeed_ = 1;
-    int startPoint_ = 0;
-    int currentPoint_ = 0;
-    bool moveToPath_ = false;
-    PathLoop loop_ = PathLoop::None;
-    bool closeLoop_ = false;
+    bool active_ = false;
+    bool paused_ = false;
     PathOrientation orientation_ = PathOrientation::None;
     int lockedAxes_ = LOCK_NONE;
+    unsigned generation_ = 0;
 
     static constexpr std::size_t NO_LEG = static_cast<std::size_t>(-1);
     // Facing along a leg only changes with the leg: worked out once per leg.
@@ -161,14 +179,14 @@ private:
     std::size_t arcLeg_ = NO_LEG;
     QuatArc arc_;
 
-    std::vector<RoutePoint> route_;
-    std::vector<float> cum_;
-    std::size_t next_ = 0;
+    int currentPoint_ = 0;
     std::size_t routeFirstUnreported_ = 0;
-    float travelled_ = 0;
-    bool active_ = false;
-    bool paused_ = false;
-    unsigned generation_ = 0;
+    std::shared_ptr<const Path> path_;
+    float speed_ = 1;
+    int startPoint_ = 0;
+    bool moveToPath_ = false;
+    PathLoop loop_ = PathLoop::None;
+    bool closeLoop_ = false;
 
     std::deque<Entry> listeners_;
     ListenerId nextId_ = 1;

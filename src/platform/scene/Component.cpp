@@ -12,7 +12,12 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::Update() {
     updates_ = false;
-    Scene::Get().LeftFramePass();
+    Scene::Get().LeftUpdaters(this);
+}
+
+void Component::SetUpdateIdle(bool idle) {
+    updateIdle_ = idle;
+    Scene::Get().UpdateIdleChanged(this);
 }
 
 void Component::Destroy() {
@@ -27,10 +32,8 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
         Log::Warning("Routine {} not started: node {} is inactive", name, node_ ? node_->Path() : std::string());
         return {};
     }
-    if (!routines_) {
-        routines_ = std::make_unique<RoutineHost>();
-        Scene::Get().JoinFramePass(this);
-    }
+    if (!routines_) routines_ = std::make_unique<RoutineHost>();
+    Scene::Get().JoinRoutineHosts(this);
     return routines_->Start(std::move(routine), std::move(name));
 }
 

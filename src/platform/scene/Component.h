@@ -52,6 +52,12 @@ public:
     // component that is left out of clones.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+protected:
+    // A component whose Update has nothing to do until further notice (a mover standing still)
+    // says so; the frame pass then passes over it without reading it or its node (a first Start
+    // waits for it too). Woken before its turn in a frame, it runs in that turn.
+    void SetUpdateIdle(bool idle);
+
 private:
     friend class Node;
     friend class Scene;
@@ -64,12 +70,15 @@ private:
     bool started_ = false;
     // Takes part in the frame pass (Start, Update); routines run either way.
     bool updates_ = true;
+    bool updateIdle_ = false;
     bool destroyed_ = false;
     bool destroyNotified_ = false;
-    // On the scene's frame list (it updates or has routines).
-    bool inFramePass_ = false;
+    // On the scene's routine list.
+    bool inRoutineHosts_ = false;
     int sceneIndex_ = -1;
-    // Registration order in the scene; the frame list is kept sorted by it.
+    // Place on the scene's updater list, -1 when not on it.
+    int updaterIndex_ = -1;
+    // Registration order in the scene; the updater and routine lists are kept sorted by it.
     std::uint64_t sceneOrder_ = 0;
 };
 

@@ -190,18 +190,9 @@ private:
         for (const auto& child : children_) child->template VisitComponents<T>(visit, includeInactive);
     }
 
-    std::string name_;
+    // The parent, the transform and the flags share the node's first cache line: the frame pass
+    // and every mover read them together.
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    // Remembered answers of GetComponent: the type asked for, the component found (or none) and
-    // the pointer to it as that type.
-    struct Lookup {
-        const std::type_info* type;
-        const Component* owner;
-        void* found;
-    };
-    mutable std::vector<Lookup> lookups_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
@@ -214,6 +205,17 @@ private:
     // skips the branches without it.
     bool pendingBelow_ = false;
     bool survivesLoad_ = false;
+    std::string name_;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    // Remembered answers of GetComponent: the type asked for, the component found (or none) and
+    // the pointer to it as that type.
+    struct Lookup {
+        const std::type_info* type;
+        const Component* owner;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace sp

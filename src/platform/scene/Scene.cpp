@@ -1,5 +1,6 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/motion/PathFollower.h"
 #include "platform/motion/TweenManager.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ bool ActiveAndEnabled(const Component& c) {
 // component and then for its node: it asks for them this many entries ahead.
 constexpr std::size_t PREFETCH_COMPONENT = 8;
 constexpr std::size_t PREFETCH_NODE = 4;
+constexpr std::size_t CACHE_LINE = 64;
 }  // namespace
 
 Scene& Scene::Get() {
@@ -58,7 +60,11 @@ void Scene::Register(Component* component) {
     component->sceneIndex_ = static_cast<int>(components_.size());
     component->sceneOrder_ = nextOrder_++;
     components_.push_back(component);
-    if (component->updates_) JoinFramePass(component);
+    if (component->updates_) {
+        component->updaterIndex_ = static_cast<int>(updaters_.size());
+        const bool follower = dynamic_cast<const PathFollower*>(component) != nullptr;
+        updaters_.push_back({component, component->node_, component->updateIdle_, follower});
+    }
 }
 
 void Scene::Unregister(Component* component) {
@@ -68,76 +74,105 @@ void Scene::Unregister(Component* component) {
         ++holes_;
     }
     component->sceneIndex_ = -1;
-    if (component->inFramePass_) {
-        component->inFramePass_ = false;
-        auto it = std::lower_bound(frameList_.begin(), frameList_.end(), component->sceneOrder_,
-                                   [](const FrameEntry& e, std::uint64_t order) { return e.order < order; });
-        if (it != frameList_.end() && it->component == component) {
+    if (component->updaterIndex_ >= 0) {
+        updaters_[static_cast<std::size_t>(component->updaterIndex_)].component = nullptr;
+        component->updaterIndex_ = -1;
+        ++updatersStale_;
+    }
+    if (component->inRoutineHosts_) {
+        component->inRoutineHosts_ = false;
+        auto it = std::lower_bound(routineHosts_.begin(), routineHosts_.end(), component->sceneOrder_,
+                                   [](const RoutineEntry& e, std::uint64_t order) { return e.order < order; });
+        if (it != routineHosts_.end() && it->component == component) {
             it->component = nullptr;
-            ++frameStale_;
         }
     }
 }
 
-void Scene::JoinFramePass(Component* component) {
-    if (component->inFramePass_ || component->sceneIndex_ < 0) return;
-    component->inFramePass_ = true;
-    const std::uint64_t order = component->sceneOrder_;
-    if (frameList_.empty() || frameList_.back().order < order) {
-        frameList_.push_back({component, order});
-        return;
-    }
-    // An older component that starts its first routine goes back to its place in the order.
-    auto it = std::lower_bound(frameList_.begin(), frameList_.end(), order,
-                               [](const FrameEntry& e, std::uint64_t o) { return e.order < o; });
-    const auto at = static_cast<std::size_t>(it - frameList_.begin());
-    frameList_.insert(it, {component, order});
-    if (inPass_) {
-        if (at <= passIndex_) ++passIndex_;
-        if (at < passEnd_) ++passEnd_;
-    }
+void Scene::LeftUpdaters(Component* component) {
+    if (component->updaterIndex_ >= 0) ++updatersStale_;
 }
 
-void Scene::CompactFrameList() {
-    std::erase_if(frameList_, [](const FrameEntry& e) {
+void Scene::JoinRoutineHosts(Component* component) {
+    if (component->inRoutineHosts_ || component->sceneIndex_ < 0) return;
+    component->inRoutineHosts_ = true;
+    const std::uint64_t order = component->sceneOrder_;
+    auto it = std::lower_bound(routineHosts_.begin(), routineHosts_.end(), order,
+                               [](const RoutineEntry& e, std::uint64_t o) { return e.order < o; });
+    const auto at = static_cast<std::size_t>(it - routineHosts_.begin());
+    routineHosts_.insert(it, {component, order});
+    if (inRoutinePass_ && at <= routineIndex_) ++routineIndex_;
+}
+
+void Scene::CompactUpdaters() {
+    std::size_t kept = 0;
+    for (const Updater& u : updaters_) {
+        Component* c = u.component;
+        if (!c) continue;
+        if (!c->updates_) {
+            c->updaterIndex_ = -1;
+            continue;
+        }
+        c->updaterIndex_ = static_cast<int>(kept);
+        updaters_[kept++] = u;
+    }
+    updaters_.resize(kept);
+    updatersStale_ = 0;
+}
+
+void Scene::CompactRoutineHosts() {
+    // A host whose routines have all ended leaves too; its next routine brings it back in order.
+    std::erase_if(routineHosts_, [](const RoutineEntry& e) {
         if (!e.component) return true;
-        if (e.component->updates_ || e.component->routines_) return false;
-        e.component->inFramePass_ = false;
+        if (e.component->routines_ && e.component->routines_->RunningCount() > 0) return false;
+        e.component->inRoutineHosts_ = false;
         return true;
     });
-    frameStale_ = 0;
 }
 
 void Scene::Update() {
-    inPass_ = true;
     // Components added during this pass wait for the next frame.
-    passEnd_ = frameList_.size();
-    for (passIndex_ = 0; passIndex_ < passEnd_; ++passIndex_) {
-        if (passIndex_ + PREFETCH_COMPONENT < passEnd_)
-            __builtin_prefetch(frameList_[passIndex_ + PREFETCH_COMPONENT].component);
-        if (passIndex_ + PREFETCH_NODE < passEnd_)
-            if (const Component* ahead = frameList_[passIndex_ + PREFETCH_NODE].component; ahead && ahead->node_)
-                __builtin_prefetch(&ahead->node_->live_);
-        Component* c = frameList_[passIndex_].component;
-        if (!c || !c->updates_ || !ActiveAndEnabled(*c)) continue;
+    const std::size_t end = updaters_.size();
+    // An idle component would do nothing in its Update: it is passed over unread.
+    auto due = [](const Updater& u) { return u.component && !u.idle; };
+    for (std::size_t i = 0; i < end; ++i) {
+        if (i + PREFETCH_COMPONENT < end)
+            if (const Updater& ahead = updaters_[i + PREFETCH_COMPONENT]; due(ahead)) {
+                __builtin_prefetch(ahead.component);
+                // A follower's step state sits in its second line.
+                if (ahead.follower) __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + CACHE_LINE);
+            }
+        if (i + PREFETCH_NODE < end)
+            if (const Updater& ahead = updaters_[i + PREFETCH_NODE]; due(ahead)) {
+                __builtin_prefetch(&ahead.node->live_);
+                // Its step state has arrived by now and tells where on the route the step reads.
+                if (ahead.follower) __builtin_prefetch(static_cast<const PathFollower*>(ahead.component)->NextRead());
+            }
+        const Updater u = updaters_[i];
+        if (!due(u)) continue;
+        Component* c = u.component;
+        if (!c->updates_ || !ActiveAndEnabled(*c)) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
             if (!ActiveAndEnabled(*c)) continue;
         }
-        c->Update();
+        // Followers are most of the pass: called directly, without the virtual dispatch.
+        if (u.follower) {
+            static_cast<PathFollower*>(c)->Update();
+        } else {
+            c->Update();
+        }
     }
     // Routines resume after every Update of the frame, in the same order, up to the live end.
-    passEnd_ = 0;
-    for (passIndex_ = 0; passIndex_ < frameList_.size(); ++passIndex_) {
-        if (passIndex_ + PREFETCH_COMPONENT < frameList_.size())
-            __builtin_prefetch(frameList_[passIndex_ + PREFETCH_COMPONENT].component);
-        if (Component* c = frameList_[passIndex_].component; c && c->routines_) c->TickRoutines();
-    }
-    inPass_ = false;
+    inRoutinePass_ = true;
+    for (routineIndex_ = 0; routineIndex_ < routineHosts_.size(); ++routineIndex_)
+        if (Component* c = routineHosts_[routineIndex_].component; c && c->routines_) c->TickRoutines();
+    inRoutinePass_ = false;
     TweenManager::Get().Update();
     FlushDestroyed();
-    if (frameStale_ > 16 && frameStale_ * 8 > frameList_.size()) CompactFrameList();
+    if (updatersStale_ > 0) CompactUpdaters();
+    CompactRoutineHosts();
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -209,8 +244,9 @@ void Scene::Reset() {
         last.reset();
     }
     components_.clear();
-    frameList_.clear();
-    frameStale_ = 0;
+    updaters_.clear();
+    updatersStale_ = 0;
+    routineHosts_.clear();
     holes_ = 0;
     pendingDestroy_ = false;
 }

@@ -54,31 +54,43 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     std::unique_ptr<Node> ReleaseRoot(Node* root);
-    // The frame list holds, in registration order, the components that update or have routines,
-    // so the frame pass never visits the thousands that do neither.
-    void JoinFramePass(Component* component);
-    // A component stopped updating; its entry goes at the next compaction.
-    void LeftFramePass() { ++frameStale_; }
-    void CompactFrameList();
+    void UpdateIdleChanged(Component* component) {
+        if (component->updaterIndex_ >= 0)
+            updaters_[static_cast<std::size_t>(component->updaterIndex_)].idle = component->updateIdle_;
+    }
+    // A component stopped updating; its entry goes at the end of the pass.
+    void LeftUpdaters(Component* component);
+    // The routine list holds, in registration order, the few components that have routines.
+    void JoinRoutineHosts(Component* component);
+    void CompactUpdaters();
+    void CompactRoutineHosts();
     // Removes the destroyed nodes and components of the flagged branches, in tree order.
     static void Sweep(std::vector<std::unique_ptr<Node>>& nodes);
 
-    struct FrameEntry {
+    struct Updater {
+        Component* component;  // null once removed
+        Node* node;            // the component's node, fetched ahead without reading the component
+        bool idle;             // the component's Update has nothing to do for now
+        bool follower;         // a PathFollower: stepped without virtual dispatch
+    };
+    struct RoutineEntry {
         Component* component;  // null once removed
         std::uint64_t order;
     };
 
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;
-    std::vector<FrameEntry> frameList_;
+    // The components that update, in registration order (null once removed), so the frame pass
+    // never visits the thousands that do not. Components only ever join at the end.
+    std::vector<Updater> updaters_;
+    // Entries of updaters_ that are null or no longer update.
+    std::size_t updatersStale_ = 0;
+    std::vector<RoutineEntry> routineHosts_;
     std::uint64_t nextOrder_ = 0;
-    // Entries of frameList_ that are null or no longer needed.
-    std::size_t frameStale_ = 0;
-    // The pass over frameList_ in progress: an entry inserted before the cursor or the end moves
-    // them along, so the pass sees the same components as it would walking the registration order.
-    bool inPass_ = false;
-    std::size_t passIndex_ = 0;
-    std::size_t passEnd_ = 0;
+    // The routine pass in progress: a host inserted before the cursor moves it along, so the pass
+    // sees the same components as it would walking the registration order.
+    bool inRoutinePass_ = false;
+    std::size_t routineIndex_ = 0;
     bool pendingDestroy_ = false;
     // Null entries of components_ (removed components) since the last compaction.
     std::size_t holes_ = 0;

@@ -289,5 +289,70 @@ TEST_F(PathFollowerTest, TheFrameUpdateMovesOnScaledTime) {
     EXPECT_NEAR(X(), 10, 1e-3f);
 }
 
+// Runs a step of the test in its place in the frame's update order.
+struct Hook : Component {
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+    std::function<void()> onUpdate;
+};
+
+// A follower on its own root, moving along the line at 10 units per second (1/3 unit a frame).
+PathFollower* Mover(const std::string& name, const std::shared_ptr<const Path>& path) {
+    PathFollower* follower = Scene::Get().CreateRoot(name)->AddComponent<PathFollower>();
+    follower->SetSpeed(10);
+    follower->SetPath(path);
+    return follower;
+}
+
+TEST_F(PathFollowerTest, AFollowerStartedOrHeldDuringTheFrameMovesInItsOwnTurn) {
+    Hook* early = Scene::Get().CreateRoot("early")->AddComponent<Hook>();
+    PathFollower* follower = Mover("follower", line);
+    Hook* late = Scene::Get().CreateRoot("late")->AddComponent<Hook>();
+    follower->Pause();
+    struct Case {
+        std::function<void()> early, late;
+        float x;  // after the frame
+    };
+    const Case cases[] = {
+        {[&] { follower->Resume(); }, [&] { follower->Pause(); }, 1 / 3.0f},  // resumed before its turn
+        {nullptr, [&] { follower->Resume(); }, 1 / 3.0f},                      // resumed after its turn
+        {[&] { follower->Stop(); }, nullptr, 1 / 3.0f},
+        {[&] { follower->GoToWaypoint(1); }, nullptr, 10 + 1 / 3.0f},  // restarted before its turn
+    };
+    int frame = 0;
+    for (const Case& c : cases) {
+        early->onUpdate = c.early;
+        late->onUpdate = c.late;
+        Frame();
+        EXPECT_NEAR(follower->GetNode()->Position().x, c.x, 1e-4f) << "frame " << frame++;
+    }
+}
+
+TEST_F(PathFollowerTest, AFollowerFreedOrMadeDuringThePassLeavesTheOthersInStep) {
+    // Updated before the followers: it frees one in the middle of the frame and makes another.
+    Hook* killer = Scene::Get().CreateRoot("killer")->AddComponent<Hook>();
+    Mover("victim", line);
+    PathFollower* other = Mover("other", line);
+    PathFollower* newcomer = nullptr;
+    Frame();
+    killer->onUpdate = [&] {
+        Scene::Get().Find("victim")->Detach().reset();
+        newcomer = Scene::Get().CreateRoot("newcomer")->AddComponent<PathFollower>();
+        newcomer->SetSpeed(10);
+        killer->onUpdate = nullptr;
+    };
+    RunFrames(2);
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_FALSE(newcomer->HasMovement());
+    EXPECT_EQ(newcomer->GetNode()->Position(), Vec3{});
+    EXPECT_NEAR(other->GetNode()->Position().x, 1.0f, 1e-4f);
+    // Given a path outside the frame, the newcomer is stepped from the next frame on.
+    newcomer->SetPath(line);
+    RunFrames(3);
+    EXPECT_NEAR(newcomer->GetNode()->Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(other->GetNode()->Position().x, 2.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace sp

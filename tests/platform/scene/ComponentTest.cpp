@@ -96,6 +96,28 @@ TEST_F(ComponentTest, RoutinesOfAComponentWithoutUpdateKeepTheOrderAdded) {
     EXPECT_EQ(events, Events({"s.Update", "s.Update", "quiet.tap", "s.tap"}));
 }
 
+TEST_F(ComponentTest, ComponentWhoseRoutinesEndedComesBackInItsPlace) {
+    struct Quiet : Component {
+        explicit Quiet(Events* events) : events(events) {}
+        Routine Once() {
+            co_await NextFrame{};
+            events->push_back("quiet.once");
+        }
+        Events* events;
+    };
+    Node* root = Scene::Get().CreateRoot("root");
+    Quiet* quiet = root->AddComponent<Quiet>(&events);
+    Tapper* tapper = root->AddComponent<Tapper>(&events, "t");
+    quiet->StartRoutine(quiet->Once());
+    tapper->StartRoutine(tapper->Tap(&destroyed));
+    RunFrames(3);
+    // Its one routine has ended for frames; a new one still resumes before the later component's.
+    quiet->StartRoutine(quiet->Once());
+    events.clear();
+    RunFrames(1);
+    EXPECT_EQ(events, Events({"t.Update", "quiet.once", "t.tap"}));
+}
+
 TEST_F(ComponentTest, DisabledComponentPausesItsRoutines) {
     Node* root = Scene::Get().CreateRoot("root");
     Tapper* tapper = root->AddComponent<Tapper>(&events, "t");

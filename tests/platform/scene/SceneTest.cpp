@@ -160,5 +160,55 @@ TEST_F(SceneTest, ManyDestroyedComponentsDoNotDisturbTheUpdateOrder) {
     EXPECT_EQ(events, Events({"first.Update", "last.Update"}));
 }
 
+TEST_F(SceneTest, UpdatersLeavingDuringThePassKeepTheOrderOfTheRest) {
+    // Starts once, then its first Update is the base one and it leaves the pass.
+    struct StartsOnly : Component {
+        explicit StartsOnly(Events* events) : events(events) {}
+        void Start() override { events->push_back("once.Start"); }
+        Events* events;
+    };
+    Node* root = Scene::Get().CreateRoot("root");
+    Probe* first = root->AddComponent<Probe>(&events, "first");
+    root->AddComponent<StartsOnly>(&events);
+    Node* freed = root->AddChild("freed");
+    freed->AddComponent<Probe>(&events, "freed");
+    root->AddComponent<StartsOnly>(&events);
+    root->AddComponent<Probe>(&events, "last");
+    // Frees a node outright in the middle of the pass; its entry must not be reached.
+    first->onUpdate = [&] {
+        freed->Detach().reset();
+        root->AddChild("late")->AddComponent<Probe>(&events, "late");
+        first->onUpdate = nullptr;
+    };
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"first.Start", "first.Update", "freed.OnDestroy", "late.Awake", "once.Start", "once.Start",
+                              "last.Start", "last.Update"}));
+    events.clear();
+    RunFrames(2);
+    EXPECT_EQ(events, Events({"first.Update", "last.Update", "late.Start", "late.Update", "first.Update",
+                              "last.Update", "late.Update"}));
+}
+
+TEST_F(SceneTest, AnIdleComponentIsPassedOverUntilItWakesInItsPlace) {
+    struct Sleeper : Probe {
+        using Probe::Probe;
+        void Idle(bool idle) { SetUpdateIdle(idle); }
+    };
+    Node* root = Scene::Get().CreateRoot("root");
+    Probe* first = root->AddComponent<Probe>(&events, "first");
+    Sleeper* sleeper = root->AddComponent<Sleeper>(&events, "sleeper");
+    root->AddComponent<Probe>(&events, "last");
+    sleeper->Idle(true);
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"first.Start", "first.Update", "last.Start", "last.Update"}));
+    // Woken by a component before it in the same frame, it runs in its own turn.
+    first->onUpdate = [&] { sleeper->Idle(false); };
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"first.Update", "sleeper.Start", "sleeper.Update", "last.Update"}));
+}
+
 }  // namespace
 }  // namespace sp
