@@ -15,6 +15,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<const LookB
 }
 
 void SceneRenderer::Draw(const ParkFrame& park, const Viewport& viewport) {
+    // The first picture makes every sprite: the interface's emoji are read on other threads
+    // while the park is drawn. Later frames make few, and are not worth the walk.
+    if (firstDraw_) sprites_.Prefetch(ui_.ListSprites(viewport));
+    firstDraw_ = false;
     park_.Draw(park, viewport);
     ui_.Draw(viewport);
     if (!notice_.empty()) DrawNotice(viewport);
