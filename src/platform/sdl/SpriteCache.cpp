@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <system_error>
 
 namespace sp {
 
@@ -233,21 +235,29 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
         DropAhead();
         return;
     }
-    // Each worker takes the next emoji not yet taken and writes only into that emoji's entry.
+    // Each worker takes the next emoji not yet taken, in the order the draw will ask for them,
+    // and writes only into that emoji's entry.
     aheadNext_ = 0;
+    aheadDone_ = std::make_unique<std::atomic<bool>[]>(ahead_.size());
     const auto count = static_cast<unsigned>(std::min<std::size_t>({MAX_WORKERS, cores - 1, ahead_.size()}));
-    for (unsigned i = 0; i < count; ++i) {
+    // A thread that cannot be started leaves the work to the others, or all of it to Get.
+    for (unsigned i = 0; i < count; ++i) try {
         workers_.emplace_back([this, fontFile = *file] {
             EmojiReader reader(fontFile);
             for (std::size_t k = aheadNext_++; k < ahead_.size(); k = aheadNext_++) {
                 Ahead& ahead = ahead_[k];
                 ahead.decoded = reader.Draw(ahead.codepoint);
-                if (!ahead.decoded) continue;
-                for (std::size_t j = 0; j < ahead.sizes.size(); ++j)
+                for (std::size_t j = 0; ahead.decoded && j < ahead.sizes.size(); ++j)
                     ahead.scaled[j] = FitGlyph(ahead.decoded, ahead.sizes[j].width, ahead.sizes[j].height);
+                aheadDone_[k].store(true, std::memory_order_release);
+                aheadDone_[k].notify_one();
             }
         });
+    } catch (const std::system_error& error) {
+        Log::Warning("cannot start a thread to read emoji: {}", error.what());
+        break;
     }
+    if (workers_.empty()) DropAhead();
 }
 
 SDL_Surface* SpriteCache::TakeAhead(const std::string& key) {
@@ -255,7 +265,8 @@ SDL_Surface* SpriteCache::TakeAhead(const std::string& key) {
     if (it == aheadKeys_.end()) return nullptr;
     const AheadSlot slot = it->second;
     aheadKeys_.erase(it);
-    workers_.clear();  // joins them
+    // Waits for this emoji only: the workers go on with the others.
+    aheadDone_[slot.glyph].wait(false, std::memory_order_acquire);
     Ahead& ahead = ahead_[slot.glyph];
     // The emoji a face could not read this way is left to the serial path, which knows others.
     if (!ahead.decoded) return nullptr;
@@ -274,6 +285,7 @@ void SpriteCache::DropAhead() {
     }
     ahead_.clear();
     aheadKeys_.clear();
+    aheadDone_.reset();
 }
 
 SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {

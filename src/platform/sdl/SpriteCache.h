@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -96,8 +97,9 @@ private:
     std::unordered_map<std::string, SDL_Surface*> glyphs_;
     std::string key_;
     std::uint64_t frame_ = 1;
-    // Filled by the workers until they are joined; read on this thread only after that.
+    // An entry is filled by a worker and read on this thread only once its flag in aheadDone_ is set.
     std::vector<Ahead> ahead_;
+    std::unique_ptr<std::atomic<bool>[]> aheadDone_;
     std::unordered_map<std::string, AheadSlot> aheadKeys_;
     std::atomic<std::size_t> aheadNext_ = 0;
     std::vector<std::jthread> workers_;
