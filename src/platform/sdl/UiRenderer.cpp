@@ -114,7 +114,8 @@ void UiRenderer::ListNode(const Node* node, float alpha, std::vector<SpriteReque
                                                          image->GetSprite()->kind == SpriteKind::Emoji) {
         const SDL_Rect bounds = PixelBounds(node);
         const SDL_Rect screen{0, 0, viewport_.width, viewport_.height};
-        if (bounds.w > 0 && bounds.h > 0 && SDL_HasIntersection(&bounds, &screen))
+        if (bounds.w > 0 && bounds.h > 0 && SDL_HasIntersection(&bounds, &screen) &&
+            Tint(image->GetColor(), image->GetSprite()->color, alpha).a != 0)
             out.push_back({*image->GetSprite(), bounds.w, bounds.h});
     }
     for (const auto& child : node->Children()) ListNode(child.get(), alpha, out);
