@@ -1,13 +1,12 @@
 #include "platform/sdl/FontLibrary.h"
 
 #include "platform/log/Log.h"
+#include "platform/sdl/EmojiReader.h"
 #include "platform/sdl/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cctype>
@@ -96,8 +95,6 @@ FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : open_) TTF_CloseFont(font);
-    if (emojiFace_) FT_Done_Face(emojiFace_);
-    if (freetype_) FT_Done_FreeType(freetype_);
     for (void* bytes : bytes_) SDL_free(bytes);
 }
 
@@ -142,58 +139,25 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     return font;
 }
 
-FT_Face FontLibrary::EmojiFace() {
-    if (emojiFaceTried_) return emojiFace_;
-    emojiFaceTried_ = true;
-    if (!Has(FontFace::Emoji) || FT_Init_FreeType(&freetype_) != 0) return nullptr;
-    const FontFile& file = *File(FontFace::Emoji);
-    if (FT_New_Face(freetype_, file.path.c_str(), file.index, &emojiFace_) != 0) {
-        emojiFace_ = nullptr;
-        return nullptr;
-    }
-    // A face of one bitmap size, which is what the text path opens it at too; any other kind of
-    // face is left to the text path.
-    if (FT_IS_SCALABLE(emojiFace_) || emojiFace_->num_fixed_sizes != 1 || FT_Select_Size(emojiFace_, 0) != 0) {
-        FT_Done_Face(emojiFace_);
-        emojiFace_ = nullptr;
-    }
-    return emojiFace_;
-}
-
-SDL_Surface* FontLibrary::DrawSingleEmoji(char32_t codepoint) {
-    FT_Face face = EmojiFace();
-    if (!face) return nullptr;
-    const FT_UInt index = FT_Get_Char_Index(face, codepoint);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_COLOR) != 0) return nullptr;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    const long ascent = face->size->metrics.ascender >> 6, height = (face->size->metrics.ascender - face->size->metrics.descender) >> 6;
-    // Only a glyph that fills its whole line box, as colour emoji bitmaps do, is drawn here: the
-    // picture is then the bitmap itself, just as the text path lays it out.
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || slot->bitmap_left != 0 || slot->bitmap_top != ascent ||
-        static_cast<long>(bitmap.rows) != height || static_cast<long>(bitmap.width) != slot->advance.x >> 6)
-        return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), 32,
-                                                      SDL_PIXELFORMAT_RGBA32);
-    if (!out) return nullptr;
-    for (unsigned y = 0; y < bitmap.rows; ++y) {
-        const unsigned char* in = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-        auto* px = static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
-        for (unsigned x = 0; x < bitmap.width; ++x, in += 4, px += 4) px[0] = in[2], px[1] = in[1], px[2] = in[0], px[3] = in[3];
-    }
-    return out;
+std::optional<char32_t> FontLibrary::SingleEmoji(const std::string& glyph) {
+    if (glyph.empty()) return std::nullopt;
+    std::size_t next = 0;
+    const char32_t first = NextCodepoint(glyph, next);
+    std::size_t after = next;
+    if (next == glyph.size() || (NextCodepoint(glyph, after) == 0xFE0F && after == glyph.size())) return first;
+    return std::nullopt;
 }
 
 SDL_Surface* FontLibrary::DrawEmoji(const std::string& glyph) {
     if (glyph.empty()) return nullptr;
-    // One codepoint, maybe with the selector asking for its colour look, is one glyph of the
-    // face; sequences (flags, joined emoji) need the text path's shaping.
-    std::size_t next = 0;
-    const char32_t first = NextCodepoint(glyph, next);
-    std::size_t after = next;
-    const bool single = next == glyph.size() || (NextCodepoint(glyph, after) == 0xFE0F && after == glyph.size());
-    if (single)
-        if (SDL_Surface* drawn = DrawSingleEmoji(first)) return drawn;
+    if (const auto single = SingleEmoji(glyph)) {
+        if (!emojiReaderTried_) {
+            emojiReaderTried_ = true;
+            if (Has(FontFace::Emoji)) emojiReader_ = std::make_unique<EmojiReader>(*File(FontFace::Emoji));
+        }
+        if (emojiReader_)
+            if (SDL_Surface* drawn = emojiReader_->Draw(*single)) return drawn;
+    }
     TTF_Font* font = Get(FontFace::Emoji, EMOJI_BITMAP_SIZE);
     SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, glyph.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
     SDL_Surface* converted = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,11 +10,11 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
-typedef struct FT_LibraryRec_* FT_Library;
-typedef struct FT_FaceRec_* FT_Face;
 struct SDL_Surface;
 
 namespace sp {
+
+class EmojiReader;
 
 // The three faces the game's texts need: Latin text, Chinese text and the colour emoji icons.
 enum class FontFace { Latin, Chinese, Emoji };
@@ -59,6 +60,11 @@ public:
     // One emoji (a sprite's glyph) in colour at the face's bitmap size, as an RGBA32 surface the
     // caller frees; nullptr when there is no emoji face or it has no such glyph.
     SDL_Surface* DrawEmoji(const std::string& glyph);
+    // The codepoint of a glyph that is one codepoint, maybe with the selector asking for its
+    // colour look: one glyph of the face. Sequences (flags, joined emoji) need the text path.
+    static std::optional<char32_t> SingleEmoji(const std::string& glyph);
+    // The emoji face's file, for a reader on another thread; nothing when it is not installed.
+    const std::optional<FontFile>& EmojiFile() const { return File(FontFace::Emoji); }
 
 private:
     mutable std::optional<FontFile> files_[3];
@@ -69,13 +75,10 @@ private:
     std::map<std::pair<int, int>, TTF_Font*> open_;
     // The emoji face opened directly, for single emoji: its bitmaps are compressed pictures, and
     // the text path decodes each of them three times.
-    FT_Library freetype_ = nullptr;
-    FT_Face emojiFace_ = nullptr;
-    bool emojiFaceTried_ = false;
+    std::unique_ptr<EmojiReader> emojiReader_;
+    bool emojiReaderTried_ = false;
 
     const std::optional<FontFile>& File(FontFace face) const;
-    FT_Face EmojiFace();
-    SDL_Surface* DrawSingleEmoji(char32_t codepoint);
 };
 
 }  // namespace sp

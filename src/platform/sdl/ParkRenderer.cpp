@@ -25,6 +25,14 @@ namespace sp {
 namespace {
 
 constexpr float PI = 3.14159265f;
+
+Sprite GlyphSprite(const LookPart& part) {
+    Sprite sprite;
+    sprite.kind = SpriteKind::Emoji;
+    sprite.glyph = part.glyph;
+    sprite.name = sprite.glyph;
+    return sprite;
+}
 // The sun's intensity at which colours are shown as they are.
 constexpr float FULL_LIGHT = 0.8f;
 // Layers: ground and water first, then shadows, then models far to near, then labels.
@@ -346,14 +354,15 @@ void ParkRenderer::AddRing(const Xform& x, const LookPart& part, Rgba color) {
     for (int i = 0; i < segments; ++i) list_.Quad(outer_[i], outer_[i + 1], inner_[i + 1], inner_[i], i % 4 < 2 ? c : light);
 }
 
+float ParkRenderer::GlyphSize(const Xform& x, const LookPart& part) const {
+    return PixelsPerUnit(x.position) * part.height * std::max(part.minScale, x.scale.y);
+}
+
 void ParkRenderer::AddGlyph(const Xform& x, const LookPart& part) {
-    Sprite sprite;
-    sprite.kind = SpriteKind::Emoji;
-    sprite.glyph = part.glyph;
-    sprite.name = sprite.glyph;
+    const Sprite sprite = GlyphSprite(part);
     const Projected foot = Project(x.position);
     if (!foot.visible) return;
-    const float size = PixelsPerUnit(x.position) * part.height * std::max(part.minScale, x.scale.y);
+    const float size = GlyphSize(x, part);
     SDL_Texture* texture = sprites_.Get(sprite, static_cast<int>(size), static_cast<int>(size));
     if (!texture) return;
     if (part.radius > 0) AddShadow(x.position, part.radius);
@@ -526,8 +535,8 @@ void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     path_.pop_back();
 }
 
-void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
-    if (!frame.camera) return;
+bool ParkRenderer::Aim(const ParkFrame& frame, const Viewport& viewport) {
+    if (!frame.camera) return false;
     const Camera& camera = *frame.camera;
     viewport_ = viewport;
     time_ = frame.time;
@@ -545,7 +554,38 @@ void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
         lightDirection_ = frame.sun->GetNode()->Forward();
         brightness_ = std::clamp(0.35f + 0.65f * frame.sun->Intensity() / FULL_LIGHT, 0.35f, 1.15f);
     }
+    return true;
+}
 
+void ParkRenderer::ListSprites(const ParkFrame& frame, const Viewport& viewport, std::vector<SpriteRequest>& out) {
+    if (!Aim(frame, viewport)) return;
+    for (const Node* root : frame.roots) {
+        const Node* above = root->Parent();
+        ListNode(root, above ? Xform{above->Position(), above->Rotation(), above->LossyScale()} : Xform{{}, Quat{}, {1, 1, 1}}, out);
+    }
+}
+
+void ParkRenderer::ListNode(const Node* node, const Xform& parent, std::vector<SpriteRequest>& out) const {
+    // What Visit and AddGlyph pass over is left out here too.
+    if (!node->ActiveSelf() || node->IsDestroyed() || node->GetComponent<Canvas>()) return;
+    const Xform x{parent.position + parent.rotation * node->LocalPosition().Scaled(parent.scale),
+                  parent.rotation * node->LocalRotation(), parent.scale.Scaled(node->LocalScale())};
+    for (const auto& component : node->Components()) {
+        if (component->IsDestroyed() || !component->Enabled()) continue;
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+        const ModelLook* model = mesh ? look_->Model(mesh->Mesh()) : nullptr;
+        if (!model) continue;
+        for (const LookPart& part : model->PartsFor(mesh->Material(), node->Name())) {
+            if (part.shape != LookShape::Glyph || !Project(x.position).visible) continue;
+            const int size = static_cast<int>(GlyphSize(x, part));
+            out.push_back({GlyphSprite(part), size, size});
+        }
+    }
+    for (const auto& child : node->Children()) ListNode(child.get(), x, out);
+}
+
+void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
+    if (!Aim(frame, viewport)) return;
     labels_.clear();
     for (const Node* root : frame.roots) {
         const Node* above = root->Parent();

@@ -6,6 +6,7 @@
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/LookBook.h"
+#include "platform/sdl/SpriteCache.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,6 @@ class Image;
 class Light;
 class MeshRenderer;
 class Node;
-class SpriteCache;
 class TextCache;
 
 // What one picture of the park is made of.
@@ -48,6 +48,9 @@ public:
     ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look);
 
     void Draw(const ParkFrame& frame, const Viewport& viewport);
+    // The emoji Draw is going to ask for, in the order it asks, so they can be made ahead; a
+    // guess that misses costs only the time spent on it.
+    void ListSprites(const ParkFrame& frame, const Viewport& viewport, std::vector<SpriteRequest>& out);
     // Triangles of the last picture (benchmarks read it).
     std::size_t LastTriangles() const { return lastTriangles_; }
 
@@ -93,6 +96,10 @@ private:
 
     // Images below a text are its icon, drawn with the text: `images` is false there.
     void Visit(const Node* node, const Xform& parent, bool images = true);
+    // Takes up the camera and the light; false without a camera.
+    bool Aim(const ParkFrame& frame, const Viewport& viewport);
+    void ListNode(const Node* node, const Xform& parent, std::vector<SpriteRequest>& out) const;
+    float GlyphSize(const Xform& x, const LookPart& part) const;
     void AddMesh(const Node* node, const Xform& x, const MeshRenderer& mesh);
     void AddPart(const Node* node, const Xform& x, const LookPart& part, Rgba color, std::string_view rest);
     // `lit` false: the face glows in its own colour, whatever the sun does.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace sp {
 
@@ -15,6 +16,16 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<const LookB
 }
 
 void SceneRenderer::Draw(const ParkFrame& park, const Viewport& viewport) {
+    // The first picture makes every sprite: its emoji are read on other threads while the park
+    // is drawn. Later frames make few, and are not worth the walk.
+    if (firstDraw_) {
+        std::vector<SpriteRequest> requests;
+        park_.ListSprites(park, viewport, requests);
+        const std::vector<SpriteRequest> interface = ui_.ListSprites(viewport);
+        requests.insert(requests.end(), interface.begin(), interface.end());
+        sprites_.Prefetch(requests);
+    }
+    firstDraw_ = false;
     park_.Draw(park, viewport);
     ui_.Draw(viewport);
     if (!notice_.empty()) DrawNotice(viewport);

@@ -44,6 +44,7 @@ private:
     HouseAdRenderer houseAds_;
     const HouseAdService* houseAdService_ = nullptr;
     std::string notice_;
+    bool firstDraw_ = true;
 
     void DrawNotice(const Viewport& viewport);
 };

@@ -1,6 +1,7 @@
 #include "platform/sdl/SpriteCache.h"
 
 #include "platform/log/Log.h"
+#include "platform/sdl/EmojiReader.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SurfaceOps.h"
 
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <system_error>
 
 namespace sp {
 
@@ -64,6 +67,17 @@ float ShapeDistance(SpriteShape shape, float px, float py, float hx, float hy, f
     }
 }
 
+// An emoji's picture scaled into the square the sprite gets, keeping the glyph's own shape.
+SDL_Surface* FitGlyph(SDL_Surface* glyph, int width, int height) {
+    const int side = std::max(width, height);
+    const float fit = std::min(static_cast<float>(side) / glyph->w, static_cast<float>(side) / glyph->h);
+    return ScaleSurface(glyph, std::max(1, static_cast<int>(glyph->w * fit)), std::max(1, static_cast<int>(glyph->h * fit)));
+}
+
+// Fewer emoji than this are read serially: starting threads and opening faces would cost more.
+constexpr std::size_t MIN_AHEAD = 4;
+constexpr unsigned MAX_WORKERS = 3;
+
 // Shapes drawn at many sizes (a pop-in grows from nothing) share textures of nearby sizes.
 int ShapeBucket(int n) {
     const int step = std::max(4, PowerOfTwoAbove(n) / 16);
@@ -105,6 +119,7 @@ SDL_Surface* RasterizeShape(SpriteShape shape, int width, int height, float corn
 }
 
 SpriteCache::~SpriteCache() {
+    DropAhead();
     for (auto& [key, texture] : textures_)
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [key, exact] : exact_)
@@ -140,6 +155,7 @@ SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int hei
 }
 
 void SpriteCache::EndFrame() {
+    DropAhead();
     ++frame_;
     for (auto it = exact_.begin(); it != exact_.end();) {
         if (frame_ - it->second.lastUsed > KEEP_FRAMES) {
@@ -160,10 +176,7 @@ SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
             if (added) cached->second = fonts_.DrawEmoji(sprite.glyph);
             SDL_Surface* glyph = cached->second;
             if (!glyph) return nullptr;
-            const int side = std::max(width, height);
-            // Keep the glyph's own shape inside the square the sprite gets.
-            const float fit = std::min(static_cast<float>(side) / glyph->w, static_cast<float>(side) / glyph->h);
-            return ScaleSurface(glyph, std::max(1, static_cast<int>(glyph->w * fit)), std::max(1, static_cast<int>(glyph->h * fit)));
+            return FitGlyph(glyph, width, height);
         }
         case SpriteKind::Image: {
             SDL_Surface* image = IMG_Load(sprite.file.c_str());
@@ -180,7 +193,7 @@ SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
     return nullptr;
 }
 
-SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
+void SpriteCache::BuildKey(const Sprite& sprite, int& width, int& height) {
     width = std::clamp(width, 1, MAX_SIDE);
     height = std::clamp(height, 1, MAX_SIDE);
     if (sprite.kind == SpriteKind::Shape) {
@@ -190,14 +203,99 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
         width = height = PowerOfTwoAbove(std::max(width, height));
     }
     // The key is built in a kept buffer: a steady frame finds every sprite without allocating.
-    std::string& key = key_;
-    key.clear();
-    fmt::format_to(std::back_inserter(key), "{}/{}@{}x{}|{}{}", sprite.pack, sprite.name, width, height,
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}/{}@{}x{}|{}{}", sprite.pack, sprite.name, width, height,
                    static_cast<int>(sprite.kind), sprite.glyph);
-    key += sprite.file.native();
+    key_ += sprite.file.native();
+}
+
+void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
+    DropAhead();
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores < 2) return;
+    const auto& file = fonts_.EmojiFile();
+    if (!file) return;
+    std::unordered_map<std::string, std::size_t> glyphIndex;
+    for (const SpriteRequest& request : requests) {
+        const Sprite& sprite = request.sprite;
+        if (sprite.kind != SpriteKind::Emoji || glyphs_.contains(sprite.glyph)) continue;
+        const auto codepoint = FontLibrary::SingleEmoji(sprite.glyph);
+        if (!codepoint) continue;
+        int width = request.width, height = request.height;
+        BuildKey(sprite, width, height);
+        if (textures_.contains(key_) || aheadKeys_.contains(key_)) continue;
+        auto [at, added] = glyphIndex.try_emplace(sprite.glyph, ahead_.size());
+        if (added) ahead_.push_back({sprite.glyph, *codepoint, nullptr, {}, {}});
+        Ahead& ahead = ahead_[at->second];
+        aheadKeys_.emplace(key_, AheadSlot{at->second, ahead.sizes.size()});
+        ahead.sizes.push_back({width, height});
+        ahead.scaled.push_back(nullptr);
+    }
+    if (ahead_.size() < MIN_AHEAD) {
+        DropAhead();
+        return;
+    }
+    // Each worker takes the next emoji not yet taken, in the order the draw will ask for them,
+    // and writes only into that emoji's entry.
+    aheadNext_ = 0;
+    aheadDone_ = std::make_unique<std::atomic<bool>[]>(ahead_.size());
+    const auto count = static_cast<unsigned>(std::min<std::size_t>({MAX_WORKERS, cores - 1, ahead_.size()}));
+    // A thread that cannot be started leaves the work to the others, or all of it to Get.
+    for (unsigned i = 0; i < count; ++i) try {
+        workers_.emplace_back([this, fontFile = *file] {
+            EmojiReader reader(fontFile);
+            for (std::size_t k = aheadNext_++; k < ahead_.size(); k = aheadNext_++) {
+                Ahead& ahead = ahead_[k];
+                ahead.decoded = reader.Draw(ahead.codepoint);
+                for (std::size_t j = 0; ahead.decoded && j < ahead.sizes.size(); ++j)
+                    ahead.scaled[j] = FitGlyph(ahead.decoded, ahead.sizes[j].width, ahead.sizes[j].height);
+                aheadDone_[k].store(true, std::memory_order_release);
+                aheadDone_[k].notify_one();
+            }
+        });
+    } catch (const std::system_error& error) {
+        Log::Warning("cannot start a thread to read emoji: {}", error.what());
+        break;
+    }
+    if (workers_.empty()) DropAhead();
+}
+
+SDL_Surface* SpriteCache::TakeAhead(const std::string& key) {
+    const auto it = aheadKeys_.find(key);
+    if (it == aheadKeys_.end()) return nullptr;
+    const AheadSlot slot = it->second;
+    aheadKeys_.erase(it);
+    // Waits for this emoji only: the workers go on with the others.
+    aheadDone_[slot.glyph].wait(false, std::memory_order_acquire);
+    Ahead& ahead = ahead_[slot.glyph];
+    // The emoji a face could not read this way is left to the serial path, which knows others.
+    if (!ahead.decoded) return nullptr;
+    // Kept for the emoji's other sizes, just as reading it here would keep it.
+    if (glyphs_.try_emplace(ahead.glyph, ahead.decoded).second) ahead.decoded = nullptr;
+    SDL_Surface* surface = ahead.scaled[slot.size];
+    ahead.scaled[slot.size] = nullptr;
+    return surface;
+}
+
+void SpriteCache::DropAhead() {
+    workers_.clear();
+    for (Ahead& ahead : ahead_) {
+        SDL_FreeSurface(ahead.decoded);
+        for (SDL_Surface* surface : ahead.scaled) SDL_FreeSurface(surface);
+    }
+    ahead_.clear();
+    aheadKeys_.clear();
+    aheadDone_.reset();
+}
+
+SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
+    BuildKey(sprite, width, height);
+    const std::string& key = key_;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = Make(sprite, width, height)) {
+    SDL_Surface* surface = TakeAhead(key);
+    if (!surface) surface = Make(sprite, width, height);
+    if (surface) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_FreeSurface(surface);

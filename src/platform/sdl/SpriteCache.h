@@ -2,9 +2,13 @@
 
 #include "platform/assets/Sprite.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -13,6 +17,13 @@ struct SDL_Texture;
 namespace sp {
 
 class FontLibrary;
+
+// A sprite a coming draw will ask for, at the size it will ask for it.
+struct SpriteRequest {
+    Sprite sprite;
+    int width = 0;
+    int height = 0;
+};
 
 // A new white surface of the shape with smooth edges (the colour is applied when drawing), of
 // exactly width x height pixels. Triangles point up.
@@ -39,8 +50,15 @@ public:
     // nullptr until the same request has come in two frames running, so a shape that changes
     // size or colour every frame (a pop-in, a fade) is not made anew each time.
     SDL_Texture* GetExactShape(const Sprite& sprite, int width, int height, Rgba tint);
-    // Call once per drawn frame: frees exact shapes not used lately.
+    // Call once per drawn frame: frees exact shapes not used lately, and what was made ahead
+    // but not asked for.
     void EndFrame();
+
+    // Starts reading and scaling the emoji pictures of the requests on worker threads, each with
+    // a face of its own, while the caller goes on drawing; Get takes them up when asked for them
+    // (textures are still made there, on the caller's thread, in the order they are asked for).
+    // Done serially by Get, as always, on a single core or for a list too short to share out.
+    void Prefetch(const std::vector<SpriteRequest>& requests);
 
     std::size_t Size() const { return textures_.size(); }
 
@@ -51,7 +69,24 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    // One emoji read ahead, and its pictures at the sizes asked for.
+    struct Ahead {
+        std::string glyph;
+        char32_t codepoint = 0;
+        SDL_Surface* decoded = nullptr;
+        std::vector<SpriteSize> sizes;
+        std::vector<SDL_Surface*> scaled;
+    };
+    struct AheadSlot {
+        std::size_t glyph = 0;
+        std::size_t size = 0;
+    };
+
     SDL_Surface* Make(const Sprite& sprite, int width, int height);
+    // The size a texture of the sprite is made at, and its key in key_.
+    void BuildKey(const Sprite& sprite, int& width, int& height);
+    SDL_Surface* TakeAhead(const std::string& key);
+    void DropAhead();
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
@@ -62,6 +97,12 @@ private:
     std::unordered_map<std::string, SDL_Surface*> glyphs_;
     std::string key_;
     std::uint64_t frame_ = 1;
+    // An entry is filled by a worker and read on this thread only once its flag in aheadDone_ is set.
+    std::vector<Ahead> ahead_;
+    std::unique_ptr<std::atomic<bool>[]> aheadDone_;
+    std::unordered_map<std::string, AheadSlot> aheadKeys_;
+    std::atomic<std::size_t> aheadNext_ = 0;
+    std::vector<std::jthread> workers_;
 };
 
 }  // namespace sp

@@ -96,6 +96,31 @@ void UiRenderer::Draw(const Viewport& viewport) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+std::vector<SpriteRequest> UiRenderer::ListSprites(const Viewport& viewport) {
+    viewport_ = viewport;
+    scale_ = Canvas::ScaleFactor();
+    std::vector<SpriteRequest> out;
+    for (const Canvas* canvas : Canvas::FrontToBack())
+        if (canvas->IsActiveAndEnabled()) ListNode(canvas->GetNode(), CanvasGroup::EffectiveAlpha(canvas->GetNode()->Parent()), out);
+    return out;
+}
+
+void UiRenderer::ListNode(const Node* node, float alpha, std::vector<SpriteRequest>& out) const {
+    // What DrawNode and DrawImage pass over is left out here too.
+    if (!node->ActiveSelf() || node->IsDestroyed()) return;
+    if (const auto* group = node->GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->Alpha();
+    if (alpha <= 0.002f) return;
+    if (const auto* image = node->GetComponent<Image>(); image && image->Enabled() && image->GetSprite() &&
+                                                         image->GetSprite()->kind == SpriteKind::Emoji) {
+        const SDL_Rect bounds = PixelBounds(node);
+        const SDL_Rect screen{0, 0, viewport_.width, viewport_.height};
+        if (bounds.w > 0 && bounds.h > 0 && SDL_HasIntersection(&bounds, &screen) &&
+            Tint(image->GetColor(), image->GetSprite()->color, alpha).a != 0)
+            out.push_back({*image->GetSprite(), bounds.w, bounds.h});
+    }
+    for (const auto& child : node->Children()) ListNode(child.get(), alpha, out);
+}
+
 void UiRenderer::DrawNode(const Node* node, Paint paint, std::optional<SDL_Rect> clip) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
     if (const auto* group = node->GetComponent<CanvasGroup>(); group && group->Enabled()) paint.alpha *= group->Alpha();

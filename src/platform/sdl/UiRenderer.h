@@ -2,6 +2,7 @@
 
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/LookBook.h"
+#include "platform/sdl/SpriteCache.h"
 
 #include <SDL.h>
 
@@ -13,7 +14,6 @@ namespace sp {
 
 class Image;
 class Node;
-class SpriteCache;
 class Text;
 class TextCache;
 struct UiMatrix;
@@ -28,6 +28,9 @@ public:
     UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look);
 
     void Draw(const Viewport& viewport);
+    // The sprites Draw is going to ask for, so they can be made ahead; a guess that misses costs
+    // only the time spent on it.
+    std::vector<SpriteRequest> ListSprites(const Viewport& viewport);
 
 private:
     // What a node passes down to what it holds: canvas-group transparency, and the darkening of a
@@ -37,6 +40,7 @@ private:
         float shade = 1;
     };
     void DrawNode(const Node* node, Paint paint, std::optional<SDL_Rect> clip);
+    void ListNode(const Node* node, float alpha, std::vector<SpriteRequest>& out) const;
     void DrawImage(const Node* node, const Image& image, Paint paint);
     void DrawUpright(SDL_Texture* texture, SDL_Color color, const UiMatrix& m, const UiRect& r, float right, bool snap);
     void DrawSpotlight(const Node* node, const Image& image, float alpha);

@@ -1,9 +1,13 @@
 #include "platform/sdl/SpriteCache.h"
 
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/Offscreen.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -91,6 +95,68 @@ TEST(SpriteCacheTest, ExactShapesAreTintedAndMadeForRepeatedRequestsOnly) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+// The pixels of a texture as drawn, unscaled, onto a cleared target.
+std::vector<std::uint8_t> DrawnPixels(SDL_Renderer* renderer, SDL_Texture* texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect at{0, 0, w, h};
+    SDL_RenderCopy(renderer, texture, nullptr, &at);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    return pixels;
+}
+
+Sprite EmojiSprite(const char* glyph) {
+    Sprite sprite;
+    sprite.kind = SpriteKind::Emoji;
+    sprite.glyph = glyph;
+    sprite.name = glyph;
+    return sprite;
+}
+
+// Emoji made ahead on worker threads are the very pictures the serial path makes, whatever the
+// draw then asks for: the sizes listed, another size, a sequence the workers leave alone, or an
+// emoji never asked for at all.
+TEST(SpriteCacheTest, EmojiMadeAheadAreThePicturesMadeOnRequest) {
+    std::string error;
+    const auto sdl = Offscreen::Create(260, 260, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    SDL_Renderer* renderer = sdl->Renderer();
+    FontLibrary fonts;
+    if (!fonts.Has(FontFace::Emoji)) GTEST_SKIP() << "no emoji face installed";
+    const std::vector<SpriteRequest> listed{{EmojiSprite("🦆"), 60, 60}, {EmojiSprite("🦆"), 200, 120},
+                                            {EmojiSprite("⭐"), 30, 30},  {EmojiSprite("🎈"), 100, 100},
+                                            {EmojiSprite("🇺🇸"), 60, 60}, {EmojiSprite("⚙️"), 60, 60},
+                                            {EmojiSprite("🌴"), 60, 60}};
+    const std::vector<SpriteRequest> asked{{EmojiSprite("🦆"), 200, 120}, {EmojiSprite("⭐"), 30, 30},
+                                           {EmojiSprite("🦆"), 60, 60},   {EmojiSprite("🇺🇸"), 60, 60},
+                                           {EmojiSprite("🎈"), 250, 250}, {EmojiSprite("⚙️"), 60, 60}};
+
+    SpriteCache serial(renderer, fonts);
+    FontLibrary otherFonts;
+    SpriteCache ahead(renderer, otherFonts);
+    ahead.Prefetch(listed);
+    for (const SpriteRequest& request : asked) {
+        SCOPED_TRACE(request.sprite.glyph + " at " + std::to_string(request.width));
+        SDL_Texture* expected = serial.Get(request.sprite, request.width, request.height);
+        SDL_Texture* made = ahead.Get(request.sprite, request.width, request.height);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(made, nullptr);
+        int ew = 0, eh = 0, mw = 0, mh = 0;
+        SDL_QueryTexture(expected, nullptr, nullptr, &ew, &eh);
+        SDL_QueryTexture(made, nullptr, nullptr, &mw, &mh);
+        ASSERT_EQ(mw, ew);
+        ASSERT_EQ(mh, eh);
+        EXPECT_EQ(DrawnPixels(renderer, made), DrawnPixels(renderer, expected));
+        EXPECT_EQ(ahead.Get(request.sprite, request.width, request.height), made) << "kept like any other";
+    }
+    ahead.EndFrame();
+    serial.EndFrame();
+    EXPECT_EQ(ahead.Size(), serial.Size());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -108,6 +109,37 @@ TEST_P(UiRendererSpriteTest, MakesTheSpriteOnlyWhenTheImageShows) {
     UiRenderer ui(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
     ui.Draw(offscreen->FullViewport());
     EXPECT_EQ(sprites.Size(), GetParam().made ? 1u : 0u);
+}
+
+// The emoji listed ahead of a draw are the ones the draw makes, at the size it asks for.
+TEST_P(UiRendererSpriteTest, ListsAnEmojiOnlyWhenTheImageShows) {
+    Node* canvas = Scene::Get().CreateRoot("Overlay");
+    canvas->AddComponent<Canvas>();
+    auto* rt = canvas->AddChild("duck")->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->sizeDelta = {200, 200};
+    rt->SetAnchoredPosition(GetParam().position);
+    auto* image = rt->GetNode()->AddComponent<Image>();
+    Sprite duck;
+    duck.kind = SpriteKind::Emoji;
+    duck.glyph = "🦆";
+    image->SetSprite(duck);
+    image->SetColor({1, 1, 1, GetParam().alpha});
+
+    FontLibrary fonts;
+    if (!fonts.Has(FontFace::Emoji)) GTEST_SKIP() << "no emoji face installed";
+    SpriteCache sprites(offscreen->Renderer(), fonts);
+    TextCache texts(offscreen->Renderer(), fonts);
+    UiRenderer ui(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
+    const std::vector<SpriteRequest> listed = ui.ListSprites(offscreen->FullViewport());
+    ASSERT_EQ(listed.size(), GetParam().made ? 1u : 0u);
+    ui.Draw(offscreen->FullViewport());
+    ASSERT_EQ(sprites.Size(), listed.size());
+    if (listed.empty()) return;
+    EXPECT_EQ(listed[0].sprite.glyph, "🦆");
+    const std::size_t before = sprites.Size();
+    sprites.Get(listed[0].sprite, listed[0].width, listed[0].height);
+    EXPECT_EQ(sprites.Size(), before) << "the listed size is the one drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(
