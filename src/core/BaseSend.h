@@ -16,42 +16,60 @@ namespace sp {
 template <typename T, typename K>
 class BaseSend : public Singleton<K> {
 public:
-    // Appends the handler unless an equal one is already registered for the key.
+    // Appends the handler unless an equal one is already registered for the key. An empty
+    // callback has nothing to call and is not kept.
     void BaseRegisterMsg(T type, const BroadcastCallBack& callback) {
-        std::vector<BroadcastCallBack>& list = broadcastTable[type];
+        if (!callback) return;
+        std::vector<BroadcastCallBack>& list = broadcastTable[type].callbacks;
         if (std::find(list.begin(), list.end(), callback) == list.end()) list.push_back(callback);
     }
 
-    // Removes the first equal handler; unknown keys and handlers are ignored.
+    // Removes the first equal handler; unknown keys and handlers are ignored. The slot is only
+    // emptied: closing the gap in a long list at once would move every later handler. The gaps
+    // are closed, in order, once they outnumber the handlers.
     void BaseUnregisterMsg(T type, const BroadcastCallBack& callback) {
+        if (!callback) return;
         const auto found = broadcastTable.find(type);
         if (found == broadcastTable.end()) return;
-        std::vector<BroadcastCallBack>& list = found->second;
-        const auto at = std::find(list.begin(), list.end(), callback);
-        if (at != list.end()) list.erase(at);
+        Handlers& handlers = found->second;
+        const auto at = std::find(handlers.callbacks.begin(), handlers.callbacks.end(), callback);
+        if (at == handlers.callbacks.end()) return;
+        *at = BroadcastCallBack{};
+        if (++handlers.gaps * 2 > handlers.callbacks.size()) {
+            std::erase_if(handlers.callbacks, [](const BroadcastCallBack& c) { return !c; });
+            handlers.gaps = 0;
+        }
     }
 
     // Calls the handlers registered at the moment of the post, all with the same payload.
     void BaseSendMsg(T type, const Payload& payload) {
         const auto found = broadcastTable.find(type);
         if (found == broadcastTable.end()) return;
-        InvokeSnapshot(found->second, payload);
+        InvokeSnapshot(found->second.callbacks, payload);
     }
 
     std::size_t BaseHandlerCount(T type) const {
         const auto found = broadcastTable.find(type);
-        return found == broadcastTable.end() ? 0 : found->second.size();
+        return found == broadcastTable.end() ? 0 : found->second.callbacks.size() - found->second.gaps;
     }
 
     bool BaseIsRegistered(T type, const BroadcastCallBack& callback) const {
+        if (!callback) return false;
         const auto found = broadcastTable.find(type);
         if (found == broadcastTable.end()) return false;
-        return std::find(found->second.begin(), found->second.end(), callback) != found->second.end();
+        const std::vector<BroadcastCallBack>& list = found->second.callbacks;
+        return std::find(list.begin(), list.end(), callback) != list.end();
     }
 
 protected:
+    // A key's handlers in registration order, with the emptied slots of unregistered ones not
+    // yet closed up (`gaps` of them).
+    struct Handlers {
+        std::vector<BroadcastCallBack> callbacks;
+        std::size_t gaps = 0;
+    };
     // A key's list appears on its first registration and stays, even when it runs empty.
-    std::unordered_map<T, std::vector<BroadcastCallBack>> broadcastTable;
+    std::unordered_map<T, Handlers> broadcastTable;
 };
 
 }  // namespace sp

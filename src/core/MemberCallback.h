@@ -81,7 +81,8 @@ private:
 };
 
 // Calls every callback of `list` as it was when the call began: callbacks added to the list
-// meanwhile wait for the next call, callbacks removed meanwhile still run this time. The copy
+// meanwhile wait for the next call, callbacks removed meanwhile still run this time; empty ones
+// (a list may keep the slot of a removed one) are passed over. The copy
 // lives on the stack for short lists, which is all of them in practice.
 template <typename Callback, typename... CallArgs>
 void InvokeSnapshot(const std::vector<Callback>& list, CallArgs&&... args) {
@@ -94,11 +95,13 @@ void InvokeSnapshot(const std::vector<Callback>& list, CallArgs&&... args) {
         alignas(Callback) unsigned char buffer[INLINE_SNAPSHOT * sizeof(Callback)];
         for (std::size_t i = 0; i < count; ++i) ::new (buffer + i * sizeof(Callback)) Callback(list[i]);
         for (std::size_t i = 0; i < count; ++i) {
-            (*std::launder(reinterpret_cast<const Callback*>(buffer + i * sizeof(Callback))))(args...);
+            const Callback& callback = *std::launder(reinterpret_cast<const Callback*>(buffer + i * sizeof(Callback)));
+            if (callback) callback(args...);
         }
     } else {
         const std::vector<Callback> snapshot(list);
-        for (const Callback& callback : snapshot) callback(args...);
+        for (const Callback& callback : snapshot)
+            if (callback) callback(args...);
     }
 }
 

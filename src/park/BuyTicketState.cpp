@@ -13,11 +13,11 @@
 namespace sp {
 
 namespace {
-// Slot "2" of a world's ornaments sells tickets faster.
-constexpr const char* TICKET_SPEED_SLOT = "2";
+// Slot 2 (key "2") of a world's ornaments sells tickets faster.
+constexpr int TICKET_SPEED_SLOT = 2;
 
 float TicketSpeed(int mapId) {
-    const UpgradeData* star = OrnamentsMgr::Instance().GetOrnamentDataByName(mapId, TICKET_SPEED_SLOT);
+    const UpgradeData* star = OrnamentsMgr::Instance().GetOrnamentDataBySlot(mapId, TICKET_SPEED_SLOT);
     return star ? star->GetEarn() : 1.0f;
 }
 }  // namespace

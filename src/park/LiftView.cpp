@@ -21,12 +21,12 @@
 namespace sp {
 
 namespace {
-// Slot "1" of a world's ornaments speeds its lift up.
-const std::string LIFT_SPEED_SLOT = "1";
+// Slot 1 (key "1") of a world's ornaments speeds its lift up.
+constexpr int LIFT_SPEED_SLOT = 1;
 constexpr float UPGRADE_EFFECT_SECONDS = 0.5f;
 
 float FlagFactor(int mapId) {
-    const UpgradeData* flag = OrnamentsMgr::Instance().GetOrnamentDataByName(mapId, LIFT_SPEED_SLOT);
+    const UpgradeData* flag = OrnamentsMgr::Instance().GetOrnamentDataBySlot(mapId, LIFT_SPEED_SLOT);
     return flag ? flag->GetEarn() : 1.0f;
 }
 

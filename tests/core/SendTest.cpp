@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,6 +76,59 @@ TEST_F(SendTest, UnregisterWithANewlyBuiltHandlerRemovesOnlyThatObjectAndMethod)
     Send::SendMsg(SendType::GoldChange);
 
     EXPECT_EQ(TakeLog(), (Log{"b", "a.other"}));
+}
+
+TEST_F(SendTest, RemainingHandlersKeepTheirOrderThroughManyUnregistrations) {
+    struct Case {
+        const char* name;
+        std::size_t listeners;  // over 32 takes the long-list path of a post
+        std::vector<std::size_t> removed;
+        std::vector<std::size_t> registeredAgain;
+    };
+    const Case cases[] = {
+        {"one from the front", 5, {0}, {}},
+        {"a few scattered", 40, {1, 7, 8, 30}, {}},
+        {"most of them", 40, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 39, 37, 35}, {}},
+        {"all but the last", 6, {0, 1, 2, 3, 4}, {}},
+        {"removed ones come back at the end", 8, {5, 1, 2, 6, 0}, {1, 5}},
+        {"every one", 3, {2, 0, 1}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Listener>> listeners;
+        for (std::size_t i = 0; i < c.listeners; ++i) {
+            listeners.push_back(std::make_unique<Listener>(std::to_string(i), log));
+            Send::RegisterMsg(SendType::GoldChange, listeners.back()->Handler());
+        }
+        for (std::size_t i : c.removed) Send::UnregisterMsg(SendType::GoldChange, listeners[i]->Handler());
+        for (std::size_t i : c.registeredAgain) Send::RegisterMsg(SendType::GoldChange, listeners[i]->Handler());
+
+        Log expected;
+        for (std::size_t i = 0; i < c.listeners; ++i)
+            if (std::find(c.removed.begin(), c.removed.end(), i) == c.removed.end()) expected.push_back(std::to_string(i));
+        for (std::size_t i : c.registeredAgain) expected.push_back(std::to_string(i));
+        Send::SendMsg(SendType::GoldChange);
+        EXPECT_EQ(TakeLog(), expected);
+        EXPECT_EQ(Send::HandlerCount(SendType::GoldChange), expected.size());
+        for (std::size_t i : c.removed) {
+            const bool back = std::find(c.registeredAgain.begin(), c.registeredAgain.end(), i) != c.registeredAgain.end();
+            EXPECT_EQ(Send::IsRegistered(SendType::GoldChange, listeners[i]->Handler()), back) << i;
+        }
+        for (const auto& l : listeners) Send::UnregisterMsg(SendType::GoldChange, l->Handler());
+        EXPECT_EQ(Send::HandlerCount(SendType::GoldChange), 0u);
+    }
+}
+
+TEST_F(SendTest, AnEmptyHandlerIsNeitherKeptNorCalled) {
+    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack{});
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack{});
+
+    Send::SendMsg(SendType::GoldChange);
+
+    EXPECT_EQ(TakeLog(), Log{"a"});
+    EXPECT_EQ(Send::HandlerCount(SendType::GoldChange), 1u);
+    EXPECT_FALSE(Send::IsRegistered(SendType::GoldChange, BroadcastCallBack{}));
 }
 
 TEST_F(SendTest, PostingWithNoHandlersDoesNothing) {

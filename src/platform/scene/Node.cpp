@@ -48,6 +48,7 @@ Node* Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node
 Node* Node::AdoptChild(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     child->parent_ = this;
+    child->Moved();
     child->RefreshLive();
     if (child->pendingBelow_ || child->destroyed_) MarkPendingUp();
     children_.push_back(std::move(child));
@@ -61,6 +62,7 @@ std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    Moved();
     RefreshLive();
     return self;
 }
@@ -155,43 +157,45 @@ void Node::RefreshLive() {
 }
 
 void Node::WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const {
-    // Most callers ask it of a parent that is a root: nothing to compose.
+    if (!worldValid_) {
+        // A node with a valid world transform has valid ancestors: compose from the highest
+        // stale one down, each from its parent's.
+        for (;;) {
+            const Node* stale = this;
+            while (stale->parent_ && !stale->parent_->worldValid_) stale = stale->parent_;
+            stale->ComposeWorld();
+            if (stale == this) break;
+        }
+    }
+    position = worldPosition_;
+    rotation = worldRotation_;
+    scale = worldScale_;
+}
+
+void Node::ComposeWorld() const {
+    worldValid_ = true;
     if (!parent_) {
-        position = localPosition_;
-        rotation = localRotation_;
-        scale = localScale_;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
         return;
     }
-    // The chain from the root down, composed in the same order the per-level formulas use:
     // position = parent position + parent rotation * (local position scaled by the parent scale).
-    const Node* chain[MAX_CACHED_DEPTH];
-    std::size_t depth = 0;
-    for (const Node* n = this; n; n = n->parent_) {
-        if (depth == MAX_CACHED_DEPTH) {
-            // Deeper than any scene builds: fall back to the plain recursion.
-            position = parent_->TransformPoint(localPosition_);
-            rotation = parent_->Rotation() * localRotation_;
-            scale = parent_->LossyScale().Scaled(localScale_);
-            return;
-        }
-        chain[depth++] = n;
+    const Vec3& scale = parent_->worldScale_;
+    const Vec3 local = localPosition_.Scaled(scale);
+    if (IsIdentity(parent_->worldRotation_)) {
+        worldPosition_ = parent_->worldPosition_ + local;
+        worldRotation_ = localRotation_;
+    } else {
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * local;
+        worldRotation_ = IsIdentity(localRotation_) ? parent_->worldRotation_ : parent_->worldRotation_ * localRotation_;
     }
-    const Node* root = chain[depth - 1];
-    position = root->localPosition_;
-    rotation = root->localRotation_;
-    scale = root->localScale_;
-    for (std::size_t i = depth - 1; i-- > 0;) {
-        const Node* n = chain[i];
-        const Vec3 local = n->localPosition_.Scaled(scale);
-        if (IsIdentity(rotation)) {
-            position = position + local;
-            rotation = n->localRotation_;
-        } else {
-            position = position + rotation * local;
-            if (!IsIdentity(n->localRotation_)) rotation = rotation * n->localRotation_;
-        }
-        scale = scale.Scaled(n->localScale_);
-    }
+    worldScale_ = scale.Scaled(localScale_);
+}
+
+void Node::InvalidateWorld() {
+    worldValid_ = false;
+    for (auto& child : children_) child->Moved();
 }
 
 Vec3 Node::Position() const {
@@ -210,7 +214,13 @@ Quat Node::Rotation() const {
     return rotation;
 }
 
-Vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale().Scaled(localScale_) : localScale_; }
+Vec3 Node::LossyScale() const {
+    if (!parent_) return localScale_;
+    Vec3 position, scale;
+    Quat rotation;
+    WorldTransform(position, rotation, scale);
+    return scale;
+}
 
 Vec3 Node::TransformPoint(const Vec3& local) const {
     Vec3 position, scale;
@@ -239,15 +249,14 @@ Quat Node::InverseRotate(const Quat& world, const Quat& parentRotation) {
     return IsIdentity(parentRotation) ? world : parentRotation.Inverse() * world;
 }
 
-void Node::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Node::SetPosition(const Vec3& world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
 void Node::SetRotation(const Quat& world) {
-    localRotation_ = parent_ ? InverseRotate(world, parent_->Rotation()) : world;
+    SetLocalRotation(parent_ ? InverseRotate(world, parent_->Rotation()) : world);
 }
 
 void Node::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+    Moved();
     if (!parent_) {
         localPosition_ = position;
         localRotation_ = rotation;

@@ -63,10 +63,19 @@ public:
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::Euler(degrees); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        Moved();
+    }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Moved();
+    }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -152,10 +161,16 @@ public:
     bool IsDestroyed() const { return destroyed_; }
 
 private:
-    // Deepest parent chain WorldTransform composes in one pass; deeper nodes recurse.
-    static constexpr std::size_t MAX_CACHED_DEPTH = 32;
-    // World position, rotation and lossy scale, composed from the root down in one walk.
+    // World position, rotation and lossy scale: remembered until this node or an ancestor moves
+    // or is re-parented, then composed again from the parent's with the same operations.
     void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
+    void ComposeWorld() const;
+    // Forgets the remembered world transform here and below. A node whose world is stale has
+    // stale descendants too, so the walk stops at the first one already stale.
+    void Moved() {
+        if (worldValid_) InvalidateWorld();
+    }
+    void InvalidateWorld();
     // A world point in the space of a node with that world transform.
     static Vec3 InverseTransformPoint(const Vec3& world, const Vec3& position, const Quat& rotation, const Vec3& scale);
     // A world rotation relative to a parent with that world rotation.
@@ -205,6 +220,10 @@ private:
     // skips the branches without it.
     bool pendingBelow_ = false;
     bool survivesLoad_ = false;
+    mutable bool worldValid_ = false;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
     std::string name_;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

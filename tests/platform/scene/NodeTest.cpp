@@ -118,6 +118,81 @@ TEST_F(NodeTest, ReparentingKeepsWorldTransformOnlyWhenAsked) {
     EXPECT_THROW(b->SetParent(kept), std::logic_error);
 }
 
+// Two copies of park > lift > seat (and a spare root "dock"): one read before a change, one never
+// read. After the change both must give the same world transform to the bit.
+TEST_F(NodeTest, WorldTransformReadBeforeAChangeMatchesOneNeverRead) {
+    struct Tree {
+        Node* park;
+        Node* lift;
+        Node* seat;
+        Node* dock;
+    };
+    auto build = [] {
+        Tree t{};
+        t.park = Scene::Get().CreateRoot("park");
+        t.park->SetLocalPosition({10, 1, -3});
+        t.park->SetLocalEulerAngles({0, 30, 0});
+        t.lift = t.park->AddChild("lift");
+        t.lift->SetLocalPosition({0, 4, 2});
+        t.lift->SetLocalScale({2, 1, 2});
+        t.seat = t.lift->AddChild("seat");
+        t.seat->SetLocalPosition({1, 0.5f, 0});
+        t.seat->SetLocalEulerAngles({0, 0, 15});
+        t.dock = Scene::Get().CreateRoot("dock");
+        t.dock->SetLocalPosition({-7, 0, 5});
+        t.dock->SetLocalEulerAngles({0, -90, 0});
+        return t;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(const Tree&);
+    };
+    const Case cases[] = {
+        {"root moved", [](const Tree& t) { t.park->SetLocalPosition({2, 0, 0}); }},
+        {"root turned", [](const Tree& t) { t.park->SetLocalEulerAngles({0, -45, 10}); }},
+        {"middle scaled", [](const Tree& t) { t.lift->SetLocalScale({1, 3, 1}); }},
+        {"middle placed in the world", [](const Tree& t) { t.lift->SetPositionAndRotation({1, 2, 3}, Quat::Euler(5, 0, 0)); }},
+        {"middle placed by world position", [](const Tree& t) { t.lift->SetPosition({-4, 2, 0}); }},
+        {"middle turned by world rotation", [](const Tree& t) { t.lift->SetRotation(Quat::Euler(0, 60, 0)); }},
+        {"leaf moved to another root", [](const Tree& t) { t.seat->SetParent(t.dock); }},
+        {"middle moved to another root", [](const Tree& t) { t.lift->SetParent(t.dock); }},
+        {"middle moved keeping its place", [](const Tree& t) { t.lift->SetParent(t.dock, true); }},
+        {"middle made a root", [](const Tree& t) { t.lift->SetParent(nullptr); }},
+        {"middle detached and adopted", [](const Tree& t) { t.dock->AdoptChild(t.lift->Detach()); }},
+        {"root moved after the leaf moved",
+         [](const Tree& t) {
+             t.seat->SetLocalPosition({0, 0, 1});
+             t.park->SetLocalPosition({0, 9, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Tree read = build();
+        const Tree unread = build();
+        for (Node* n : {read.park, read.lift, read.seat, read.dock}) n->Position();
+        c.change(read);
+        c.change(unread);
+        EXPECT_EQ(read.seat->Position(), unread.seat->Position());
+        EXPECT_EQ(read.seat->Rotation(), unread.seat->Rotation());
+        EXPECT_EQ(read.seat->LossyScale(), unread.seat->LossyScale());
+        EXPECT_EQ(read.lift->Position(), unread.lift->Position());
+        EXPECT_EQ(read.seat->TransformPoint({1, 1, 1}), unread.seat->TransformPoint({1, 1, 1}));
+        Scene::Get().Reset();
+    }
+}
+
+TEST_F(NodeTest, ChildWorldTransformFollowsEachMoveOfItsParent) {
+    Node* park = Scene::Get().CreateRoot("park");
+    Node* seat = park->AddChild("lift")->AddChild("seat");
+    seat->SetLocalPosition({1, 0, 0});
+    for (float x : {0.0f, 5.0f, -2.5f}) {
+        park->SetLocalPosition({x, 0, 0});
+        ExpectNear(seat->Position(), {x + 1, 0, 0});
+    }
+    park->SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(seat->Position(), {-2.5f, 0, -1});
+}
+
 TEST_F(NodeTest, FindWalksChildNamesAlongThePath) {
     Node* root = Scene::Get().CreateRoot("Canvas");
     Node* bar = root->AddChild("TopBar");
