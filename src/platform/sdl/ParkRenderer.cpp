@@ -65,6 +65,16 @@ Vec3 ParkRenderer::Xform::Apply(const Vec3& l) const {
     return position + rotation * Vec3{l.x * scale.x, l.y * scale.y, l.z * scale.z};
 }
 
+ParkRenderer::Xform ParkRenderer::Xform::Child(const Node& node) const {
+    return {position + rotation * node.LocalPosition().Scaled(scale), rotation * node.LocalRotation(),
+            scale.Scaled(node.LocalScale())};
+}
+
+ParkRenderer::Xform ParkRenderer::Xform::Above(const Node& root) {
+    const Node* above = root.Parent();
+    return above ? Xform{above->Position(), above->Rotation(), above->LossyScale()} : Xform{{}, Quat{}, {1, 1, 1}};
+}
+
 ParkRenderer::ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look)
     : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)), list_(renderer), ground_(look_->Sky().ground) {}
 
@@ -516,9 +526,7 @@ void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     }
     // Interface canvases are the interface renderer's: their texts have no place in the world.
     if (node->GetComponent<Canvas>()) return;
-    // The same sums as the node's own Position, Rotation and LossyScale, done once per node.
-    const Xform x{parent.position + parent.rotation * node->LocalPosition().Scaled(parent.scale),
-                  parent.rotation * node->LocalRotation(), parent.scale.Scaled(node->LocalScale())};
+    const Xform x = parent.Child(*node);
     path_.push_back({node, x});
     for (const auto& component : node->Components()) {
         if (component->IsDestroyed() || !component->Enabled()) continue;
@@ -559,17 +567,13 @@ bool ParkRenderer::Aim(const ParkFrame& frame, const Viewport& viewport) {
 
 void ParkRenderer::ListSprites(const ParkFrame& frame, const Viewport& viewport, std::vector<SpriteRequest>& out) {
     if (!Aim(frame, viewport)) return;
-    for (const Node* root : frame.roots) {
-        const Node* above = root->Parent();
-        ListNode(root, above ? Xform{above->Position(), above->Rotation(), above->LossyScale()} : Xform{{}, Quat{}, {1, 1, 1}}, out);
-    }
+    for (const Node* root : frame.roots) ListNode(root, Xform::Above(*root), out);
 }
 
 void ParkRenderer::ListNode(const Node* node, const Xform& parent, std::vector<SpriteRequest>& out) const {
     // What Visit and AddGlyph pass over is left out here too.
     if (!node->ActiveSelf() || node->IsDestroyed() || node->GetComponent<Canvas>()) return;
-    const Xform x{parent.position + parent.rotation * node->LocalPosition().Scaled(parent.scale),
-                  parent.rotation * node->LocalRotation(), parent.scale.Scaled(node->LocalScale())};
+    const Xform x = parent.Child(*node);
     for (const auto& component : node->Components()) {
         if (component->IsDestroyed() || !component->Enabled()) continue;
         const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
@@ -587,10 +591,7 @@ void ParkRenderer::ListNode(const Node* node, const Xform& parent, std::vector<S
 void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {
     if (!Aim(frame, viewport)) return;
     labels_.clear();
-    for (const Node* root : frame.roots) {
-        const Node* above = root->Parent();
-        Visit(root, above ? Xform{above->Position(), above->Rotation(), above->LossyScale()} : Xform{{}, Quat{}, {1, 1, 1}});
-    }
+    for (const Node* root : frame.roots) Visit(root, Xform::Above(*root));
     for (const std::string& name : frame.cablePaths) {
         if (!PathRegistry::Get().Contains(name)) continue;
         const auto path = PathRegistry::Get().Find(name);

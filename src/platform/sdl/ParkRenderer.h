@@ -60,6 +60,10 @@ private:
         Quat rotation;
         Vec3 scale;
         Vec3 Apply(const Vec3& local) const;
+        // The same sums as a node's own Position, Rotation and LossyScale, one level at a time.
+        Xform Child(const Node& node) const;
+        // Where a root of the park's walk stands: its parent's world transform, if it has one.
+        static Xform Above(const Node& root);
     };
     struct Projected {
         DrawList::Point p;
