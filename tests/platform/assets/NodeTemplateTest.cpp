@@ -251,7 +251,9 @@ TEST_F(NodeTemplateTest, DamagedFilesAreRefusedNotFatal) {
         {R"({"components": [{"type": "Spinner", "speed": 1e400}]})", "not valid JSON: [json.exception.out_of_range.406]"},
         {NestedNodes(kMaxTemplateDepth), ""},
         {NestedNodes(kMaxTemplateDepth + 1), "nodes nest deeper than 64 levels"},
-        {NestedNodes(14000), "nested deeper than 256 levels"},
+        {NestedNodes(14000), "nodes nest deeper than 64 levels"},
+        {R"({"components": [{"type": "Spinner", "speed": )" + std::string(14000, '[') + std::string(14000, ']') + "}]}",
+         "not valid JSON: nested deeper than 256 levels"},
         {NestedNodes(25, R"({"part": "ui/Parts/Deep40"})"), ""},
         {NestedNodes(26, R"({"part": "ui/Parts/Deep40"})"), "nodes nest deeper than 64 levels"},
     };
