@@ -1,5 +1,7 @@
 #include "platform/assets/JsonText.h"
 
+#include "platform/assets/PlainJsonScanner.h"
+
 #include <fmt/format.h>
 
 namespace sp {
@@ -53,6 +55,11 @@ private:
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error) {
     try {
+        {
+            json result;
+            BoundedBuilder builder(result);
+            if (ScanPlainJson(text, builder) == PlainScan::Done) return result;
+        }
         json result;
         BoundedBuilder builder(result);
         json::sax_parse(text, &builder);
