@@ -47,9 +47,17 @@ std::optional<std::string> Resources::ReadText(std::string_view relativePath) {
     if (!std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // One read of the size the folder gives; a file that grew meanwhile is read to its end.
+    std::string text(static_cast<std::size_t>(std::filesystem::file_size(*path, ec)), '\0');
+    if (ec) text.clear();
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in && in.peek() != std::char_traits<char>::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
+    return text;
 }
 
 }  // namespace sp

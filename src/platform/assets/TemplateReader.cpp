@@ -100,15 +100,21 @@ NodeEntry* FindEntry(NodeEntry& root, const std::string& path) {
 // "overrides".
 enum class NodeKey { Active, Name, Position, Rotation, Scale, Components, Children, Part, Overrides, Unknown };
 
+// Every key of every node passes here, so the length picks the candidates.
 NodeKey KeyOf(std::string_view key) {
-    static constexpr std::pair<std::string_view, NodeKey> keys[] = {
-        {"active", NodeKey::Active},         {"name", NodeKey::Name},           {"position", NodeKey::Position},
-        {"rotation", NodeKey::Rotation},     {"scale", NodeKey::Scale},         {"components", NodeKey::Components},
-        {"children", NodeKey::Children},     {"part", NodeKey::Part},           {"overrides", NodeKey::Overrides},
-    };
-    for (const auto& [text, kind] : keys)
-        if (key == text) return kind;
-    return NodeKey::Unknown;
+    switch (key.size()) {
+        case 4: return key == "name" ? NodeKey::Name : key == "part" ? NodeKey::Part : NodeKey::Unknown;
+        case 5: return key == "scale" ? NodeKey::Scale : NodeKey::Unknown;
+        case 6: return key == "active" ? NodeKey::Active : NodeKey::Unknown;
+        case 8:
+            return key == "position"   ? NodeKey::Position
+                   : key == "rotation" ? NodeKey::Rotation
+                   : key == "children" ? NodeKey::Children
+                                       : NodeKey::Unknown;
+        case 9: return key == "overrides" ? NodeKey::Overrides : NodeKey::Unknown;
+        case 10: return key == "components" ? NodeKey::Components : NodeKey::Unknown;
+        default: return NodeKey::Unknown;
+    }
 }
 
 std::string_view KeyText(NodeKey key) {
@@ -160,6 +166,11 @@ public:
         return Number(static_cast<float>(value), [&](Builder& b) { return b.number_float(value, text); });
     }
     bool string(json::string_t& value) {
+        if (typePending_) {
+            componentType_ = std::move(value);
+            typePending_ = false;
+            return true;
+        }
         if (auto* node = PendingNode()) {
             if (node->pending == NodeKey::Name) {
                 node->entry.name = std::move(value);
@@ -180,30 +191,37 @@ public:
         if (Capturing()) return Nest([&](Builder& b) { return b.start_object(elements); });
         if (skipDepth_ > 0) return ++skipDepth_ > 0;
         if (frames_.empty()) {
-            frames_.emplace_back(NodeFrame(rootWhere_, 1, rootName_));
+            frames_.emplace_back(std::in_place_type<NodeFrame>, rootWhere_, 1, rootName_);
             return true;
         }
         if (auto* list = std::get_if<ListFrame>(&frames_.back())) {
             const std::size_t index = list->count++;
             if (list->key == NodeKey::Components) {
-                StartCapture(Where(list->where, index), elements);
+                StartCapture(Where(list->where, index), elements, true);
                 return true;
             }
             // The element's Where lives in its own frame, next to the list's it points to.
             Where at(list->where, index);
             if (list->depth > kMaxTemplateDepth)
                 at.Fail(fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth));
-            frames_.emplace_back(NodeFrame(at, list->depth, "Node"));
+            frames_.emplace_back(std::in_place_type<NodeFrame>, at, list->depth, "Node");
             return true;
         }
         if (auto* node = std::get_if<NodeFrame>(&frames_.back()); node && node->pending == NodeKey::Overrides) {
-            StartCapture(Where(node->where, "overrides"), elements);
+            StartCapture(Where(node->where, "overrides"), elements, false);
             return true;
         }
         return Unexpected();
     }
     bool key(json::string_t& key) {
-        if (Capturing()) return capture_->key(key);
+        if (Capturing()) {
+            // A component's type is kept apart from its fields, not put among them.
+            if (captureIsComponent_ && captureDepth_ == 1 && key == "type") {
+                typePending_ = true;
+                return true;
+            }
+            return capture_->key(key);
+        }
         if (skipDepth_ > 0) return true;
         auto& node = std::get<NodeFrame>(frames_.back());
         if (frames_.size() == 1 && !otherFormatKey_.empty() && key == otherFormatKey_) throw OtherFormat{};
@@ -338,7 +356,10 @@ private:
     // part's overrides (which then are not an object of paths), or refused.
     template <typename Feed>
     bool Scalar(Feed&& feed) {
-        if (Capturing()) return feed(*capture_);
+        if (Capturing()) {
+            if (typePending_) TypeExpected();
+            return feed(*capture_);
+        }
         if (skipDepth_ > 0) {
             if (skipDepth_ == 1) skipDepth_ = 0;
             return true;
@@ -380,14 +401,17 @@ private:
         at.Fail("unexpected value");
     }
 
-    void StartCapture(const Where& at, std::size_t elements) {
+    void StartCapture(const Where& at, std::size_t elements, bool component) {
         captureAt_ = at;
+        captureIsComponent_ = component;
+        componentType_.clear();
         captured_ = json();
         capture_.emplace(captured_, true);
         captureDepth_ = 1;
         capture_->start_object(elements);
     }
     void StartCaptureArray(std::size_t elements) {
+        captureIsComponent_ = false;
         captured_ = json();
         capture_.emplace(captured_, true);
         captureDepth_ = 1;
@@ -395,6 +419,7 @@ private:
     }
     template <typename Feed>
     bool Nest(Feed&& feed) {
+        if (typePending_) TypeExpected();
         ++captureDepth_;
         return feed(*capture_);
     }
@@ -414,7 +439,8 @@ private:
         capture_.reset();
         if (std::holds_alternative<ListFrame>(frames_.back())) {
             auto& node = std::get<NodeFrame>(frames_[frames_.size() - 2]);
-            node.entry.components.push_back(MakeComponent(std::move(captured_), captureAt_));
+            if (componentType_.empty()) TypeExpected();
+            node.entry.components.push_back(ComponentEntry{std::move(componentType_), std::move(captured_)});
         } else {
             std::get<NodeFrame>(frames_.back()).overrides = std::move(captured_);
         }
@@ -454,14 +480,7 @@ private:
         }
     }
 
-    static ComponentEntry MakeComponent(json value, const Where& where) {
-        const auto type = value.find("type");
-        if (type == value.end() || !type->is_string() || type->get_ref<const std::string&>().empty())
-            Where(where, "type").Fail("expected the name of a component type");
-        std::string typeName = std::move(type->get_ref<std::string&>());
-        value.erase(type);
-        return ComponentEntry{std::move(typeName), std::move(value)};
-    }
+    [[noreturn]] void TypeExpected() const { Where(captureAt_, "type").Fail("expected the name of a component type"); }
 
     // The node an object described: the object's own fields, or, for a part use, the part's
     // tree with the object's keys applied in their fixed order.
@@ -511,6 +530,9 @@ private:
     int skipDepth_ = 0;  // levels of a skipped value still open, 1 while its first event is awaited
     std::optional<Builder> capture_;
     json captured_;
+    bool captureIsComponent_ = false;
+    bool typePending_ = false;  // a component's "type" key was read, its value not yet
+    std::string componentType_;
     Where captureAt_;
     int captureDepth_ = 0;
 };
