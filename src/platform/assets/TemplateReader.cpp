@@ -269,7 +269,6 @@ public:
                 return true;
             case NodeKey::Children:
                 node->entry.children.clear();
-                node->seen.children = true;
                 frames_.emplace_back(ListFrame{Where(node->where, "children"), NodeKey::Children, node->depth + 1, 0});
                 return true;
             case NodeKey::Overrides:
@@ -307,7 +306,7 @@ private:
 
     struct Seen {
         bool active = false, name = false, position = false, rotation = false, scale = false;
-        bool components = false, children = false, overrides = false;
+        bool components = false, overrides = false;
         void Set(NodeKey key) {
             (key == NodeKey::Position ? position : key == NodeKey::Rotation ? rotation : scale) = true;
         }
