@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <deque>
 #include <utility>
 #include <variant>
 
@@ -191,7 +190,7 @@ public:
         if (Capturing()) return Nest([&](Builder& b) { return b.start_object(elements); });
         if (skipDepth_ > 0) return ++skipDepth_ > 0;
         if (frames_.empty()) {
-            frames_.emplace_back(std::in_place_type<NodeFrame>, rootWhere_, 1, rootName_);
+            Push<NodeFrame>(rootWhere_, 1, rootName_);
             return true;
         }
         if (auto* list = std::get_if<ListFrame>(&frames_.back())) {
@@ -204,7 +203,7 @@ public:
             Where at(list->where, index);
             if (list->depth > kMaxTemplateDepth)
                 at.Fail(fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth));
-            frames_.emplace_back(std::in_place_type<NodeFrame>, at, list->depth, "Node");
+            Push<NodeFrame>(at, list->depth, "Node");
             return true;
         }
         if (auto* node = std::get_if<NodeFrame>(&frames_.back()); node && node->pending == NodeKey::Overrides) {
@@ -261,15 +260,15 @@ public:
             case NodeKey::Position:
             case NodeKey::Rotation:
             case NodeKey::Scale:
-                frames_.emplace_back(Vec3Frame{Where(node->where, KeyText(node->pending)), node->pending});
+                Push<Vec3Frame>(Vec3Frame{Where(node->where, KeyText(node->pending)), node->pending});
                 return true;
             case NodeKey::Components:
                 node->entry.components.clear();
-                frames_.emplace_back(ListFrame{Where(node->where, "components"), NodeKey::Components, 0, 0});
+                Push<ListFrame>(ListFrame{Where(node->where, "components"), NodeKey::Components, 0, 0});
                 return true;
             case NodeKey::Children:
                 node->entry.children.clear();
-                frames_.emplace_back(ListFrame{Where(node->where, "children"), NodeKey::Children, node->depth + 1, 0});
+                Push<ListFrame>(ListFrame{Where(node->where, "children"), NodeKey::Children, node->depth + 1, 0});
                 return true;
             case NodeKey::Overrides:
                 StartCaptureArray(elements);
@@ -339,6 +338,20 @@ private:
     using Frame = std::variant<NodeFrame, ListFrame, Vec3Frame>;
 
     bool Capturing() const { return capture_.has_value(); }
+
+    // The deepest nesting the node bound lets through: a node and its children list per level,
+    // then one list or transform on the deepest node.
+    static constexpr std::size_t kMaxFrames = 2 * kMaxTemplateDepth;
+
+    // Frames point at the Where of the frame below them, so the stack must never move: it is
+    // reserved once for the deepest nesting allowed, which the depth checks keep it within.
+    template <typename T, typename... Args>
+    void Push(Args&&... args) {
+        if (frames_.capacity() == 0) frames_.reserve(kMaxFrames);
+        if (frames_.size() == kMaxFrames)
+            throw TemplateError{fmt::format("nodes nest deeper than {} levels", kMaxTemplateDepth)};
+        frames_.emplace_back(std::in_place_type<T>, std::forward<Args>(args)...);
+    }
 
     // The node object whose key awaits its value, when the event is not inside a captured or
     // skipped value.
@@ -523,7 +536,7 @@ private:
     std::string rootName_;
     std::string_view otherFormatKey_;
     Where rootWhere_;
-    std::deque<Frame> frames_;  // a deque: frames point at the Where of the frame below them
+    std::vector<Frame> frames_;
     NodeEntry root_;
     int jsonDepth_ = 0;
     int skipDepth_ = 0;  // levels of a skipped value still open, 1 while its first event is awaited

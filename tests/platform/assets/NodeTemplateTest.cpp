@@ -275,6 +275,8 @@ TEST_F(NodeTemplateTest, DamagedFilesAreRefusedNotFatal) {
     const Case cases[] = {
         {R"({"components": [{"type": "Spinner", "speed": 1e400}]})", "not valid JSON: [json.exception.out_of_range.406]"},
         {NestedNodes(kMaxTemplateDepth), ""},
+        {NestedNodes(kMaxTemplateDepth, R"({"position": [1, 2, 3], "components": [{"type": "Marker"}]})"), ""},
+        {NestedNodes(kMaxTemplateDepth, R"({"children": [{}]})"), "nodes nest deeper than 64 levels"},
         {NestedNodes(kMaxTemplateDepth + 1), "nodes nest deeper than 64 levels"},
         {NestedNodes(14000), "nodes nest deeper than 64 levels"},
         {R"({"components": [{"type": "Spinner", "speed": )" + std::string(14000, '[') + std::string(14000, ']') + "}]}",
