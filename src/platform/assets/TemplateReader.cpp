@@ -219,7 +219,7 @@ public:
                 typePending_ = true;
                 return true;
             }
-            return capture_->key(key);
+            return capture_.key(key);
         }
         if (skipDepth_ > 0) return true;
         auto& node = std::get<NodeFrame>(frames_.back());
@@ -337,7 +337,7 @@ private:
     };
     using Frame = std::variant<NodeFrame, ListFrame, Vec3Frame>;
 
-    bool Capturing() const { return capture_.has_value(); }
+    bool Capturing() const { return capturing_; }
 
     // The deepest nesting the node bound lets through: a node and its children list per level,
     // then one list or transform on the deepest node.
@@ -370,7 +370,7 @@ private:
     bool Scalar(Feed&& feed) {
         if (Capturing()) {
             if (typePending_) TypeExpected();
-            return feed(*capture_);
+            return feed(capture_);
         }
         if (skipDepth_ > 0) {
             if (skipDepth_ == 1) skipDepth_ = 0;
@@ -418,26 +418,26 @@ private:
         captureIsComponent_ = component;
         componentType_.clear();
         captured_ = json();
-        capture_.emplace(captured_, true);
+        capturing_ = true;
         captureDepth_ = 1;
-        capture_->start_object(elements);
+        capture_.start_object(elements);
     }
     void StartCaptureArray(std::size_t elements) {
         captureIsComponent_ = false;
         captured_ = json();
-        capture_.emplace(captured_, true);
+        capturing_ = true;
         captureDepth_ = 1;
-        capture_->start_array(elements);
+        capture_.start_array(elements);
     }
     template <typename Feed>
     bool Nest(Feed&& feed) {
         if (typePending_) TypeExpected();
         ++captureDepth_;
-        return feed(*capture_);
+        return feed(capture_);
     }
     template <typename Feed>
     bool Unnest(Feed&& feed) {
-        if (!feed(*capture_)) return false;
+        if (!feed(capture_)) return false;
         if (--captureDepth_ == 0) EndCapture();
         return true;
     }
@@ -448,7 +448,7 @@ private:
 
     // A captured value is complete: a component of the list being read, or a part's overrides.
     void EndCapture() {
-        capture_.reset();
+        capturing_ = false;
         if (std::holds_alternative<ListFrame>(frames_.back())) {
             auto& node = std::get<NodeFrame>(frames_[frames_.size() - 2]);
             if (componentType_.empty()) TypeExpected();
@@ -540,8 +540,11 @@ private:
     NodeEntry root_;
     int jsonDepth_ = 0;
     int skipDepth_ = 0;  // levels of a skipped value still open, 1 while its first event is awaited
-    std::optional<Builder> capture_;
+    // One builder serves every captured value in turn: each starts it at an empty stack and
+    // leaves it there.
     json captured_;
+    Builder capture_{captured_, true};
+    bool capturing_ = false;
     bool captureIsComponent_ = false;
     bool typePending_ = false;  // a component's "type" key was read, its value not yet
     std::string componentType_;
