@@ -196,8 +196,8 @@ public:
         if (auto* list = std::get_if<ListFrame>(&frames_.back())) {
             const std::size_t index = list->count++;
             if (list->key == NodeKey::Components) {
-                StartCapture(Where(list->where, index), elements, true);
-                return true;
+                StartCapture(Where(list->where, index), true);
+                return capture_.start_object(elements);
             }
             // The element's Where lives in its own frame, next to the list's it points to.
             Where at(list->where, index);
@@ -207,8 +207,8 @@ public:
             return true;
         }
         if (auto* node = std::get_if<NodeFrame>(&frames_.back()); node && node->pending == NodeKey::Overrides) {
-            StartCapture(Where(node->where, "overrides"), elements, false);
-            return true;
+            StartCapture(Where(node->where, "overrides"), false);
+            return capture_.start_object(elements);
         }
         return Unexpected();
     }
@@ -271,8 +271,8 @@ public:
                 Push<ListFrame>(ListFrame{Where(node->where, "children"), NodeKey::Children, node->depth + 1, 0});
                 return true;
             case NodeKey::Overrides:
-                StartCaptureArray(elements);
-                return true;
+                StartCapture(Where(node->where, "overrides"), false);
+                return capture_.start_array(elements);
             default: return Unexpected();
         }
     }
@@ -413,21 +413,14 @@ private:
         at.Fail("unexpected value");
     }
 
-    void StartCapture(const Where& at, std::size_t elements, bool component) {
+    // The value now opening goes to the builder whole; a component's "type" is kept apart.
+    void StartCapture(const Where& at, bool component) {
         captureAt_ = at;
         captureIsComponent_ = component;
         componentType_.clear();
         captured_ = json();
         capturing_ = true;
         captureDepth_ = 1;
-        capture_.start_object(elements);
-    }
-    void StartCaptureArray(std::size_t elements) {
-        captureIsComponent_ = false;
-        captured_ = json();
-        capturing_ = true;
-        captureDepth_ = 1;
-        capture_.start_array(elements);
     }
     template <typename Feed>
     bool Nest(Feed&& feed) {
