@@ -1,7 +1,5 @@
 #include "platform/assets/JsonText.h"
 
-#include "platform/assets/PlainJsonScanner.h"
-
 #include <fmt/format.h>
 
 namespace sp {
@@ -55,11 +53,6 @@ private:
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error) {
     try {
-        {
-            json result;
-            BoundedBuilder builder(result);
-            if (ScanPlainJson(text, builder) == PlainScan::Done) return result;
-        }
         json result;
         BoundedBuilder builder(result);
         json::sax_parse(text, &builder);

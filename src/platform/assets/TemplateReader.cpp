@@ -1,7 +1,6 @@
 #include "platform/assets/TemplateReader.h"
 
 #include "platform/assets/JsonText.h"
-#include "platform/assets/PlainJsonScanner.h"
 #include "platform/assets/Resources.h"
 
 #include <fmt/format.h>
@@ -567,7 +566,6 @@ NodeEntry TemplateReader::ReadFile(std::string_view text, const std::string& nam
     } link(chain_, name);
     const auto slash = name.find_last_of('/');
     const std::string rootName = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (Sax plain(*this, rootName, otherFormatKey); ScanPlainJson(text, plain) == PlainScan::Done) return plain.TakeRoot();
     Sax sax(*this, rootName, otherFormatKey);
     json::sax_parse(text, &sax);
     return sax.TakeRoot();

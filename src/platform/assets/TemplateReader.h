@@ -12,9 +12,7 @@ namespace sp {
 
 // Reads the text of a template file, and of the part files it names, straight into its node tree:
 // the text is read event by event and only component fields and overrides become JSON values, so a
-// large scene file costs little more than scanning it. Text in the plain form the files are
-// written in goes through the fast scanner; other text (escapes, non-ASCII) is read again from the
-// start by the library's parser, with the same result.
+// large scene file costs little more than scanning it.
 class TemplateReader {
 public:
     // The node tree of a template file, parts expanded. Nothing when the text is not JSON or not a
