@@ -1,5 +1,9 @@
 // The program's start-up as a player meets it: a child process from exec to exit, timed by the
-// processor time it used (user and system, all its threads), as `perf stat -e task-clock` counts.
+// processor time it used (user and system, all its threads), as `perf stat -e task-clock` counts;
+// and its largest single step on its own.
+#include "platform/assets/NodeTemplate.h"
+#include "platform/assets/Resources.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -64,5 +68,27 @@ BENCHMARK(BM_HeadlessFirstStart)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmar
 
 void BM_Help(benchmark::State& state) { Measure(state, {"--help"}, {}); }
 BENCHMARK(BM_Help)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Reading the park scene's template from its text, the largest single step of a start, inside
+// this process: a steadier figure than a whole start.
+void BM_ReadParkScene(benchmark::State& state) {
+    sp::Resources::SetRoot(std::filesystem::path(SP_SOURCE_DIR) / "resources");
+    const auto text = sp::Resources::ReadText("scene/Parks.json");
+    if (!text) {
+        state.SkipWithError("no park scene");
+        return;
+    }
+    for (auto _ : state) {
+        std::string error;
+        auto scene = sp::NodeTemplate::Parse(*text, "scene/Parks", error);
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(scene);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+BENCHMARK(BM_ReadParkScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

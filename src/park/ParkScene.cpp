@@ -1,6 +1,5 @@
 #include "park/ParkScene.h"
 
-#include "platform/assets/JsonText.h"
 #include "platform/assets/NodeTemplate.h"
 #include "platform/assets/Resources.h"
 #include "platform/log/Log.h"
@@ -42,19 +41,14 @@ int ParkScene::Load() {
         const auto text = Resources::ReadText(relative);
         if (!text) continue;
         std::string error;
-        auto json = ParseJsonText(*text, error);
-        if (!json) {
-            Log::Error("Scene file {}: not valid JSON: {}", relative, error);
-            continue;
-        }
-        if (json->is_object() && json->contains("paths")) {
-            if (PathRegistry::Get().LoadDocument(*json, relative)) ++loaded;
-            continue;
-        }
         const auto tree =
-            NodeTemplate::FromDocument(std::move(*json), std::string(SCENE_FOLDER) + "/" + file.stem().string(), error);
+            NodeTemplate::Parse(*text, std::string(SCENE_FOLDER) + "/" + file.stem().string(), error, "paths");
         if (!tree) {
-            Log::Error(error);
+            if (!error.empty()) {
+                Log::Error(error);
+            } else if (PathRegistry::Get().LoadJson(*text, relative)) {
+                ++loaded;
+            }
             continue;
         }
         Scene::Get().AdoptRoot(tree->Instantiate());

@@ -59,13 +59,11 @@ inline constexpr int kMaxTemplateDepth = 64;
 class NodeTemplate {
 public:
     // `name` identifies the template in log lines and in part cycles. Nothing (and `error` set)
-    // when the text is not a valid template or a part it names is missing or invalid.
+    // when the text is not a valid template or a part it names is missing or invalid. A caller
+    // whose folder also holds files of another kind names their root key as `otherFormatKey`: such
+    // a file gives nothing and leaves `error` empty.
     static std::shared_ptr<const NodeTemplate> Parse(std::string_view jsonText, std::string name,
-                                                     std::string& error);
-    // The same from a document already parsed, for a caller that looked into it first; the
-    // document is taken (moved in, its fields become the template's).
-    static std::shared_ptr<const NodeTemplate> FromDocument(nlohmann::json document, std::string name,
-                                                            std::string& error);
+                                                     std::string& error, std::string_view otherFormatKey = {});
     // Reads "<assetPath>.json" below the resources folder. Nothing when the file is missing or
     // not a valid template (the reason for an invalid file is logged at error level).
     static std::shared_ptr<const NodeTemplate> Load(std::string_view assetPath);

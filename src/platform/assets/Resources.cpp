@@ -1,7 +1,7 @@
 #include "platform/assets/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace sp {
@@ -45,11 +45,17 @@ std::optional<std::string> Resources::ReadText(std::string_view relativePath) {
     if (!path) return std::nullopt;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path->c_str(), "rb"), &std::fclose);
+    if (!file) return std::nullopt;
+    // Straight into the text, one read of the size the folder gives, no stream buffer and copy
+    // between; a file that grew meanwhile is read to its end.
+    std::string text(static_cast<std::size_t>(std::filesystem::file_size(*path, ec)), '\0');
+    if (ec) text.clear();
+    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+    char rest[4096];
+    while (const std::size_t read = std::fread(rest, 1, sizeof rest, file.get())) text.append(rest, read);
+    if (std::ferror(file.get())) return std::nullopt;
+    return text;
 }
 
 }  // namespace sp

@@ -99,6 +99,16 @@ TEST_F(NodeTemplateTest, RootNameDefaultsToTheFileName) {
     EXPECT_EQ(root->Child(0)->Name(), "Node");
 }
 
+TEST_F(NodeTemplateTest, EscapesAndTextBeyondAsciiAreReadToo) {
+    const auto tmpl = Parse("{\"name\": \"Caf\\u00e9 \\\"1\\\"\", \"position\": [1e1, -0.5, 2],"
+                            "\"components\": [{\"type\": \"Spinner\", \"speed\": 2, \"label\": \"\xf0\x9f\x8e\x88\"}]}");
+    ASSERT_TRUE(tmpl);
+    const auto root = tmpl->Instantiate(registry);
+    EXPECT_EQ(root->Name(), "Caf\xc3\xa9 \"1\"");
+    EXPECT_EQ(root->LocalPosition(), (Vec3{10, -0.5f, 2}));
+    EXPECT_EQ(root->GetComponent<Spinner>()->label, "\xf0\x9f\x8e\x88");
+}
+
 TEST_F(NodeTemplateTest, UnknownComponentIsLoggedAndSkipped) {
     const auto tmpl = Parse(R"({"children": [{"name": "Body", "components": [{"type": "Jetpack"}, {"type": "Marker"}]}]})");
     ASSERT_TRUE(tmpl);
@@ -133,6 +143,9 @@ TEST_F(NodeTemplateTest, InvalidTemplatesAreRefusedWithTheReason) {
         {R"({"components": [{"speed": 3}]})", "components[0].type: expected the name of a component type"},
         {R"({"children": [{}, {"components": [{"type": "Image"}, {}]}]})",
          "children[1].components[1].type: expected the name of a component type"},
+        {R"({"components": [{"speed": 3, "type": 7}]})", "components[0].type: expected the name of a component type"},
+        {R"({"components": [{"type": ""}]})", "components[0].type: expected the name of a component type"},
+        {R"({"components": [3]})", "components[0]: expected an object"},
         {R"({"childern": []})", "childern: unknown key"},
     };
     for (const auto& c : cases) {
@@ -141,6 +154,17 @@ TEST_F(NodeTemplateTest, InvalidTemplatesAreRefusedWithTheReason) {
         EXPECT_NE(error.find("Template Prefab/Ring"), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+TEST_F(NodeTemplateTest, AFileOfAnotherKindIsToldApartByItsRootKey) {
+    std::string error;
+    EXPECT_FALSE(NodeTemplate::Parse(R"({"paths": [{"name": "Queue0"}]})", "scene/Paths", error, "paths"));
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(NodeTemplate::Parse(R"({"paths": []})", "scene/Paths", error));
+    EXPECT_EQ(error, "Template scene/Paths: paths: unknown key");
+    // Only the root's key tells; the same key on a node below is a fault of the template.
+    EXPECT_FALSE(NodeTemplate::Parse(R"({"children": [{"paths": []}]})", "scene/Paths", error, "paths"));
+    EXPECT_EQ(error, "Template scene/Paths: children[0].paths: unknown key");
 }
 
 TEST_F(NodeTemplateTest, LoadReadsJsonFilesAndLogsWhyAFileIsInvalid) {
@@ -224,6 +248,7 @@ TEST_F(NodeTemplateTest, BadPartsAreRefusedWithTheReason) {
         {R"({"part": "ui/Parts/Button", "overrides": {"icon": {"Image": {"type": "Text"}}}})",
          R"(overrides["icon"].Image.type: the type of a component cannot be changed)"},
         {R"({"part": "ui/Parts/Button", "components": []})", "components: unknown key for a part"},
+        {R"({"name": "A", "childern": [], "part": "ui/Parts/Button"})", "childern: unknown key for a part"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -250,8 +275,12 @@ TEST_F(NodeTemplateTest, DamagedFilesAreRefusedNotFatal) {
     const Case cases[] = {
         {R"({"components": [{"type": "Spinner", "speed": 1e400}]})", "not valid JSON: [json.exception.out_of_range.406]"},
         {NestedNodes(kMaxTemplateDepth), ""},
+        {NestedNodes(kMaxTemplateDepth, R"({"position": [1, 2, 3], "components": [{"type": "Marker"}]})"), ""},
+        {NestedNodes(kMaxTemplateDepth, R"({"children": [{}]})"), "nodes nest deeper than 64 levels"},
         {NestedNodes(kMaxTemplateDepth + 1), "nodes nest deeper than 64 levels"},
-        {NestedNodes(14000), "nested deeper than 256 levels"},
+        {NestedNodes(14000), "nodes nest deeper than 64 levels"},
+        {R"({"components": [{"type": "Spinner", "speed": )" + std::string(14000, '[') + std::string(14000, ']') + "}]}",
+         "not valid JSON: nested deeper than 256 levels"},
         {NestedNodes(25, R"({"part": "ui/Parts/Deep40"})"), ""},
         {NestedNodes(26, R"({"part": "ui/Parts/Deep40"})"), "nodes nest deeper than 64 levels"},
     };
