@@ -11,10 +11,65 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace sp {
 
+class FontBytes {
+public:
+    FontBytes() = default;
+    ~FontBytes() {
+        for (void* bytes : bytes_) SDL_free(bytes);
+    }
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+
+    // The file's contents, read by the first thread to ask; nullptr when it cannot be read.
+    const void* Of(FontFace face, const FontFile& file, std::size_t& size) {
+        const auto i = static_cast<int>(face);
+        std::call_once(read_[i], [&] { bytes_[i] = SDL_LoadFile(file.path.c_str(), &sizes_[i]); });
+        size = sizes_[i];
+        return bytes_[i];
+    }
+
+    // A message is logged once, whichever library of the group has it to say.
+    void Say(LogRecord record, bool logHere) {
+        const std::lock_guard lock(mutex_);
+        if (said_.contains(record.text)) return;
+        if (!logHere) {
+            waiting_.push_back(std::move(record));
+            return;
+        }
+        said_.insert(record.text);
+        Log::Write(record.level, record.text);
+    }
+    void LogWaiting() {
+        std::vector<LogRecord> waiting;
+        {
+            const std::lock_guard lock(mutex_);
+            waiting.swap(waiting_);
+        }
+        for (LogRecord& record : waiting) Say(std::move(record), true);
+    }
+
+private:
+    std::once_flag read_[3];
+    void* bytes_[3] = {nullptr, nullptr, nullptr};
+    std::size_t sizes_[3] = {0, 0, 0};
+    std::mutex mutex_;
+    std::set<std::string> said_;
+    std::vector<LogRecord> waiting_;
+};
+
 namespace {
+
+// Faces are opened and closed on SDL_ttf's one FreeType library, which allows that on one thread
+// at a time only; drawing with faces of one's own needs no lock.
+std::mutex& FaceLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -91,25 +146,46 @@ std::vector<TextRun> FontLibrary::SplitRuns(std::string_view utf8) {
     return runs;
 }
 
-FontLibrary::FontLibrary() = default;
+const std::optional<FontFile>& FontLibrary::Located(FontFace face) {
+    static std::once_flag looked[3];
+    static std::optional<FontFile> files[3];
+    const auto i = static_cast<int>(face);
+    std::call_once(looked[i], [&] { files[i] = Find(FamilyOf(face)); });
+    return files[i];
+}
+
+std::jthread FontLibrary::LookUpAhead() {
+    try {
+        return std::jthread([] {
+            for (const FontFace face : {FontFace::Latin, FontFace::Emoji, FontFace::Chinese}) Located(face);
+        });
+    } catch (const std::system_error&) {
+        // Without the thread each face is looked up when first needed, as it always could be.
+        return {};
+    }
+}
+
+FontLibrary::FontLibrary() : bytes_(std::make_shared<FontBytes>()) {}
+
+FontLibrary::FontLibrary(std::shared_ptr<FontBytes> bytes) : bytes_(std::move(bytes)), logs_(false) {}
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
-    for (void* bytes : bytes_) SDL_free(bytes);
+    const std::lock_guard lock(FaceLock());
+    for (auto& [key, font] : open_)
+        if (font) TTF_CloseFont(font);
 }
 
-const std::optional<FontFile>& FontLibrary::File(FontFace face) const {
+void FontLibrary::Error(std::string message) { bytes_->Say({LogLevel::Error, std::move(message)}, logs_); }
+
+void FontLibrary::LogOtherThreads() { bytes_->LogWaiting(); }
+
+bool FontLibrary::Has(FontFace face) const {
     // Looked up when first needed: a park in one language never asks for the other face.
-    const auto i = static_cast<int>(face);
-    if (!lookedUp_[i]) {
-        lookedUp_[i] = true;
-        files_[i] = Find(FamilyOf(face));
-        if (!files_[i]) Log::Warning("font \"{}\" is not installed; its texts use another face", FamilyOf(face));
-    }
-    return files_[i];
+    const bool found = Located(face).has_value();
+    if (!found)
+        bytes_->Say({LogLevel::Warning, fmt::format("font \"{}\" is not installed; its texts use another face", FamilyOf(face))}, logs_);
+    return found;
 }
-
-bool FontLibrary::Has(FontFace face) const { return File(face).has_value(); }
 
 TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     if (!Has(face)) {
@@ -123,18 +199,24 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const auto key = std::make_pair(static_cast<int>(face), pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    const auto i = static_cast<int>(face);
-    const FontFile& file = *files_[i];
+    const FontFile& file = *Located(face);
     // A text face is read into memory once and every size opened from there; opened from the
     // file, each size reads its tables and glyphs with a seek and a read apiece. The emoji face
     // is far larger and is rarely opened this way, so it is read from its file.
-    if (face != FontFace::Emoji && !bytes_[i]) bytes_[i] = SDL_LoadFile(file.path.c_str(), &sizes_[i]);
-    TTF_Font* font = bytes_[i] ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes_[i], static_cast<int>(sizes_[i])), 1, pixelSize, file.index)
-                               : TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
-    if (!font) Log::Error("cannot open font {}: {}", file.path.string(), TTF_GetError());
-    // Bitmaps have nothing to hint, and unhinted the shaper reads each emoji's advance from the
-    // metrics table instead of decoding its bitmap once more.
-    if (font && face == FontFace::Emoji) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    std::size_t size = 0;
+    const void* bytes = face != FontFace::Emoji ? bytes_->Of(face, file, size) : nullptr;
+    TTF_Font* font = nullptr;
+    std::string error;
+    {
+        const std::lock_guard lock(FaceLock());
+        font = bytes ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1, pixelSize, file.index)
+                     : TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+        if (!font) error = TTF_GetError();
+        // Bitmaps have nothing to hint, and unhinted the shaper reads each emoji's advance from the
+        // metrics table instead of decoding its bitmap once more.
+        if (font && face == FontFace::Emoji) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    }
+    if (!font) Error(fmt::format("cannot open font {}: {}", file.path.string(), error));
     open_[key] = font;
     return font;
 }
@@ -153,7 +235,7 @@ SDL_Surface* FontLibrary::DrawEmoji(const std::string& glyph) {
     if (const auto single = SingleEmoji(glyph)) {
         if (!emojiReaderTried_) {
             emojiReaderTried_ = true;
-            if (Has(FontFace::Emoji)) emojiReader_ = std::make_unique<EmojiReader>(*File(FontFace::Emoji));
+            if (Has(FontFace::Emoji)) emojiReader_ = std::make_unique<EmojiReader>(*Located(FontFace::Emoji));
         }
         if (emojiReader_)
             if (SDL_Surface* drawn = emojiReader_->Draw(*single)) return drawn;
