@@ -54,10 +54,11 @@ public:
     // but not asked for.
     void EndFrame();
 
-    // Starts reading and scaling the emoji pictures of the requests on worker threads, each with
-    // a face of its own, while the caller goes on drawing; Get takes them up when asked for them
-    // (textures are still made there, on the caller's thread, in the order they are asked for).
-    // Done serially by Get, as always, on a single core or for a list too short to share out.
+    // Starts reading and scaling the emoji pictures of the requests, and drawing their shapes, on
+    // worker threads (each with faces of its own) while the caller goes on drawing; Get takes
+    // them up when asked for them (textures are still made there, on the caller's thread, in the
+    // order they are asked for). Done serially by Get, as always, on a single core or for a list
+    // too short to share out.
     void Prefetch(const std::vector<SpriteRequest>& requests);
 
     std::size_t Size() const { return textures_.size(); }
@@ -69,16 +70,15 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    // One emoji read ahead, and its pictures at the sizes asked for.
+    // One emoji read ahead, or one shape made ahead, and its pictures at the sizes asked for.
     struct Ahead {
-        std::string glyph;
-        char32_t codepoint = 0;
-        SDL_Surface* decoded = nullptr;
+        Sprite sprite;
+        SDL_Surface* decoded = nullptr;  // the emoji as the font draws it
         std::vector<SpriteSize> sizes;
-        std::vector<SDL_Surface*> scaled;
+        std::vector<SDL_Surface*> made;
     };
     struct AheadSlot {
-        std::size_t glyph = 0;
+        std::size_t entry = 0;
         std::size_t size = 0;
     };
 
