@@ -16,23 +16,8 @@
 
 namespace sp {
 
-class FontBytes {
+class FontLog {
 public:
-    FontBytes() = default;
-    ~FontBytes() {
-        for (void* bytes : bytes_) SDL_free(bytes);
-    }
-    FontBytes(const FontBytes&) = delete;
-    FontBytes& operator=(const FontBytes&) = delete;
-
-    // The file's contents, read by the first thread to ask; nullptr when it cannot be read.
-    const void* Of(FontFace face, const FontFile& file, std::size_t& size) {
-        const auto i = static_cast<int>(face);
-        std::call_once(read_[i], [&] { bytes_[i] = SDL_LoadFile(file.path.c_str(), &sizes_[i]); });
-        size = sizes_[i];
-        return bytes_[i];
-    }
-
     // A message is logged once, whichever library of the group has it to say.
     void Say(LogRecord record, bool logHere) {
         const std::lock_guard lock(mutex_);
@@ -54,15 +39,32 @@ public:
     }
 
 private:
-    std::once_flag read_[3];
-    void* bytes_[3] = {nullptr, nullptr, nullptr};
-    std::size_t sizes_[3] = {0, 0, 0};
     std::mutex mutex_;
     std::set<std::string> said_;
     std::vector<LogRecord> waiting_;
 };
 
 namespace {
+
+// A text face's file in memory, read once for the whole program by the first thread to ask, which
+// every size of the face is opened from; nullptr when it cannot be read.
+const void* FileBytes(FontFace face, std::size_t& size) {
+    struct Files {
+        std::once_flag read[3];
+        void* bytes[3] = {nullptr, nullptr, nullptr};
+        std::size_t sizes[3] = {0, 0, 0};
+        ~Files() {
+            for (void* b : bytes) SDL_free(b);
+        }
+    };
+    static Files files;
+    const auto i = static_cast<int>(face);
+    std::call_once(files.read[i], [&] {
+        if (const auto& file = FontLibrary::Located(face)) files.bytes[i] = SDL_LoadFile(file->path.c_str(), &files.sizes[i]);
+    });
+    size = files.sizes[i];
+    return files.bytes[i];
+}
 
 // Faces are opened and closed on SDL_ttf's one FreeType library, which allows that on one thread
 // at a time only; drawing with faces of one's own needs no lock.
@@ -158,6 +160,9 @@ std::jthread FontLibrary::LookUpAhead() {
     try {
         return std::jthread([] {
             for (const FontFace face : {FontFace::Latin, FontFace::Emoji, FontFace::Chinese}) Located(face);
+            // Every picture has digits in it.
+            std::size_t size = 0;
+            FileBytes(FontFace::Latin, size);
         });
     } catch (const std::system_error&) {
         // Without the thread each face is looked up when first needed, as it always could be.
@@ -165,9 +170,9 @@ std::jthread FontLibrary::LookUpAhead() {
     }
 }
 
-FontLibrary::FontLibrary() : bytes_(std::make_shared<FontBytes>()) {}
+FontLibrary::FontLibrary() : log_(std::make_shared<FontLog>()) {}
 
-FontLibrary::FontLibrary(std::shared_ptr<FontBytes> bytes) : bytes_(std::move(bytes)), logs_(false) {}
+FontLibrary::FontLibrary(std::shared_ptr<FontLog> log) : log_(std::move(log)), logs_(false) {}
 
 FontLibrary::~FontLibrary() {
     const std::lock_guard lock(FaceLock());
@@ -175,15 +180,15 @@ FontLibrary::~FontLibrary() {
         if (font) TTF_CloseFont(font);
 }
 
-void FontLibrary::Error(std::string message) { bytes_->Say({LogLevel::Error, std::move(message)}, logs_); }
+void FontLibrary::Error(std::string message) { log_->Say({LogLevel::Error, std::move(message)}, logs_); }
 
-void FontLibrary::LogOtherThreads() { bytes_->LogWaiting(); }
+void FontLibrary::LogOtherThreads() { log_->LogWaiting(); }
 
 bool FontLibrary::Has(FontFace face) const {
     // Looked up when first needed: a park in one language never asks for the other face.
     const bool found = Located(face).has_value();
     if (!found)
-        bytes_->Say({LogLevel::Warning, fmt::format("font \"{}\" is not installed; its texts use another face", FamilyOf(face))}, logs_);
+        log_->Say({LogLevel::Warning, fmt::format("font \"{}\" is not installed; its texts use another face", FamilyOf(face))}, logs_);
     return found;
 }
 
@@ -204,7 +209,7 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     // file, each size reads its tables and glyphs with a seek and a read apiece. The emoji face
     // is far larger and is rarely opened this way, so it is read from its file.
     std::size_t size = 0;
-    const void* bytes = face != FontFace::Emoji ? bytes_->Of(face, file, size) : nullptr;
+    const void* bytes = face != FontFace::Emoji ? FileBytes(face, size) : nullptr;
     TTF_Font* font = nullptr;
     std::string error;
     {

@@ -32,9 +32,8 @@ struct FontFile {
     int index = 0;  // face inside a collection (.ttc)
 };
 
-// What the text faces' files hold, read when first needed and shared by the libraries of several
-// threads.
-class FontBytes;
+// What the libraries of several threads have to say, each message logged once, on the thread that logs.
+class FontLog;
 
 // Finds each face through fontconfig when first needed and keeps it open per pixel size. Needs TTF started
 // (SdlSystem). A face that is not installed is logged once and its text is drawn with another.
@@ -46,9 +45,9 @@ public:
     static constexpr int EMOJI_BITMAP_SIZE = 109;
 
     FontLibrary();
-    // Reads the text faces' files through `bytes` (another library's, so they are read once).
-    // Its messages wait until LogOtherThreads is called on the thread that logs.
-    explicit FontLibrary(std::shared_ptr<FontBytes> bytes);
+    // A library for another thread, whose messages join `log` (another library's) and wait until
+    // that library's LogOtherThreads.
+    explicit FontLibrary(std::shared_ptr<FontLog> log);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -61,13 +60,14 @@ public:
     // the installed fonts do not change under a running game); safe from any thread.
     static const std::optional<FontFile>& Located(FontFace face);
     // Looks every face up on a thread of its own (fontconfig's set-up first, which reads its whole
-    // configuration), so the first picture finds them ready; a lookup asked for meanwhile waits
-    // for that face only. The thread ends on its own; the caller joins it before unloading.
+    // configuration) and reads the Latin face's file, so the first picture finds them ready; a
+    // lookup asked for meanwhile waits for that face only. The thread ends on its own; the caller
+    // joins it before unloading.
     static std::jthread LookUpAhead();
 
-    // The files' contents this library reads, for a library on another thread.
-    const std::shared_ptr<FontBytes>& Bytes() const { return bytes_; }
-    // Logs what libraries on other threads sharing these bytes had to say; call where logging is safe.
+    // Where a library on another thread leaves its messages for this one.
+    const std::shared_ptr<FontLog>& SharedLog() const { return log_; }
+    // Logs what libraries on other threads sharing this one's log had to say; call where logging is safe.
     void LogOtherThreads();
 
     // Splits a UTF-8 text into emoji runs and text runs; a text run holding any Chinese character
@@ -89,8 +89,7 @@ public:
     const std::optional<FontFile>& EmojiFile() const { return Located(FontFace::Emoji); }
 
 private:
-    // The text faces' files in memory, which their open sizes read.
-    std::shared_ptr<FontBytes> bytes_;
+    std::shared_ptr<FontLog> log_;
     // Whether this library logs itself, or leaves its messages to the one it shares bytes with.
     bool logs_ = true;
     std::map<std::pair<int, int>, TTF_Font*> open_;

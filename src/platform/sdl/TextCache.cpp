@@ -227,8 +227,8 @@ void TextCache::Prefetch(const std::vector<TextRequest>& requests) {
     const auto count = static_cast<unsigned>(std::min<std::size_t>({MAX_WORKERS, cores - 1, ahead_.size()}));
     // A thread that cannot be started leaves the work to the others, or all of it to Get.
     for (unsigned i = 0; i < count; ++i) try {
-        workers_.emplace_back([this, bytes = fonts_.Bytes()](std::stop_token stop) {
-            FontLibrary fonts(bytes);
+        workers_.emplace_back([this, log = fonts_.SharedLog()](std::stop_token stop) {
+            FontLibrary fonts(log);
             TextPainter painter(fonts);
             for (std::size_t k = aheadNext_++; k < ahead_.size() && !stop.stop_requested(); k = aheadNext_++) {
                 Ahead& ahead = ahead_[k];
