@@ -38,7 +38,7 @@ class FontLog;
 // Finds each face through fontconfig when first needed and keeps it open per pixel size. Needs TTF started
 // (SdlSystem). A face that is not installed is logged once and its text is drawn with another.
 // A library and its faces belong to one thread; a thread of its own gets a library of its own,
-// which can share the files' contents with another.
+// which leaves its messages to another's log.
 class FontLibrary {
 public:
     // The colour emoji font holds bitmaps of one size only: it is opened at that size and scaled.
@@ -90,7 +90,7 @@ public:
 
 private:
     std::shared_ptr<FontLog> log_;
-    // Whether this library logs itself, or leaves its messages to the one it shares bytes with.
+    // Whether this library logs itself, or leaves its messages to the one whose log it shares.
     bool logs_ = true;
     std::map<std::pair<int, int>, TTF_Font*> open_;
     // The emoji face opened directly, for single emoji: its bitmaps are compressed pictures, and

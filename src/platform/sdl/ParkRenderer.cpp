@@ -611,6 +611,9 @@ void ParkRenderer::ListNode(const Node* node, const Xform& parent, bool images, 
             if (const auto* text = node->GetComponent<Text>(); text && WorldTextStyles(*text, x.position, at, style, outline)) {
                 texts.push_back({text->GetText(), outline, {}});
                 texts.push_back({text->GetText(), style, {}});
+                // The icon is sized to the text drawn, about its pixel size: a guess in another
+                // size step leaves only the scaling to the draw.
+                if (const Image* icon = IconOf(node)) sprites.push_back({*icon->GetSprite(), style.pixelSize, style.pixelSize});
             }
         } else if (const auto* image = dynamic_cast<const Image*>(c); image && images) {
             Projected at;

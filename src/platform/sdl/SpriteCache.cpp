@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace sp {
 
@@ -171,8 +172,9 @@ SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
         case SpriteKind::Shape: return RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
         case SpriteKind::Emoji: {
             auto [cached, added] = glyphs_.try_emplace(sprite.glyph, nullptr);
-            // In the format scaling reads.
-            if (added) cached->second = fonts_.DrawEmoji(sprite.glyph);
+            // In the format scaling reads; read ahead at another size, it is only scaled here.
+            if (added) cached->second = DecodedAhead(sprite.glyph);
+            if (added && !cached->second) cached->second = fonts_.DrawEmoji(sprite.glyph);
             SDL_Surface* glyph = cached->second;
             if (!glyph) return nullptr;
             return FitGlyph(glyph, width, height);
@@ -213,7 +215,6 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
     const unsigned cores = std::thread::hardware_concurrency();
     if (cores < 2) return;
     const bool emoji = fonts_.EmojiFile().has_value();
-    std::unordered_map<std::string, std::size_t> glyphIndex;
     for (const SpriteRequest& request : requests) {
         const Sprite& sprite = request.sprite;
         if (sprite.kind == SpriteKind::Emoji ? !emoji || sprite.glyph.empty() || glyphs_.contains(sprite.glyph)
@@ -224,7 +225,7 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
         if (textures_.contains(key_) || aheadKeys_.contains(key_)) continue;
         // An emoji is read once for all its sizes; each shape is a picture of its own.
         std::size_t at = ahead_.size();
-        if (sprite.kind == SpriteKind::Emoji) at = glyphIndex.try_emplace(sprite.glyph, at).first->second;
+        if (sprite.kind == SpriteKind::Emoji) at = aheadGlyphs_.try_emplace(sprite.glyph, at).first->second;
         if (at == ahead_.size()) ahead_.push_back({sprite, nullptr, {}, {}});
         Ahead& ahead = ahead_[at];
         aheadKeys_.emplace(key_, AheadSlot{at, ahead.sizes.size()});
@@ -274,15 +275,19 @@ SDL_Surface* SpriteCache::TakeAhead(const std::string& key) {
     // Waits for this entry only: the workers go on with the others.
     aheadDone_[slot.entry].wait(false, std::memory_order_acquire);
     Ahead& ahead = ahead_[slot.entry];
-    if (ahead.sprite.kind == SpriteKind::Emoji) {
-        // An emoji the face cannot draw goes the serial way, which ends the same.
-        if (!ahead.decoded) return nullptr;
-        // Kept for the emoji's other sizes, just as reading it here would keep it.
-        if (glyphs_.try_emplace(ahead.sprite.glyph, ahead.decoded).second) ahead.decoded = nullptr;
-    }
+    // Kept for the emoji's other sizes, just as reading it here would keep it.
+    if (ahead.decoded && glyphs_.try_emplace(ahead.sprite.glyph, ahead.decoded).second) ahead.decoded = nullptr;
+    // An emoji the face cannot draw goes the serial way, which ends the same.
     SDL_Surface* surface = ahead.made[slot.size];
     ahead.made[slot.size] = nullptr;
     return surface;
+}
+
+SDL_Surface* SpriteCache::DecodedAhead(const std::string& glyph) {
+    const auto it = aheadGlyphs_.find(glyph);
+    if (it == aheadGlyphs_.end()) return nullptr;
+    aheadDone_[it->second].wait(false, std::memory_order_acquire);
+    return std::exchange(ahead_[it->second].decoded, nullptr);
 }
 
 void SpriteCache::DropAhead() {
@@ -293,6 +298,7 @@ void SpriteCache::DropAhead() {
     }
     ahead_.clear();
     aheadKeys_.clear();
+    aheadGlyphs_.clear();
     aheadDone_.reset();
     fonts_.LogOtherThreads();
 }

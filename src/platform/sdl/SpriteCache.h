@@ -86,6 +86,8 @@ private:
     // The size a texture of the sprite is made at, and its key in key_.
     void BuildKey(const Sprite& sprite, int& width, int& height);
     SDL_Surface* TakeAhead(const std::string& key);
+    // The emoji as read ahead for other sizes, which the caller keeps; nullptr if it was not.
+    SDL_Surface* DecodedAhead(const std::string& glyph);
     void DropAhead();
 
     SDL_Renderer* renderer_;
@@ -101,6 +103,7 @@ private:
     std::vector<Ahead> ahead_;
     std::unique_ptr<std::atomic<bool>[]> aheadDone_;
     std::unordered_map<std::string, AheadSlot> aheadKeys_;
+    std::unordered_map<std::string, std::size_t> aheadGlyphs_;  // the entry of each emoji
     std::atomic<std::size_t> aheadNext_ = 0;
     std::vector<std::jthread> workers_;
 };
