@@ -99,7 +99,12 @@ const char* FontLibrary::FamilyOf(FontFace face) {
 }
 
 std::optional<FontFile> FontLibrary::Find(std::string_view family) {
-    if (!FcInit()) return std::nullopt;
+    // Set up once: a lookup while another thread sets fontconfig up waits for it instead of
+    // reading the whole configuration a second time.
+    static std::once_flag setUp;
+    static bool ready = false;
+    std::call_once(setUp, [] { ready = FcInit(); });
+    if (!ready) return std::nullopt;
     const std::string name(family);
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (!pattern) return std::nullopt;
