@@ -47,15 +47,13 @@ private:
 namespace {
 
 // A text face's file in memory, read once for the whole program by the first thread to ask, which
-// every size of the face is opened from; nullptr when it cannot be read.
+// every size of the face is opened from; nullptr when it cannot be read. Kept to the very end:
+// faces opened from it may be closed by any library, whenever it goes.
 const void* FileBytes(FontFace face, std::size_t& size) {
     struct Files {
         std::once_flag read[3];
         void* bytes[3] = {nullptr, nullptr, nullptr};
         std::size_t sizes[3] = {0, 0, 0};
-        ~Files() {
-            for (void* b : bytes) SDL_free(b);
-        }
     };
     static Files files;
     const auto i = static_cast<int>(face);
