@@ -59,6 +59,16 @@ const Image* IconOf(const Node* node) {
     return nullptr;
 }
 
+// A few thousand nodes and their components lie all over memory: asking for all of a node's at
+// once lets their reads overlap instead of each waiting for the one before.
+void PrefetchBelow(const Node& node) {
+    for (const auto& component : node.Components()) __builtin_prefetch(component.get());
+    for (const auto& child : node.Children()) {
+        const char* at = reinterpret_cast<const char*>(child.get());
+        for (std::size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(at + line);
+    }
+}
+
 }  // namespace
 
 Vec3 ParkRenderer::Xform::Apply(const Vec3& l) const {
@@ -530,13 +540,7 @@ void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
 
 void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
-    // A few thousand nodes and their components lie all over memory: asking for all of a node's
-    // at once lets their reads overlap instead of each waiting for the one before.
-    for (const auto& component : node->Components()) __builtin_prefetch(component.get());
-    for (const auto& child : node->Children()) {
-        const char* at = reinterpret_cast<const char*>(child.get());
-        for (std::size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(at + line);
-    }
+    PrefetchBelow(*node);
     // Interface canvases are the interface renderer's: their texts have no place in the world.
     if (node->GetComponent<Canvas>()) return;
     const Xform x = parent.Child(*node);
@@ -587,7 +591,9 @@ void ParkRenderer::ListAhead(const ParkFrame& frame, const Viewport& viewport, s
 void ParkRenderer::ListNode(const Node* node, const Xform& parent, bool images, std::vector<SpriteRequest>& sprites,
                             std::vector<TextRequest>& texts) const {
     // What Visit, AddGlyph, AddWorldText and AddWorldImage pass over is left out here too.
-    if (!node->ActiveSelf() || node->IsDestroyed() || node->GetComponent<Canvas>()) return;
+    if (!node->ActiveSelf() || node->IsDestroyed()) return;
+    PrefetchBelow(*node);
+    if (node->GetComponent<Canvas>()) return;
     const Xform x = parent.Child(*node);
     bool texted = false;
     for (const auto& component : node->Components()) {
