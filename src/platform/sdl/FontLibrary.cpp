@@ -190,8 +190,10 @@ void FontLibrary::LogOtherThreads() { log_->LogWaiting(); }
 bool FontLibrary::Has(FontFace face) const {
     // Looked up when first needed: a park in one language never asks for the other face.
     const bool found = Located(face).has_value();
-    if (!found)
+    if (bool& warned = warned_[static_cast<int>(face)]; !found && !warned) {
+        warned = true;
         log_->Say({LogLevel::Warning, fmt::format("font \"{}\" is not installed; its texts use another face", FamilyOf(face))}, logs_);
+    }
     return found;
 }
 

@@ -92,6 +92,7 @@ private:
     std::shared_ptr<FontLog> log_;
     // Whether this library logs itself, or leaves its messages to the one whose log it shares.
     bool logs_ = true;
+    mutable bool warned_[3] = {false, false, false};  // that a face is missing
     std::map<std::pair<int, int>, TTF_Font*> open_;
     // The emoji face opened directly, for single emoji: its bitmaps are compressed pictures, and
     // the text path decodes each of them three times.
