@@ -18,6 +18,7 @@
 #include "platform/services/DesktopNotificationService.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/sdl/ControllerRumble.h"
+#include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudio.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace sp {
 
@@ -65,6 +67,8 @@ std::unique_ptr<AdObject> OpenPreview(AdService& service, AdFormat format) {
 }  // namespace
 
 int RunDesktop(const AppOptions& options, std::ostream& err) {
+    // The fonts are looked up while the window opens and the game starts, not in the first frame.
+    const std::jthread fontLookup = FontLibrary::LookUpAhead();
     std::string error;
     auto window = DesktopWindow::Open(RememberedWindow(), error);
     if (!window) {
@@ -110,6 +114,8 @@ int RunDesktop(const AppOptions& options, std::ostream& err) {
 }
 
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    // The fonts are looked up while the game runs up to the picture, not in its draw.
+    const std::jthread fontLookup = FontLibrary::LookUpAhead();
     std::string error;
     // Drawn at twice the size and averaged down: the software renderer has no smooth edges.
     constexpr int SAMPLES = 2;

@@ -11,10 +11,65 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace sp {
 
+class FontLog {
+public:
+    // A message is logged once, whichever library of the group has it to say.
+    void Say(LogRecord record, bool logHere) {
+        const std::lock_guard lock(mutex_);
+        if (said_.contains(record.text)) return;
+        if (!logHere) {
+            waiting_.push_back(std::move(record));
+            return;
+        }
+        said_.insert(record.text);
+        Log::Write(record.level, record.text);
+    }
+    void LogWaiting() {
+        std::vector<LogRecord> waiting;
+        {
+            const std::lock_guard lock(mutex_);
+            waiting.swap(waiting_);
+        }
+        for (LogRecord& record : waiting) Say(std::move(record), true);
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> said_;
+    std::vector<LogRecord> waiting_;
+};
+
 namespace {
+
+// A text face's file in memory, read once for the whole program by the first thread to ask, which
+// every size of the face is opened from; nullptr when it cannot be read. Kept to the very end:
+// faces opened from it may be closed by any library, whenever it goes.
+const void* FileBytes(FontFace face, std::size_t& size) {
+    struct Files {
+        std::once_flag read[3];
+        void* bytes[3] = {nullptr, nullptr, nullptr};
+        std::size_t sizes[3] = {0, 0, 0};
+    };
+    static Files files;
+    const auto i = static_cast<int>(face);
+    std::call_once(files.read[i], [&] {
+        if (const auto& file = FontLibrary::Located(face)) files.bytes[i] = SDL_LoadFile(file->path.c_str(), &files.sizes[i]);
+    });
+    size = files.sizes[i];
+    return files.bytes[i];
+}
+
+// Faces are opened and closed on SDL_ttf's one FreeType library, which allows that on one thread
+// at a time only; drawing with faces of one's own needs no lock.
+std::mutex& FaceLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -42,7 +97,12 @@ const char* FontLibrary::FamilyOf(FontFace face) {
 }
 
 std::optional<FontFile> FontLibrary::Find(std::string_view family) {
-    if (!FcInit()) return std::nullopt;
+    // Set up once: a lookup while another thread sets fontconfig up waits for it instead of
+    // reading the whole configuration a second time.
+    static std::once_flag setUp;
+    static bool ready = false;
+    std::call_once(setUp, [] { ready = FcInit(); });
+    if (!ready) return std::nullopt;
     const std::string name(family);
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (!pattern) return std::nullopt;
@@ -91,25 +151,51 @@ std::vector<TextRun> FontLibrary::SplitRuns(std::string_view utf8) {
     return runs;
 }
 
-FontLibrary::FontLibrary() = default;
+const std::optional<FontFile>& FontLibrary::Located(FontFace face) {
+    static std::once_flag looked[3];
+    static std::optional<FontFile> files[3];
+    const auto i = static_cast<int>(face);
+    std::call_once(looked[i], [&] { files[i] = Find(FamilyOf(face)); });
+    return files[i];
+}
+
+std::jthread FontLibrary::LookUpAhead() {
+    try {
+        return std::jthread([] {
+            for (const FontFace face : {FontFace::Latin, FontFace::Emoji, FontFace::Chinese}) Located(face);
+            // Every picture has digits in it.
+            std::size_t size = 0;
+            FileBytes(FontFace::Latin, size);
+        });
+    } catch (const std::system_error&) {
+        // Without the thread each face is looked up when first needed, as it always could be.
+        return {};
+    }
+}
+
+FontLibrary::FontLibrary() : log_(std::make_shared<FontLog>()) {}
+
+FontLibrary::FontLibrary(std::shared_ptr<FontLog> log) : log_(std::move(log)), logs_(false) {}
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
-    for (void* bytes : bytes_) SDL_free(bytes);
+    const std::lock_guard lock(FaceLock());
+    for (auto& [key, font] : open_)
+        if (font) TTF_CloseFont(font);
 }
 
-const std::optional<FontFile>& FontLibrary::File(FontFace face) const {
+void FontLibrary::Error(std::string message) { log_->Say({LogLevel::Error, std::move(message)}, logs_); }
+
+void FontLibrary::LogOtherThreads() { log_->LogWaiting(); }
+
+bool FontLibrary::Has(FontFace face) const {
     // Looked up when first needed: a park in one language never asks for the other face.
-    const auto i = static_cast<int>(face);
-    if (!lookedUp_[i]) {
-        lookedUp_[i] = true;
-        files_[i] = Find(FamilyOf(face));
-        if (!files_[i]) Log::Warning("font \"{}\" is not installed; its texts use another face", FamilyOf(face));
+    const bool found = Located(face).has_value();
+    if (bool& warned = warned_[static_cast<int>(face)]; !found && !warned) {
+        warned = true;
+        log_->Say({LogLevel::Warning, fmt::format("font \"{}\" is not installed; its texts use another face", FamilyOf(face))}, logs_);
     }
-    return files_[i];
+    return found;
 }
-
-bool FontLibrary::Has(FontFace face) const { return File(face).has_value(); }
 
 TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     if (!Has(face)) {
@@ -123,18 +209,24 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const auto key = std::make_pair(static_cast<int>(face), pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    const auto i = static_cast<int>(face);
-    const FontFile& file = *files_[i];
+    const FontFile& file = *Located(face);
     // A text face is read into memory once and every size opened from there; opened from the
     // file, each size reads its tables and glyphs with a seek and a read apiece. The emoji face
     // is far larger and is rarely opened this way, so it is read from its file.
-    if (face != FontFace::Emoji && !bytes_[i]) bytes_[i] = SDL_LoadFile(file.path.c_str(), &sizes_[i]);
-    TTF_Font* font = bytes_[i] ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes_[i], static_cast<int>(sizes_[i])), 1, pixelSize, file.index)
-                               : TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
-    if (!font) Log::Error("cannot open font {}: {}", file.path.string(), TTF_GetError());
-    // Bitmaps have nothing to hint, and unhinted the shaper reads each emoji's advance from the
-    // metrics table instead of decoding its bitmap once more.
-    if (font && face == FontFace::Emoji) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    std::size_t size = 0;
+    const void* bytes = face != FontFace::Emoji ? FileBytes(face, size) : nullptr;
+    TTF_Font* font = nullptr;
+    std::string error;
+    {
+        const std::lock_guard lock(FaceLock());
+        font = bytes ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1, pixelSize, file.index)
+                     : TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+        if (!font) error = TTF_GetError();
+        // Bitmaps have nothing to hint, and unhinted the shaper reads each emoji's advance from the
+        // metrics table instead of decoding its bitmap once more.
+        if (font && face == FontFace::Emoji) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    }
+    if (!font) Error(fmt::format("cannot open font {}: {}", file.path.string(), error));
     open_[key] = font;
     return font;
 }
@@ -153,7 +245,7 @@ SDL_Surface* FontLibrary::DrawEmoji(const std::string& glyph) {
     if (const auto single = SingleEmoji(glyph)) {
         if (!emojiReaderTried_) {
             emojiReaderTried_ = true;
-            if (Has(FontFace::Emoji)) emojiReader_ = std::make_unique<EmojiReader>(*File(FontFace::Emoji));
+            if (Has(FontFace::Emoji)) emojiReader_ = std::make_unique<EmojiReader>(*Located(FontFace::Emoji));
         }
         if (emojiReader_)
             if (SDL_Surface* drawn = emojiReader_->Draw(*single)) return drawn;

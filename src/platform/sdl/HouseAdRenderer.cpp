@@ -155,12 +155,7 @@ void HouseAdRenderer::Label(const std::string& text, const HouseAdRect& r, float
     style.color = {color.r, color.g, color.b, 255};
     style.align = align;
     if (wrap) style.wrapWidth = std::max(1, static_cast<int>(p.w));
-    TextImage image = texts_.Get(text, style);
-    const int smallest = std::max(6, style.pixelSize / 2);
-    while (image.texture && style.pixelSize > smallest && (image.width > p.w + 0.5f || image.height > p.h + 0.5f)) {
-        style.pixelSize = std::max(smallest, style.pixelSize * 9 / 10);
-        image = texts_.Get(text, style);
-    }
+    const TextImage image = texts_.GetFitted(text, style, {p.w + 0.5f, p.h + 0.5f, std::max(6, style.pixelSize / 2)});
     if (!image.texture) return;
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
     const float x = align == TextAlign::Left ? p.x : align == TextAlign::Right ? p.x + p.w - w : p.x + (p.w - w) / 2;

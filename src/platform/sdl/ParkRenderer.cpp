@@ -59,6 +59,16 @@ const Image* IconOf(const Node* node) {
     return nullptr;
 }
 
+// A few thousand nodes and their components lie all over memory: asking for all of a node's at
+// once lets their reads overlap instead of each waiting for the one before.
+void PrefetchBelow(const Node& node) {
+    for (const auto& component : node.Components()) __builtin_prefetch(component.get());
+    for (const auto& child : node.Children()) {
+        const char* at = reinterpret_cast<const char*>(child.get());
+        for (std::size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(at + line);
+    }
+}
+
 }  // namespace
 
 Vec3 ParkRenderer::Xform::Apply(const Vec3& l) const {
@@ -409,18 +419,25 @@ void ParkRenderer::AddBurst(const Node* node, float playTime) {
     }
 }
 
-void ParkRenderer::AddWorldText(const Node* node) {
-    const auto* text = node->GetComponent<Text>();
-    if (!text || !text->Enabled() || text->GetText().empty()) return;
-    const Projected c = Project(WorldPosition(node));
-    if (!c.visible || !OnScreen(c.p, 200)) return;
-    const Color& color = text->GetColor();
-    TextStyle style;
-    style.pixelSize = std::max(8, static_cast<int>(static_cast<float>(text->GetFontSize()) * viewport_.width / 1080.0f * 0.85f));
+bool ParkRenderer::WorldTextStyles(const Text& text, const Vec3& world, Projected& at, TextStyle& style, TextStyle& outline) const {
+    if (!text.Enabled() || text.GetText().empty()) return false;
+    at = Project(world);
+    if (!at.visible || !OnScreen(at.p, 200)) return false;
+    const Color& color = text.GetColor();
+    style.pixelSize = std::max(8, static_cast<int>(static_cast<float>(text.GetFontSize()) * viewport_.width / 1080.0f * 0.85f));
     style.color = {static_cast<std::uint8_t>(color.r * 255), static_cast<std::uint8_t>(color.g * 255),
                    static_cast<std::uint8_t>(color.b * 255), 255};
-    TextStyle outline = style;
+    outline = style;
     outline.color = {30, 40, 60, 255};
+    return true;
+}
+
+void ParkRenderer::AddWorldText(const Node* node) {
+    const auto* text = node->GetComponent<Text>();
+    Projected c;
+    TextStyle style, outline;
+    if (!text || !WorldTextStyles(*text, WorldPosition(node), c, style, outline)) return;
+    const Color& color = text->GetColor();
     const TextImage back = texts_.Get(text->GetText(), outline);
     const TextImage front = texts_.Get(text->GetText(), style);
     if (!front.texture) return;
@@ -492,17 +509,23 @@ void ParkRenderer::AddPart(const Node* node, const Xform& x, const LookPart& par
     }
 }
 
-void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
-    const auto& sprite = image.GetSprite();
-    if (!sprite) return;
-    const bool filled = image.Type() == ImageType::Filled;
-    const float fill = filled ? image.FillAmount() : 1.0f;
-    if (fill <= 0) return;
-    const Projected c = Project(x.position);
-    if (!c.visible) return;
+bool ParkRenderer::WorldImageBox(const Xform& x, const Image& image, Projected& c, float& w, float& h) const {
+    if (!image.GetSprite()) return false;
+    const float fill = image.Type() == ImageType::Filled ? image.FillAmount() : 1.0f;
+    if (fill <= 0) return false;
+    c = Project(x.position);
+    if (!c.visible) return false;
     const float u = PixelsPerUnit(x.position);
-    const float w = u * x.scale.x, h = u * x.scale.y;
-    if (w < 1 || h < 1 || !OnScreen(c.p, w)) return;
+    w = u * x.scale.x, h = u * x.scale.y;
+    return w >= 1 && h >= 1 && OnScreen(c.p, w);
+}
+
+void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
+    Projected c;
+    float w = 0, h = 0;
+    if (!WorldImageBox(x, image, c, w, h)) return;
+    const auto& sprite = image.GetSprite();
+    const float fill = image.Type() == ImageType::Filled ? image.FillAmount() : 1.0f;
     SDL_Texture* texture = sprites_.Get(*sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
     if (!texture) return;
     const Rgba tint = SpriteCache::DrawTint(*sprite);
@@ -517,13 +540,7 @@ void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
 
 void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
-    // A few thousand nodes and their components lie all over memory: asking for all of a node's
-    // at once lets their reads overlap instead of each waiting for the one before.
-    for (const auto& component : node->Components()) __builtin_prefetch(component.get());
-    for (const auto& child : node->Children()) {
-        const char* at = reinterpret_cast<const char*>(child.get());
-        for (std::size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(at + line);
-    }
+    PrefetchBelow(*node);
     // Interface canvases are the interface renderer's: their texts have no place in the world.
     if (node->GetComponent<Canvas>()) return;
     const Xform x = parent.Child(*node);
@@ -565,27 +582,53 @@ bool ParkRenderer::Aim(const ParkFrame& frame, const Viewport& viewport) {
     return true;
 }
 
-void ParkRenderer::ListSprites(const ParkFrame& frame, const Viewport& viewport, std::vector<SpriteRequest>& out) {
+void ParkRenderer::ListAhead(const ParkFrame& frame, const Viewport& viewport, std::vector<SpriteRequest>& sprites,
+                             std::vector<TextRequest>& texts) {
     if (!Aim(frame, viewport)) return;
-    for (const Node* root : frame.roots) ListNode(root, Xform::Above(*root), out);
+    for (const Node* root : frame.roots) ListNode(root, Xform::Above(*root), true, sprites, texts);
 }
 
-void ParkRenderer::ListNode(const Node* node, const Xform& parent, std::vector<SpriteRequest>& out) const {
-    // What Visit and AddGlyph pass over is left out here too.
-    if (!node->ActiveSelf() || node->IsDestroyed() || node->GetComponent<Canvas>()) return;
+void ParkRenderer::ListNode(const Node* node, const Xform& parent, bool images, std::vector<SpriteRequest>& sprites,
+                            std::vector<TextRequest>& texts) const {
+    // What Visit, AddGlyph, AddWorldText and AddWorldImage pass over is left out here too.
+    if (!node->ActiveSelf() || node->IsDestroyed()) return;
+    PrefetchBelow(*node);
+    if (node->GetComponent<Canvas>()) return;
     const Xform x = parent.Child(*node);
+    bool texted = false;
     for (const auto& component : node->Components()) {
         if (component->IsDestroyed() || !component->Enabled()) continue;
-        const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
-        const ModelLook* model = mesh ? look_->Model(mesh->Mesh()) : nullptr;
-        if (!model) continue;
-        for (const LookPart& part : model->PartsFor(mesh->Material(), node->Name())) {
-            if (part.shape != LookShape::Glyph || !Project(x.position).visible) continue;
-            const int size = static_cast<int>(GlyphSize(x, part));
-            out.push_back({GlyphSprite(part), size, size});
+        const Component* c = component.get();
+        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
+            const ModelLook* model = look_->Model(mesh->Mesh());
+            if (!model) continue;
+            for (const LookPart& part : model->PartsFor(mesh->Material(), node->Name())) {
+                if (part.shape != LookShape::Glyph || !Project(x.position).visible) continue;
+                const int size = static_cast<int>(GlyphSize(x, part));
+                sprites.push_back({GlyphSprite(part), size, size});
+            }
+        } else if (dynamic_cast<const Text*>(c)) {
+            images = false;
+            // The draw takes the node's first text, whichever of them is the enabled one.
+            if (texted) continue;
+            texted = true;
+            Projected at;
+            TextStyle style, outline;
+            if (const auto* text = node->GetComponent<Text>(); text && WorldTextStyles(*text, x.position, at, style, outline)) {
+                texts.push_back({text->GetText(), outline, {}});
+                texts.push_back({text->GetText(), style, {}});
+                // The icon is sized to the text drawn, about its pixel size: a guess in another
+                // size step leaves only the scaling to the draw.
+                if (const Image* icon = IconOf(node)) sprites.push_back({*icon->GetSprite(), style.pixelSize, style.pixelSize});
+            }
+        } else if (const auto* image = dynamic_cast<const Image*>(c); image && images) {
+            Projected at;
+            float w = 0, h = 0;
+            if (WorldImageBox(x, *image, at, w, h))
+                sprites.push_back({*image->GetSprite(), static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))});
         }
     }
-    for (const auto& child : node->Children()) ListNode(child.get(), x, out);
+    for (const auto& child : node->Children()) ListNode(child.get(), x, images, sprites, texts);
 }
 
 void ParkRenderer::Draw(const ParkFrame& frame, const Viewport& viewport) {

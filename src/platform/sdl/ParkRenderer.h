@@ -7,6 +7,7 @@
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/LookBook.h"
 #include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextCache.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ class Image;
 class Light;
 class MeshRenderer;
 class Node;
-class TextCache;
+class Text;
 
 // What one picture of the park is made of.
 struct ParkFrame {
@@ -48,9 +49,10 @@ public:
     ParkRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look);
 
     void Draw(const ParkFrame& frame, const Viewport& viewport);
-    // The emoji Draw is going to ask for, in the order it asks, so they can be made ahead; a
-    // guess that misses costs only the time spent on it.
-    void ListSprites(const ParkFrame& frame, const Viewport& viewport, std::vector<SpriteRequest>& out);
+    // The emoji and the texts Draw is going to ask for, in the order it asks, so they can be made
+    // ahead; a guess that misses costs only the time spent on it.
+    void ListAhead(const ParkFrame& frame, const Viewport& viewport, std::vector<SpriteRequest>& sprites,
+                   std::vector<TextRequest>& texts);
     // Triangles of the last picture (benchmarks read it).
     std::size_t LastTriangles() const { return lastTriangles_; }
 
@@ -102,7 +104,12 @@ private:
     void Visit(const Node* node, const Xform& parent, bool images = true);
     // Takes up the camera and the light; false without a camera.
     bool Aim(const ParkFrame& frame, const Viewport& viewport);
-    void ListNode(const Node* node, const Xform& parent, std::vector<SpriteRequest>& out) const;
+    void ListNode(const Node* node, const Xform& parent, bool images, std::vector<SpriteRequest>& sprites,
+                  std::vector<TextRequest>& texts) const;
+    // Where a world image is drawn and how large; false for one not drawn.
+    bool WorldImageBox(const Xform& x, const Image& image, Projected& at, float& width, float& height) const;
+    // The style of a world text and of its outline; false for a text not drawn at `world`.
+    bool WorldTextStyles(const Text& text, const Vec3& world, Projected& at, TextStyle& front, TextStyle& outline) const;
     float GlyphSize(const Xform& x, const LookPart& part) const;
     void AddMesh(const Node* node, const Xform& x, const MeshRenderer& mesh);
     void AddPart(const Node* node, const Xform& x, const LookPart& part, Rgba color, std::string_view rest);

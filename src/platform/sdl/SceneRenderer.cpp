@@ -16,14 +16,15 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<const LookB
 }
 
 void SceneRenderer::Draw(const ParkFrame& park, const Viewport& viewport) {
-    // The first picture makes every sprite: its emoji are read on other threads while the park
-    // is drawn. Later frames make few, and are not worth the walk.
+    // The first picture makes every sprite and text: its emoji are read and its texts drawn on
+    // other threads while the park is drawn. Later frames make few, and are not worth the walk.
     if (firstDraw_) {
-        std::vector<SpriteRequest> requests;
-        park_.ListSprites(park, viewport, requests);
-        const std::vector<SpriteRequest> interface = ui_.ListSprites(viewport);
-        requests.insert(requests.end(), interface.begin(), interface.end());
-        sprites_.Prefetch(requests);
+        std::vector<SpriteRequest> sprites;
+        std::vector<TextRequest> texts;
+        park_.ListAhead(park, viewport, sprites, texts);
+        ui_.ListAhead(viewport, sprites, texts);
+        texts_.Prefetch(texts);
+        sprites_.Prefetch(sprites);
     }
     firstDraw_ = false;
     park_.Draw(park, viewport);

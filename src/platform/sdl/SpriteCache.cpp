@@ -1,7 +1,6 @@
 #include "platform/sdl/SpriteCache.h"
 
 #include "platform/log/Log.h"
-#include "platform/sdl/EmojiReader.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SurfaceOps.h"
 
@@ -15,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace sp {
 
@@ -172,8 +172,9 @@ SDL_Surface* SpriteCache::Make(const Sprite& sprite, int width, int height) {
         case SpriteKind::Shape: return RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
         case SpriteKind::Emoji: {
             auto [cached, added] = glyphs_.try_emplace(sprite.glyph, nullptr);
-            // In the format scaling reads.
-            if (added) cached->second = fonts_.DrawEmoji(sprite.glyph);
+            // In the format scaling reads; read ahead at another size, it is only scaled here.
+            if (added) cached->second = DecodedAhead(sprite.glyph);
+            if (added && !cached->second) cached->second = fonts_.DrawEmoji(sprite.glyph);
             SDL_Surface* glyph = cached->second;
             if (!glyph) return nullptr;
             return FitGlyph(glyph, width, height);
@@ -213,48 +214,54 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
     DropAhead();
     const unsigned cores = std::thread::hardware_concurrency();
     if (cores < 2) return;
-    const auto& file = fonts_.EmojiFile();
-    if (!file) return;
-    std::unordered_map<std::string, std::size_t> glyphIndex;
+    const bool emoji = fonts_.EmojiFile().has_value();
     for (const SpriteRequest& request : requests) {
         const Sprite& sprite = request.sprite;
-        if (sprite.kind != SpriteKind::Emoji || glyphs_.contains(sprite.glyph)) continue;
-        const auto codepoint = FontLibrary::SingleEmoji(sprite.glyph);
-        if (!codepoint) continue;
+        if (sprite.kind == SpriteKind::Emoji ? !emoji || sprite.glyph.empty() || glyphs_.contains(sprite.glyph)
+                                             : sprite.kind != SpriteKind::Shape)
+            continue;
         int width = request.width, height = request.height;
         BuildKey(sprite, width, height);
         if (textures_.contains(key_) || aheadKeys_.contains(key_)) continue;
-        auto [at, added] = glyphIndex.try_emplace(sprite.glyph, ahead_.size());
-        if (added) ahead_.push_back({sprite.glyph, *codepoint, nullptr, {}, {}});
-        Ahead& ahead = ahead_[at->second];
-        aheadKeys_.emplace(key_, AheadSlot{at->second, ahead.sizes.size()});
+        // An emoji is read once for all its sizes; each shape is a picture of its own.
+        std::size_t at = ahead_.size();
+        if (sprite.kind == SpriteKind::Emoji) at = aheadGlyphs_.try_emplace(sprite.glyph, at).first->second;
+        if (at == ahead_.size()) ahead_.push_back({sprite, nullptr, {}, {}});
+        Ahead& ahead = ahead_[at];
+        aheadKeys_.emplace(key_, AheadSlot{at, ahead.sizes.size()});
         ahead.sizes.push_back({width, height});
-        ahead.scaled.push_back(nullptr);
+        ahead.made.push_back(nullptr);
     }
     if (ahead_.size() < MIN_AHEAD) {
         DropAhead();
         return;
     }
-    // Each worker takes the next emoji not yet taken, in the order the draw will ask for them,
-    // and writes only into that emoji's entry.
+    // Each worker takes the next entry not yet taken, in the order the draw will ask for them,
+    // and writes only into that entry.
     aheadNext_ = 0;
     aheadDone_ = std::make_unique<std::atomic<bool>[]>(ahead_.size());
     const auto count = static_cast<unsigned>(std::min<std::size_t>({MAX_WORKERS, cores - 1, ahead_.size()}));
     // A thread that cannot be started leaves the work to the others, or all of it to Get.
     for (unsigned i = 0; i < count; ++i) try {
-        workers_.emplace_back([this, fontFile = *file] {
-            EmojiReader reader(fontFile);
-            for (std::size_t k = aheadNext_++; k < ahead_.size(); k = aheadNext_++) {
+        workers_.emplace_back([this, log = fonts_.SharedLog()](std::stop_token stop) {
+            FontLibrary fonts(log);
+            for (std::size_t k = aheadNext_++; k < ahead_.size() && !stop.stop_requested(); k = aheadNext_++) {
                 Ahead& ahead = ahead_[k];
-                ahead.decoded = reader.Draw(ahead.codepoint);
-                for (std::size_t j = 0; ahead.decoded && j < ahead.sizes.size(); ++j)
-                    ahead.scaled[j] = FitGlyph(ahead.decoded, ahead.sizes[j].width, ahead.sizes[j].height);
+                const Sprite& sprite = ahead.sprite;
+                if (sprite.kind == SpriteKind::Emoji) ahead.decoded = fonts.DrawEmoji(sprite.glyph);
+                for (std::size_t j = 0; j < ahead.sizes.size(); ++j) {
+                    const SpriteSize size = ahead.sizes[j];
+                    if (sprite.kind == SpriteKind::Shape)
+                        ahead.made[j] = RasterizeShape(sprite.shape, size.width, size.height, sprite.corner, sprite.thickness);
+                    else if (ahead.decoded)
+                        ahead.made[j] = FitGlyph(ahead.decoded, size.width, size.height);
+                }
                 aheadDone_[k].store(true, std::memory_order_release);
                 aheadDone_[k].notify_one();
             }
         });
     } catch (const std::system_error& error) {
-        Log::Warning("cannot start a thread to read emoji: {}", error.what());
+        Log::Warning("cannot start a thread to make sprites: {}", error.what());
         break;
     }
     if (workers_.empty()) DropAhead();
@@ -265,27 +272,35 @@ SDL_Surface* SpriteCache::TakeAhead(const std::string& key) {
     if (it == aheadKeys_.end()) return nullptr;
     const AheadSlot slot = it->second;
     aheadKeys_.erase(it);
-    // Waits for this emoji only: the workers go on with the others.
-    aheadDone_[slot.glyph].wait(false, std::memory_order_acquire);
-    Ahead& ahead = ahead_[slot.glyph];
-    // The emoji a face could not read this way is left to the serial path, which knows others.
-    if (!ahead.decoded) return nullptr;
+    // Waits for this entry only: the workers go on with the others.
+    aheadDone_[slot.entry].wait(false, std::memory_order_acquire);
+    Ahead& ahead = ahead_[slot.entry];
     // Kept for the emoji's other sizes, just as reading it here would keep it.
-    if (glyphs_.try_emplace(ahead.glyph, ahead.decoded).second) ahead.decoded = nullptr;
-    SDL_Surface* surface = ahead.scaled[slot.size];
-    ahead.scaled[slot.size] = nullptr;
+    if (ahead.decoded && glyphs_.try_emplace(ahead.sprite.glyph, ahead.decoded).second) ahead.decoded = nullptr;
+    // An emoji the face cannot draw goes the serial way, which ends the same.
+    SDL_Surface* surface = ahead.made[slot.size];
+    ahead.made[slot.size] = nullptr;
     return surface;
+}
+
+SDL_Surface* SpriteCache::DecodedAhead(const std::string& glyph) {
+    const auto it = aheadGlyphs_.find(glyph);
+    if (it == aheadGlyphs_.end()) return nullptr;
+    aheadDone_[it->second].wait(false, std::memory_order_acquire);
+    return std::exchange(ahead_[it->second].decoded, nullptr);
 }
 
 void SpriteCache::DropAhead() {
     workers_.clear();
     for (Ahead& ahead : ahead_) {
         SDL_FreeSurface(ahead.decoded);
-        for (SDL_Surface* surface : ahead.scaled) SDL_FreeSurface(surface);
+        for (SDL_Surface* surface : ahead.made) SDL_FreeSurface(surface);
     }
     ahead_.clear();
     aheadKeys_.clear();
+    aheadGlyphs_.clear();
     aheadDone_.reset();
+    fonts_.LogOtherThreads();
 }
 
 SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {

@@ -54,10 +54,11 @@ public:
     // but not asked for.
     void EndFrame();
 
-    // Starts reading and scaling the emoji pictures of the requests on worker threads, each with
-    // a face of its own, while the caller goes on drawing; Get takes them up when asked for them
-    // (textures are still made there, on the caller's thread, in the order they are asked for).
-    // Done serially by Get, as always, on a single core or for a list too short to share out.
+    // Starts reading and scaling the emoji pictures of the requests, and drawing their shapes, on
+    // worker threads (each with faces of its own) while the caller goes on drawing; Get takes
+    // them up when asked for them (textures are still made there, on the caller's thread, in the
+    // order they are asked for). Done serially by Get, as always, on a single core or for a list
+    // too short to share out.
     void Prefetch(const std::vector<SpriteRequest>& requests);
 
     std::size_t Size() const { return textures_.size(); }
@@ -69,16 +70,15 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    // One emoji read ahead, and its pictures at the sizes asked for.
+    // One emoji read ahead, or one shape made ahead, and its pictures at the sizes asked for.
     struct Ahead {
-        std::string glyph;
-        char32_t codepoint = 0;
-        SDL_Surface* decoded = nullptr;
+        Sprite sprite;
+        SDL_Surface* decoded = nullptr;  // the emoji as the font draws it
         std::vector<SpriteSize> sizes;
-        std::vector<SDL_Surface*> scaled;
+        std::vector<SDL_Surface*> made;
     };
     struct AheadSlot {
-        std::size_t glyph = 0;
+        std::size_t entry = 0;
         std::size_t size = 0;
     };
 
@@ -86,6 +86,8 @@ private:
     // The size a texture of the sprite is made at, and its key in key_.
     void BuildKey(const Sprite& sprite, int& width, int& height);
     SDL_Surface* TakeAhead(const std::string& key);
+    // The emoji as read ahead for other sizes, which the caller keeps; nullptr if it was not.
+    SDL_Surface* DecodedAhead(const std::string& glyph);
     void DropAhead();
 
     SDL_Renderer* renderer_;
@@ -101,6 +103,7 @@ private:
     std::vector<Ahead> ahead_;
     std::unique_ptr<std::atomic<bool>[]> aheadDone_;
     std::unordered_map<std::string, AheadSlot> aheadKeys_;
+    std::unordered_map<std::string, std::size_t> aheadGlyphs_;  // the entry of each emoji
     std::atomic<std::size_t> aheadNext_ = 0;
     std::vector<std::jthread> workers_;
 };

@@ -1,5 +1,6 @@
 #include "platform/sdl/TextCache.h"
 
+#include "platform/log/Log.h"
 #include "platform/sdl/SurfaceOps.h"
 #include "platform/sdl/Utf8.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <system_error>
 
 namespace sp {
 
@@ -38,6 +40,16 @@ std::string Trimmed(std::string s) {
     while (!s.empty() && IsSpace(static_cast<unsigned char>(s.back()))) s.pop_back();
     return s;
 }
+
+// Fewer texts than this are drawn serially: starting threads and opening faces would cost more.
+constexpr std::size_t MIN_AHEAD = 4;
+constexpr unsigned MAX_WORKERS = 3;
+
+bool Overflows(int width, int height, const TextStyle& style, const TextFit& fit) {
+    return style.pixelSize > fit.smallest && (width > fit.width || height > fit.height);
+}
+
+int Shrunk(const TextStyle& style, const TextFit& fit) { return std::max(fit.smallest, style.pixelSize * 9 / 10); }
 
 int LineHeight(FontLibrary& fonts, int pixelSize) {
     TTF_Font* font = fonts.Get(FontFace::Latin, pixelSize);
@@ -148,21 +160,28 @@ SDL_Surface* TextPainter::Render(std::string_view text, const TextStyle& style) 
 }
 
 TextCache::~TextCache() {
+    DropAhead();
     for (auto& [key, entry] : entries_)
         if (entry.image.texture) SDL_DestroyTexture(entry.image.texture);
+}
+
+void TextCache::BuildKey(const std::string& text, const TextStyle& style, std::string& key) {
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|{}", style.pixelSize, style.color.r, style.color.g,
+                   style.color.b, style.wrapWidth, static_cast<int>(style.align), text);
 }
 
 TextImage TextCache::Get(const std::string& text, const TextStyle& style) {
     if (text.empty()) return {};
     // The key is built in a kept buffer: a steady frame finds every text without allocating.
     std::string& key = key_;
-    key.clear();
-    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|{}", style.pixelSize, style.color.r, style.color.g,
-                   style.color.b, style.wrapWidth, static_cast<int>(style.align), text);
+    BuildKey(text, style, key);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry entry;
-        if (SDL_Surface* surface = painter_.Render(text, style)) {
+        SDL_Surface* surface = TakeAhead(key);
+        if (!surface) surface = painter_.Render(text, style);
+        if (surface) {
             entry.image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.image.width = surface->w;
             entry.image.height = surface->h;
@@ -175,7 +194,99 @@ TextImage TextCache::Get(const std::string& text, const TextStyle& style) {
     return it->second.image;
 }
 
+TextImage TextCache::GetFitted(const std::string& text, TextStyle style, const TextFit& fit) {
+    TextImage image = Get(text, style);
+    if (fit.smallest <= 0) return image;
+    while (image.texture && Overflows(image.width, image.height, style, fit)) {
+        style.pixelSize = Shrunk(style, fit);
+        image = Get(text, style);
+    }
+    return image;
+}
+
+void TextCache::Prefetch(const std::vector<TextRequest>& requests) {
+    DropAhead();
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores < 2) return;
+    std::string key;
+    for (const TextRequest& request : requests) {
+        if (request.text.empty()) continue;
+        BuildKey(request.text, request.style, key);
+        if (entries_.contains(key) || aheadKeys_.contains(key)) continue;
+        aheadKeys_.emplace(key, ahead_.size());
+        ahead_.push_back({request, {}});
+    }
+    if (ahead_.size() < MIN_AHEAD) {
+        DropAhead();
+        return;
+    }
+    // Each worker takes the next text not yet taken, in the order the draw will ask for them, and
+    // writes only into that text's entry.
+    aheadNext_ = 0;
+    aheadDone_ = std::make_unique<std::atomic<bool>[]>(ahead_.size());
+    const auto count = static_cast<unsigned>(std::min<std::size_t>({MAX_WORKERS, cores - 1, ahead_.size()}));
+    // A thread that cannot be started leaves the work to the others, or all of it to Get.
+    for (unsigned i = 0; i < count; ++i) try {
+        workers_.emplace_back([this, log = fonts_.SharedLog()](std::stop_token stop) {
+            FontLibrary fonts(log);
+            TextPainter painter(fonts);
+            for (std::size_t k = aheadNext_++; k < ahead_.size() && !stop.stop_requested(); k = aheadNext_++) {
+                Ahead& ahead = ahead_[k];
+                const TextRequest& request = ahead.request;
+                TextStyle style = request.style;
+                SDL_Surface* surface = painter.Render(request.text, style);
+                ahead.drawn.emplace_back(style, surface);
+                while (surface && request.fit.smallest > 0 && Overflows(surface->w, surface->h, style, request.fit)) {
+                    style.pixelSize = Shrunk(style, request.fit);
+                    surface = painter.Render(request.text, style);
+                    ahead.drawn.emplace_back(style, surface);
+                }
+                aheadDone_[k].store(true, std::memory_order_release);
+                aheadDone_[k].notify_one();
+            }
+        });
+    } catch (const std::system_error& error) {
+        Log::Warning("cannot start a thread to draw texts: {}", error.what());
+        break;
+    }
+    if (workers_.empty()) DropAhead();
+}
+
+SDL_Surface* TextCache::TakeAhead(const std::string& key) {
+    if (ahead_.empty()) return nullptr;
+    if (const auto it = aheadKeys_.find(key); it != aheadKeys_.end()) {
+        const std::size_t k = it->second;
+        aheadKeys_.erase(it);
+        // Waits for this text only: the workers go on with the others.
+        aheadDone_[k].wait(false, std::memory_order_acquire);
+        std::string drawnKey;
+        for (auto& [style, surface] : ahead_[k].drawn) {
+            BuildKey(ahead_[k].request.text, style, drawnKey);
+            if (!aheadReady_.try_emplace(drawnKey, surface).second) SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
+    const auto ready = aheadReady_.find(key);
+    if (ready == aheadReady_.end()) return nullptr;
+    SDL_Surface* surface = ready->second;
+    aheadReady_.erase(ready);
+    return surface;
+}
+
+void TextCache::DropAhead() {
+    workers_.clear();
+    for (Ahead& ahead : ahead_)
+        for (auto& [style, surface] : ahead.drawn) SDL_FreeSurface(surface);
+    for (auto& [key, surface] : aheadReady_) SDL_FreeSurface(surface);
+    ahead_.clear();
+    aheadKeys_.clear();
+    aheadReady_.clear();
+    aheadDone_.reset();
+    fonts_.LogOtherThreads();
+}
+
 void TextCache::EndFrame() {
+    DropAhead();
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > KEEP_FRAMES) {

@@ -3,10 +3,15 @@
 #include "platform/assets/Sprite.h"
 #include "platform/sdl/FontLibrary.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -24,6 +29,21 @@ struct TextStyle {
     int wrapWidth = 0;
     TextAlign align = TextAlign::Left;
     bool operator==(const TextStyle&) const = default;
+};
+
+// A text shrunk to fit a box: smaller sizes, a tenth at a time down to `smallest`, until the
+// picture is at most width x height pixels. A `smallest` of 0 leaves the text at its size.
+struct TextFit {
+    float width = 0;
+    float height = 0;
+    int smallest = 0;
+};
+
+// A text a coming draw will ask for, as it will ask for it.
+struct TextRequest {
+    std::string text;
+    TextStyle style;
+    TextFit fit;
 };
 
 struct TextImage {
@@ -58,14 +78,23 @@ class TextCache {
 public:
     static constexpr std::uint64_t KEEP_FRAMES = 120;
 
-    TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), painter_(fonts) {}
+    TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts), painter_(fonts) {}
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     TextImage Get(const std::string& text, const TextStyle& style);
-    // Call once per drawn frame: frees what was not used lately.
+    // The text at the largest size the fit allows, trying sizes as Get does.
+    TextImage GetFitted(const std::string& text, TextStyle style, const TextFit& fit);
+    // Call once per drawn frame: frees what was not used lately, and what was made ahead but not
+    // asked for.
     void EndFrame();
+
+    // Starts drawing the texts of the requests on worker threads, each with faces of its own,
+    // while the caller goes on drawing; Get takes them up when asked for them (textures are
+    // still made there, on the caller's thread). Done serially by Get, as always, on a single
+    // core or for a list too short to share out.
+    void Prefetch(const std::vector<TextRequest>& requests);
     std::size_t Size() const { return entries_.size(); }
     TextPainter& Painter() { return painter_; }
 
@@ -74,12 +103,30 @@ private:
         TextImage image;
         std::uint64_t lastUsed = 0;
     };
+    // One text drawn ahead: its picture at each size its fit tried.
+    struct Ahead {
+        TextRequest request;
+        std::vector<std::pair<TextStyle, SDL_Surface*>> drawn;
+    };
+
+    static void BuildKey(const std::string& text, const TextStyle& style, std::string& key);
+    SDL_Surface* TakeAhead(const std::string& key);
+    void DropAhead();
 
     SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
     TextPainter painter_;
     std::unordered_map<std::string, Entry> entries_;
     std::string key_;
     std::uint64_t frame_ = 0;
+    // An entry is filled by a worker and read on this thread only once its flag in aheadDone_ is set.
+    std::vector<Ahead> ahead_;
+    std::unique_ptr<std::atomic<bool>[]> aheadDone_;
+    std::unordered_map<std::string, std::size_t> aheadKeys_;
+    // Pictures of finished entries, by key, until asked for.
+    std::unordered_map<std::string, SDL_Surface*> aheadReady_;
+    std::atomic<std::size_t> aheadNext_ = 0;
+    std::vector<std::jthread> workers_;
 };
 
 }  // namespace sp

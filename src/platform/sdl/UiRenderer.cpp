@@ -61,6 +61,42 @@ int VerticalOf(TextAnchor a) {
     }
 }
 
+// A plain rectangle covers all of its pixels: a fill draws it without a texture.
+bool IsPlainRect(const Sprite& sprite) {
+    return sprite.kind == SpriteKind::Shape && (sprite.shape == SpriteShape::Rect || sprite.shape == SpriteShape::None);
+}
+
+// Where a text goes and how it is drawn there.
+struct TextPlace {
+    UiRect rect;
+    UiMatrix matrix;
+    float pixelsPerUnit;
+    TextStyle style;
+    TextFit fit;
+};
+
+// Nothing for a text that is not drawn.
+std::optional<TextPlace> PlaceText(const Node* node, const Text& text, float canvasScale) {
+    if (text.GetText().empty()) return std::nullopt;
+    const UiRect r = RectTransform::LocalRect(node);
+    const UiMatrix m = RectTransform::LocalToCanvas(node);
+    // The text is laid out at the pixel size it has on screen (its node's scale included).
+    const float nodeScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    if (nodeScale < 1e-3f) return std::nullopt;
+    const float pixelsPerUnit = canvasScale * nodeScale;
+    TextStyle style;
+    style.pixelSize = std::max(4, static_cast<int>(std::lround(static_cast<float>(text.GetFontSize()) * pixelsPerUnit)));
+    style.color = {static_cast<std::uint8_t>(std::clamp(text.GetColor().r, 0.0f, 1.0f) * 255),
+                   static_cast<std::uint8_t>(std::clamp(text.GetColor().g, 0.0f, 1.0f) * 255),
+                   static_cast<std::uint8_t>(std::clamp(text.GetColor().b, 0.0f, 1.0f) * 255), 255};
+    style.align = HorizontalOf(text.Alignment());
+    if (text.HorizontalOverflow() == TextOverflow::Wrap) style.wrapWidth = std::max(1, static_cast<int>(r.width * pixelsPerUnit));
+    // Best fit: smaller sizes, down to half, until the text fits its rectangle.
+    TextFit fit;
+    if (text.BestFit()) fit = {r.width * pixelsPerUnit + 0.5f, r.height * pixelsPerUnit + 0.5f, std::max(4, style.pixelSize / 2)};
+    return TextPlace{r, m, pixelsPerUnit, style, fit};
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look)
@@ -96,29 +132,33 @@ void UiRenderer::Draw(const Viewport& viewport) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-std::vector<SpriteRequest> UiRenderer::ListSprites(const Viewport& viewport) {
+void UiRenderer::ListAhead(const Viewport& viewport, std::vector<SpriteRequest>& sprites, std::vector<TextRequest>& texts) {
     viewport_ = viewport;
     scale_ = Canvas::ScaleFactor();
-    std::vector<SpriteRequest> out;
-    for (const Canvas* canvas : Canvas::FrontToBack())
-        if (canvas->IsActiveAndEnabled()) ListNode(canvas->GetNode(), CanvasGroup::EffectiveAlpha(canvas->GetNode()->Parent()), out);
-    return out;
+    auto canvases = Canvas::FrontToBack();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const Canvas* canvas = *it;
+        if (canvas->IsActiveAndEnabled())
+            ListNode(canvas->GetNode(), CanvasGroup::EffectiveAlpha(canvas->GetNode()->Parent()), sprites, texts);
+    }
 }
 
-void UiRenderer::ListNode(const Node* node, float alpha, std::vector<SpriteRequest>& out) const {
-    // What DrawNode and DrawImage pass over is left out here too.
+void UiRenderer::ListNode(const Node* node, float alpha, std::vector<SpriteRequest>& sprites, std::vector<TextRequest>& texts) const {
+    // What DrawNode, DrawImage and DrawText pass over is left out here too.
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
     if (const auto* group = node->GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->Alpha();
     if (alpha <= 0.002f) return;
     if (const auto* image = node->GetComponent<Image>(); image && image->Enabled() && image->GetSprite() &&
-                                                         image->GetSprite()->kind == SpriteKind::Emoji) {
+                                                         !IsPlainRect(*image->GetSprite()) && !IsSpotlight(*image)) {
         const SDL_Rect bounds = PixelBounds(node);
         const SDL_Rect screen{0, 0, viewport_.width, viewport_.height};
         if (bounds.w > 0 && bounds.h > 0 && SDL_HasIntersection(&bounds, &screen) &&
             Tint(image->GetColor(), image->GetSprite()->color, alpha).a != 0)
-            out.push_back({*image->GetSprite(), bounds.w, bounds.h});
+            sprites.push_back({*image->GetSprite(), bounds.w, bounds.h});
     }
-    for (const auto& child : node->Children()) ListNode(child.get(), alpha, out);
+    if (const auto* text = node->GetComponent<Text>(); text && text->Enabled())
+        if (const auto place = PlaceText(node, *text, scale_)) texts.push_back({text->GetText(), place->style, place->fit});
+    for (const auto& child : node->Children()) ListNode(child.get(), alpha, sprites, texts);
 }
 
 void UiRenderer::DrawNode(const Node* node, Paint paint, std::optional<SDL_Rect> clip) {
@@ -135,11 +175,15 @@ void UiRenderer::DrawNode(const Node* node, Paint paint, std::optional<SDL_Rect>
     for (const auto& child : node->Children()) DrawNode(child.get(), paint, clip);
 }
 
-void UiRenderer::DrawImage(const Node* node, const Image& image, Paint paint) {
-    const float alpha = paint.alpha;
+bool UiRenderer::IsSpotlight(const Image& image) const {
     const auto& material = image.GetMaterial();
     const SpotlightLook& spotlight = look_->Spotlight();
-    if (material && !spotlight.radius.empty() && material->HasProperty(spotlight.radius)) return DrawSpotlight(node, image, alpha);
+    return material && !spotlight.radius.empty() && material->HasProperty(spotlight.radius);
+}
+
+void UiRenderer::DrawImage(const Node* node, const Image& image, Paint paint) {
+    const float alpha = paint.alpha;
+    if (IsSpotlight(image)) return DrawSpotlight(node, image, alpha);
 
     UiRect r = RectTransform::LocalRect(node);
     const UiMatrix m = RectTransform::LocalToCanvas(node);
@@ -153,9 +197,7 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, Paint paint) {
     const Rgba spriteTint = sprite ? SpriteCache::DrawTint(*sprite) : Rgba{};
     SDL_Color color = Tint(image.GetColor(), spriteTint, alpha, paint.shade);
     if (color.a == 0) return;
-    // A plain rectangle covers all of its pixels: a fill draws it without a texture.
-    const bool plainRect = sprite && sprite->kind == SpriteKind::Shape &&
-                           (sprite->shape == SpriteShape::Rect || sprite->shape == SpriteShape::None);
+    const bool plainRect = sprite && IsPlainRect(*sprite);
     if (sprite && !plainRect) {
         texture = sprites_.Get(*sprite, bounds.w, bounds.h);
         if (image.PreserveAspect() && texture) {
@@ -305,30 +347,13 @@ void UiRenderer::DrawSpotlight(const Node* node, const Image& image, float alpha
 
 void UiRenderer::DrawText(const Node* node, const Text& text, Paint paint) {
     const float alpha = paint.alpha;
-    if (text.GetText().empty()) return;
-    const UiRect r = RectTransform::LocalRect(node);
-    const UiMatrix m = RectTransform::LocalToCanvas(node);
-    // The text is laid out at the pixel size it has on screen (its node's scale included).
-    const float nodeScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    if (nodeScale < 1e-3f) return;
-    const float pixelsPerUnit = scale_ * nodeScale;
-    TextStyle style;
-    style.pixelSize = std::max(4, static_cast<int>(std::lround(static_cast<float>(text.GetFontSize()) * pixelsPerUnit)));
-    style.color = {static_cast<std::uint8_t>(std::clamp(text.GetColor().r, 0.0f, 1.0f) * 255),
-                   static_cast<std::uint8_t>(std::clamp(text.GetColor().g, 0.0f, 1.0f) * 255),
-                   static_cast<std::uint8_t>(std::clamp(text.GetColor().b, 0.0f, 1.0f) * 255), 255};
-    style.align = HorizontalOf(text.Alignment());
-    if (text.HorizontalOverflow() == TextOverflow::Wrap) style.wrapWidth = std::max(1, static_cast<int>(r.width * pixelsPerUnit));
-    TextImage image = texts_.Get(text.GetText(), style);
-    // Best fit: smaller sizes, down to half, until the text fits its rectangle.
-    if (text.BestFit()) {
-        const int smallest = std::max(4, style.pixelSize / 2);
-        while (image.texture && style.pixelSize > smallest &&
-               (image.height > r.height * pixelsPerUnit + 0.5f || image.width > r.width * pixelsPerUnit + 0.5f)) {
-            style.pixelSize = std::max(smallest, style.pixelSize * 9 / 10);
-            image = texts_.Get(text.GetText(), style);
-        }
-    }
+    const auto place = PlaceText(node, text, scale_);
+    if (!place) return;
+    const UiRect& r = place->rect;
+    const UiMatrix& m = place->matrix;
+    const float pixelsPerUnit = place->pixelsPerUnit;
+    const TextStyle& style = place->style;
+    const TextImage image = texts_.GetFitted(text.GetText(), style, place->fit);
     if (!image.texture) return;
     const float w = static_cast<float>(image.width) / pixelsPerUnit, h = static_cast<float>(image.height) / pixelsPerUnit;
     const float x = style.align == TextAlign::Left ? r.x : style.align == TextAlign::Right ? r.x + r.width - w : r.x + (r.width - w) / 2;

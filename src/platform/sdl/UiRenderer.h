@@ -3,6 +3,7 @@
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/LookBook.h"
 #include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextCache.h"
 
 #include <SDL.h>
 
@@ -15,7 +16,6 @@ namespace sp {
 class Image;
 class Node;
 class Text;
-class TextCache;
 struct UiMatrix;
 struct UiRect;
 
@@ -28,9 +28,9 @@ public:
     UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look);
 
     void Draw(const Viewport& viewport);
-    // The sprites Draw is going to ask for, so they can be made ahead; a guess that misses costs
-    // only the time spent on it.
-    std::vector<SpriteRequest> ListSprites(const Viewport& viewport);
+    // The emoji and the texts Draw is going to ask for, in the order it asks, so they can be made
+    // ahead; a guess that misses costs only the time spent on it.
+    void ListAhead(const Viewport& viewport, std::vector<SpriteRequest>& sprites, std::vector<TextRequest>& texts);
 
 private:
     // What a node passes down to what it holds: canvas-group transparency, and the darkening of a
@@ -40,9 +40,11 @@ private:
         float shade = 1;
     };
     void DrawNode(const Node* node, Paint paint, std::optional<SDL_Rect> clip);
-    void ListNode(const Node* node, float alpha, std::vector<SpriteRequest>& out) const;
+    void ListNode(const Node* node, float alpha, std::vector<SpriteRequest>& sprites, std::vector<TextRequest>& texts) const;
     void DrawImage(const Node* node, const Image& image, Paint paint);
     void DrawUpright(SDL_Texture* texture, SDL_Color color, const UiMatrix& m, const UiRect& r, float right, bool snap);
+    // An image the look book's spotlight material darkens around a hole instead of drawing it.
+    bool IsSpotlight(const Image& image) const;
     void DrawSpotlight(const Node* node, const Image& image, float alpha);
     void DrawText(const Node* node, const Text& text, Paint paint);
     SDL_FPoint ToPixels(float canvasX, float canvasY) const;

@@ -11,11 +11,13 @@
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/FreshRunTest.h"
 
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -107,6 +109,56 @@ protected:
     std::unique_ptr<Offscreen> offscreen;
     Camera* camera = nullptr;
 };
+
+// What the park lists ahead of its draw is what the draw makes: a world text and its outline, the
+// emoji of a world image, but not an image below a text (the text's icon, listed at a guessed
+// size), nor a text off the screen or hidden.
+TEST_F(ParkRendererTest, ListsTheTextsAndSpritesTheDrawMakes) {
+    Node* root = Scene::Get().CreateRoot("park");
+    auto addText = [&](const char* name, const char* shown, Vec3 at) {
+        Node* node = root->AddChild(name);
+        node->SetPosition(at);
+        auto* text = node->AddComponent<Text>();
+        text->SetText(shown);
+        text->SetFontSize(40);
+        return node;
+    };
+    Sprite duck;
+    duck.kind = SpriteKind::Emoji;
+    duck.glyph = duck.name = "🦆";
+    Node* pay = addText("pay", "+76.9K", {0, 1, 0});
+    pay->AddChild("icon")->AddComponent<Image>()->SetSprite(std::optional<Sprite>(duck));
+    addText("far", "off the screen", {300, 0, 0});
+    addText("hidden", "hidden", {0, -1, 0})->SetActive(false);
+    Node* bird = root->AddChild("bird");
+    bird->SetLocalScale({2, 2, 1});
+    bird->AddComponent<Image>()->SetSprite(std::optional<Sprite>(duck));
+
+    FontLibrary fonts;
+    if (!fonts.Has(FontFace::Latin) || !fonts.Has(FontFace::Emoji)) GTEST_SKIP() << "no text or emoji face installed";
+    SpriteCache sprites(offscreen->Renderer(), fonts);
+    TextCache texts(offscreen->Renderer(), fonts);
+    ParkRenderer park(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
+    ParkFrame frame;
+    frame.camera = camera;
+    frame.roots = {root};
+    std::vector<SpriteRequest> listedSprites;
+    std::vector<TextRequest> listedTexts;
+    park.ListAhead(frame, offscreen->FullViewport(), listedSprites, listedTexts);
+    ASSERT_EQ(listedTexts.size(), 2u) << "the text and its outline";
+    EXPECT_EQ(listedTexts[0].text, "+76.9K");
+    EXPECT_NE(listedTexts[0].style.color, listedTexts[1].style.color);
+    ASSERT_EQ(listedSprites.size(), 2u) << "the icon and the world image";
+
+    park.Draw(frame, offscreen->FullViewport());
+    EXPECT_EQ(texts.Size(), listedTexts.size());
+    for (const TextRequest& request : listedTexts) texts.Get(request.text, request.style);
+    EXPECT_EQ(texts.Size(), listedTexts.size()) << "each listed text is one the draw made";
+    const std::size_t made = sprites.Size();
+    const SpriteRequest& image = listedSprites[1];
+    sprites.Get(image.sprite, image.width, image.height);
+    EXPECT_EQ(sprites.Size(), made) << "the world image is listed at the size it is drawn";
+}
 
 TEST_F(ParkRendererTest, AFilledBarCoversItsFillFromTheLeft) {
     struct Case {

@@ -118,9 +118,9 @@ Sprite EmojiSprite(const char* glyph) {
     return sprite;
 }
 
-// Emoji made ahead on worker threads are the very pictures the serial path makes, whatever the
-// draw then asks for: the sizes listed, another size, a sequence the workers leave alone, or an
-// emoji never asked for at all.
+// Emoji and shapes made ahead on worker threads are the very pictures the serial path makes,
+// whatever the draw then asks for: the sizes listed, another size, a sequence (a flag), or a
+// sprite never asked for at all.
 TEST(SpriteCacheTest, EmojiMadeAheadAreThePicturesMadeOnRequest) {
     std::string error;
     const auto sdl = Offscreen::Create(260, 260, error);
@@ -128,20 +128,30 @@ TEST(SpriteCacheTest, EmojiMadeAheadAreThePicturesMadeOnRequest) {
     SDL_Renderer* renderer = sdl->Renderer();
     FontLibrary fonts;
     if (!fonts.Has(FontFace::Emoji)) GTEST_SKIP() << "no emoji face installed";
+    Sprite button;
+    button.kind = SpriteKind::Shape;
+    button.shape = SpriteShape::RoundRect;
+    button.name = "button";
+    button.corner = 0.3f;
+    Sprite dot = button;
+    dot.shape = SpriteShape::Circle;
+    dot.name = "dot";
     const std::vector<SpriteRequest> listed{{EmojiSprite("🦆"), 60, 60}, {EmojiSprite("🦆"), 200, 120},
                                             {EmojiSprite("⭐"), 30, 30},  {EmojiSprite("🎈"), 100, 100},
                                             {EmojiSprite("🇺🇸"), 60, 60}, {EmojiSprite("⚙️"), 60, 60},
-                                            {EmojiSprite("🌴"), 60, 60}};
+                                            {EmojiSprite("🌴"), 60, 60},  {button, 160, 120},
+                                            {dot, 80, 80}};
     const std::vector<SpriteRequest> asked{{EmojiSprite("🦆"), 200, 120}, {EmojiSprite("⭐"), 30, 30},
-                                           {EmojiSprite("🦆"), 60, 60},   {EmojiSprite("🇺🇸"), 60, 60},
-                                           {EmojiSprite("🎈"), 250, 250}, {EmojiSprite("⚙️"), 60, 60}};
+                                           {button, 160, 120},            {EmojiSprite("🦆"), 60, 60},
+                                           {EmojiSprite("🇺🇸"), 60, 60}, {EmojiSprite("🎈"), 250, 250},
+                                           {dot, 72, 72},                 {EmojiSprite("⚙️"), 60, 60}};
 
     SpriteCache serial(renderer, fonts);
     FontLibrary otherFonts;
     SpriteCache ahead(renderer, otherFonts);
     ahead.Prefetch(listed);
     for (const SpriteRequest& request : asked) {
-        SCOPED_TRACE(request.sprite.glyph + " at " + std::to_string(request.width));
+        SCOPED_TRACE(request.sprite.name + " at " + std::to_string(request.width));
         SDL_Texture* expected = serial.Get(request.sprite, request.width, request.height);
         SDL_Texture* made = ahead.Get(request.sprite, request.width, request.height);
         ASSERT_NE(expected, nullptr);

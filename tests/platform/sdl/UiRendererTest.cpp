@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/FreshRunTest.h"
 
 #include <SDL.h>
@@ -131,7 +132,9 @@ TEST_P(UiRendererSpriteTest, ListsAnEmojiOnlyWhenTheImageShows) {
     SpriteCache sprites(offscreen->Renderer(), fonts);
     TextCache texts(offscreen->Renderer(), fonts);
     UiRenderer ui(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
-    const std::vector<SpriteRequest> listed = ui.ListSprites(offscreen->FullViewport());
+    std::vector<SpriteRequest> listed;
+    std::vector<TextRequest> listedTexts;
+    ui.ListAhead(offscreen->FullViewport(), listed, listedTexts);
     ASSERT_EQ(listed.size(), GetParam().made ? 1u : 0u);
     ui.Draw(offscreen->FullViewport());
     ASSERT_EQ(sprites.Size(), listed.size());
@@ -140,6 +143,45 @@ TEST_P(UiRendererSpriteTest, ListsAnEmojiOnlyWhenTheImageShows) {
     const std::size_t before = sprites.Size();
     sprites.Get(listed[0].sprite, listed[0].width, listed[0].height);
     EXPECT_EQ(sprites.Size(), before) << "the listed size is the one drawn";
+}
+
+// The texts listed ahead of a draw are the ones it draws, as it draws them: a hidden or empty
+// text is left out, and a text fitted to its box is listed with that box.
+TEST_F(UiRendererTest, ListsTheTextsTheDrawMakes) {
+    Node* canvas = Scene::Get().CreateRoot("Overlay");
+    canvas->AddComponent<Canvas>();
+    auto addText = [&](const char* name, const char* shown, Vec2 size) {
+        auto* rt = canvas->AddChild(name)->AddComponent<RectTransform>();
+        rt->sizeDelta = size;
+        auto* text = rt->GetNode()->AddComponent<Text>();
+        text->SetText(shown);
+        text->SetFontSize(60);
+        return text;
+    };
+    addText("title", "Splash", {600, 120});
+    addText("fitted", "A long label in a small box", {200, 40})->SetBestFit(true);
+    addText("wrapped", "words that wrap over lines", {300, 400})->SetHorizontalOverflow(TextOverflow::Wrap);
+    addText("empty", "", {200, 40});
+    addText("hidden", "Hidden", {200, 40})->GetNode()->SetActive(false);
+
+    FontLibrary fonts;
+    if (!fonts.Has(FontFace::Latin)) GTEST_SKIP() << "no text face installed";
+    SpriteCache sprites(offscreen->Renderer(), fonts);
+    TextCache texts(offscreen->Renderer(), fonts);
+    UiRenderer ui(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
+    std::vector<SpriteRequest> listedSprites;
+    std::vector<TextRequest> listed;
+    ui.ListAhead(offscreen->FullViewport(), listedSprites, listed);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].text, "Splash");
+    EXPECT_GT(listed[1].fit.smallest, 0) << "fitted to its box";
+    EXPECT_GT(listed[2].style.wrapWidth, 0);
+
+    ui.Draw(offscreen->FullViewport());
+    const std::size_t drawn = texts.Size();
+    EXPECT_GT(drawn, listed.size()) << "the fitted text tried smaller sizes";
+    for (const TextRequest& request : listed) texts.GetFitted(request.text, request.style, request.fit);
+    EXPECT_EQ(texts.Size(), drawn) << "each listed text is one the draw made";
 }
 
 INSTANTIATE_TEST_SUITE_P(
