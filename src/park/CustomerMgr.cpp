@@ -40,7 +40,6 @@ constexpr std::size_t PREFETCH_CUSTOMER = 8;
 constexpr std::size_t PREFETCH_FSM = 4;
 // Start values that make the first spawn and the first slide batch of a world come at once.
 constexpr float FIRST_FRAME_TIMER = 100.0f;
-constexpr int MAX_CUSTOMER_ID = 10000;
 
 // Ornament slots: "0" slide speed, "3" visitor frequency.
 const std::string TICKET_OFFICE = FacilityMgr::TICKET_OFFICE;
@@ -230,7 +229,7 @@ int CustomerMgr::GetEntryIndex(int mapId, int& queueIndex) const {
 }
 
 Customer* CustomerMgr::GetCustomer(int mapId, int queueIndex, int entryIndex, Node* parent, const Vec3& pos) {
-    customerIndex %= MAX_CUSTOMER_ID;
+    customerIndex %= Customer::MAX_ID;
     Customer* customer = nullptr;
     if (customerPool.empty()) {
         customers.push_back(std::make_unique<Customer>(mapId, customerIndex, queueIndex, entryIndex, parent, pos));

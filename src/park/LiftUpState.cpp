@@ -19,6 +19,10 @@ constexpr float ENTER_SPEED_FACTOR = 1.4f;
 int RandomWalkStyle() { return Random::Range(1, 3); }
 }  // namespace
 
+void LiftUpState::OnInit(Ifsm<Customer>& /*fsm*/) {
+    SubscribeEvent(EventId::RefreshCustomView, this, &LiftUpState::OnSetView);
+}
+
 void LiftUpState::OnEnter(Ifsm<Customer>& fsm_) {
     fsm = &fsm_;
     Customer& owner = fsm->Owner();
@@ -35,7 +39,6 @@ void LiftUpState::OnEnter(Ifsm<Customer>& fsm_) {
     if (path) move->SetPath(path);
     owner.PlayWalk(RandomWalkStyle());
     owner.arriveLastWaypoint = false;
-    SubscribeEvent(EventId::RefreshCustomView, this, &LiftUpState::OnSetView);
 }
 
 void LiftUpState::OnUpdate(Ifsm<Customer>& fsm_) {
@@ -46,7 +49,6 @@ void LiftUpState::OnUpdate(Ifsm<Customer>& fsm_) {
 void LiftUpState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
     move->RemoveListener(arriveListener);
     move->Stop();
-    UnSubscribeEvent(EventId::RefreshCustomView, this, &LiftUpState::OnSetView);
 }
 
 void LiftUpState::ArrivePathPoint(int wayPoint) {

@@ -43,6 +43,11 @@ float SlidingDownState::SlideCurveSpeed(int mapId, float height, float slideDown
     return mgr.GetSlideSpeed(mapId) + (mgr.GetSlideMaxSpeed(mapId) - mgr.GetSlideSpeed(mapId)) * t;
 }
 
+void SlidingDownState::OnInit(Ifsm<Customer>& /*fsm*/) {
+    SubscribeEvent(EventId::RefreshCustomView, this, &SlidingDownState::OnSetView);
+    SubscribeEvent(EventId::UpgradeSlide, this, &SlidingDownState::OnSlideChange);
+}
+
 void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     fsm = &fsm_;
     Customer& owner = fsm->Owner();
@@ -68,8 +73,6 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     reStart = false;
     owner.PlaySlide(false);
     owner.ShowSpeedUpInSlide(SpeedBoostRuns());
-    SubscribeEvent(EventId::RefreshCustomView, this, &SlidingDownState::OnSetView);
-    SubscribeEvent(EventId::UpgradeSlide, this, &SlidingDownState::OnSlideChange);
 }
 
 void SlidingDownState::OnUpdate(Ifsm<Customer>& /*fsm*/) {
@@ -86,8 +89,6 @@ void SlidingDownState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
     // A swim speed due from the last ride must not reach the next one.
     if (coDoChange.Valid()) CoDelegator::Instance().Stop(coDoChange);
     coDoChange = {};
-    UnSubscribeEvent(EventId::RefreshCustomView, this, &SlidingDownState::OnSetView);
-    UnSubscribeEvent(EventId::UpgradeSlide, this, &SlidingDownState::OnSlideChange);
 }
 
 void SlidingDownState::ChangeSpeed() {
