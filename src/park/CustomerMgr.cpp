@@ -111,6 +111,7 @@ void CustomerMgr::InitData() {
     slideDownTime.assign(static_cast<std::size_t>(count), 0.0f);
     slideDownTimer.assign(static_cast<std::size_t>(count), 0.0f);
     timer.assign(static_cast<std::size_t>(count), 0.0f);
+    slideSpeeds.assign(static_cast<std::size_t>(count), SlideSpeeds{});
     visitorsPaid.assign(static_cast<std::size_t>(count), 0);
     goldEarned.assign(static_cast<std::size_t>(count), 0.0);
     for (int w = 0; w < count && MapMgr::Instance().IsMapUnLocked(w); ++w) {
@@ -334,10 +335,21 @@ void CustomerMgr::RefreshView(int mapId) {
 // Speeds ------------------------------------------------------------------------------------------
 
 float CustomerMgr::GetWalkSpeed(int /*mapId*/) const { return walkSpeed; }
-float CustomerMgr::GetSlideSpeed(int mapId) const { return slideSpeed * OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT); }
-float CustomerMgr::GetSlideMaxSpeed(int mapId) const {
-    return slideMaxSpeed * OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT);
+CustomerMgr::SlideSpeeds CustomerMgr::SlideSpeedsOf(int mapId) const {
+    const std::uint64_t version = UpgradeData::LevelsVersion();
+    const auto workOut = [&] {
+        const float earn = OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT);
+        return SlideSpeeds{version, slideSpeed * earn, slideMaxSpeed * earn};
+    };
+    // A world outside the lists is looked up every time, so its error is logged every time.
+    if (mapId < 0 || mapId >= static_cast<int>(slideSpeeds.size())) return workOut();
+    SlideSpeeds& cached = slideSpeeds[static_cast<std::size_t>(mapId)];
+    if (cached.levelsVersion != version) cached = workOut();
+    return cached;
 }
+
+float CustomerMgr::GetSlideSpeed(int mapId) const { return SlideSpeedsOf(mapId).speed; }
+float CustomerMgr::GetSlideMaxSpeed(int mapId) const { return SlideSpeedsOf(mapId).maxSpeed; }
 float CustomerMgr::GetSwimmingSpeed(int /*mapId*/) const { return swimmingSpeed; }
 float CustomerMgr::GetFallSpeed(int /*mapId*/) const { return fallSpeed; }
 float CustomerMgr::GetInWaterSpeed(int /*mapId*/) const { return inWaterSpeed; }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -113,8 +114,8 @@ public:
     std::map<int, CustomerList> inSlideStation;
     std::map<int, Queue<Customer>> readyToSlideDown;
     float walkSpeed = 6.0f;
-    float slideSpeed = 6.0f;
-    float slideMaxSpeed = 14.0f;
+    const float slideSpeed = 6.0f;
+    const float slideMaxSpeed = 14.0f;
     float swimmingSpeed = 5.0f;
     float fallSpeed = 14.0f;
     float inWaterSpeed = 4.0f;
@@ -135,6 +136,15 @@ public:
 
 private:
     static const MessageTable<CustomerMgr> messages;
+    // A world's slide speeds with its slide-speed ornament applied, worked out again only once a
+    // level has changed: every sliding visitor and ring asks for them several times a second.
+    struct SlideSpeeds {
+        // Of no levels yet: the first question works the speeds out.
+        std::uint64_t levelsVersion = std::numeric_limits<std::uint64_t>::max();
+        float speed = 0;
+        float maxSpeed = 0;
+    };
+    SlideSpeeds SlideSpeedsOf(int mapId) const;
     void CreateWorldLists(int mapId);
     bool HasLists(int mapId) const { return customerDic.count(mapId) != 0; }
     int WorldCount() const;
@@ -145,6 +155,7 @@ private:
 
     // Every visitor ever made; the lists above only refer to them.
     std::vector<std::unique_ptr<Customer>> customers;
+    mutable std::vector<SlideSpeeds> slideSpeeds;
     std::vector<std::int64_t> visitorsPaid;
     std::vector<double> goldEarned;
 };

@@ -40,7 +40,8 @@ std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
 float SlidingDownState::SlideCurveSpeed(int mapId, float height, float slideDownHeight) {
     const CustomerMgr& mgr = CustomerMgr::Instance();
     const float t = std::clamp(1.0f - height / (slideDownHeight - 1.0f), 0.0f, 1.0f);
-    return mgr.GetSlideSpeed(mapId) + (mgr.GetSlideMaxSpeed(mapId) - mgr.GetSlideSpeed(mapId)) * t;
+    const float low = mgr.GetSlideSpeed(mapId);
+    return low + (mgr.GetSlideMaxSpeed(mapId) - low) * t;
 }
 
 void SlidingDownState::OnInit(Ifsm<Customer>& /*fsm*/) {
