@@ -121,7 +121,9 @@ public:
     }
 
     void Update() override {
-        if (currentState != nullptr) currentState->state->OnUpdate(*this);
+        if (currentState == nullptr) return;
+        FsmState<T>& state = *currentState->state;
+        if (!state.UpdateIdle()) state.OnUpdate(*this);
     }
 
     // Leaves the current state, destroys every state in the order they were given, and drops them.

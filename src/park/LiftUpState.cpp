@@ -19,7 +19,8 @@ constexpr float ENTER_SPEED_FACTOR = 1.4f;
 int RandomWalkStyle() { return Random::Range(1, 3); }
 }  // namespace
 
-void LiftUpState::OnInit(Ifsm<Customer>& /*fsm*/) {
+void LiftUpState::OnInit(Ifsm<Customer>& fsm_) {
+    rider = &fsm_.Owner();
     SubscribeEvent(EventId::RefreshCustomView, this, &LiftUpState::OnSetView);
 }
 
@@ -41,9 +42,8 @@ void LiftUpState::OnEnter(Ifsm<Customer>& fsm_) {
     owner.arriveLastWaypoint = false;
 }
 
-void LiftUpState::OnUpdate(Ifsm<Customer>& fsm_) {
-    Customer& owner = fsm_.Owner();
-    if (owner.isInLift) owner.UpdatePositionInLift();
+void LiftUpState::OnUpdate(Ifsm<Customer>& /*fsm*/) {
+    if (rider->isInLift) rider->UpdatePositionInLift();
 }
 
 void LiftUpState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {

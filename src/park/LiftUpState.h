@@ -28,6 +28,8 @@ public:
     Ifsm<Customer>* fsm = nullptr;
 
 private:
+    // The machine's owner never changes: kept for the per-frame ride on the chair.
+    Customer* rider = nullptr;
     PathFollower::ListenerId arriveListener = 0;
 };
 
