@@ -335,21 +335,13 @@ void CustomerMgr::RefreshView(int mapId) {
 // Speeds ------------------------------------------------------------------------------------------
 
 float CustomerMgr::GetWalkSpeed(int /*mapId*/) const { return walkSpeed; }
-CustomerMgr::SlideSpeeds CustomerMgr::SlideSpeedsOf(int mapId) const {
-    const std::uint64_t version = UpgradeData::LevelsVersion();
-    const auto workOut = [&] {
-        const float earn = OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT);
-        return SlideSpeeds{version, slideSpeed * earn, slideMaxSpeed * earn};
-    };
-    // A world outside the lists is looked up every time, so its error is logged every time.
-    if (mapId < 0 || mapId >= static_cast<int>(slideSpeeds.size())) return workOut();
-    SlideSpeeds& cached = slideSpeeds[static_cast<std::size_t>(mapId)];
-    if (cached.levelsVersion != version) cached = workOut();
-    return cached;
+const CustomerMgr::SlideSpeeds& CustomerMgr::WorkOutSlideSpeeds(int mapId) const {
+    const bool listed = mapId >= 0 && mapId < static_cast<int>(slideSpeeds.size());
+    SlideSpeeds& speeds = listed ? slideSpeeds[static_cast<std::size_t>(mapId)] : unlistedWorldSpeeds;
+    const float earn = OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT);
+    speeds = SlideSpeeds{UpgradeData::LevelsVersion(), slideSpeed * earn, slideMaxSpeed * earn};
+    return speeds;
 }
-
-float CustomerMgr::GetSlideSpeed(int mapId) const { return SlideSpeedsOf(mapId).speed; }
-float CustomerMgr::GetSlideMaxSpeed(int mapId) const { return SlideSpeedsOf(mapId).maxSpeed; }
 float CustomerMgr::GetSwimmingSpeed(int /*mapId*/) const { return swimmingSpeed; }
 float CustomerMgr::GetFallSpeed(int /*mapId*/) const { return fallSpeed; }
 float CustomerMgr::GetInWaterSpeed(int /*mapId*/) const { return inWaterSpeed; }

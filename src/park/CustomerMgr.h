@@ -2,6 +2,7 @@
 
 #include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
+#include "economy/UpgradeData.h"
 #include "platform/loop/Routine.h"
 #include "platform/math/Vec3.h"
 #include "platform/memory/BlockPool.h"
@@ -61,8 +62,8 @@ public:
 
     // Speeds -------------------------------------------------------------------------------------
     float GetWalkSpeed(int mapId) const;
-    float GetSlideSpeed(int mapId) const;
-    float GetSlideMaxSpeed(int mapId) const;
+    float GetSlideSpeed(int mapId) const { return SlideSpeedsOf(mapId).speed; }
+    float GetSlideMaxSpeed(int mapId) const { return SlideSpeedsOf(mapId).maxSpeed; }
     float GetSwimmingSpeed(int mapId) const;
     float GetFallSpeed(int mapId) const;
     float GetInWaterSpeed(int mapId) const;
@@ -144,7 +145,17 @@ private:
         float speed = 0;
         float maxSpeed = 0;
     };
-    SlideSpeeds SlideSpeedsOf(int mapId) const;
+    // Inline: the known answer costs a compare.
+    const SlideSpeeds& SlideSpeedsOf(int mapId) const {
+        if (mapId >= 0 && mapId < static_cast<int>(slideSpeeds.size())) {
+            const SlideSpeeds& cached = slideSpeeds[static_cast<std::size_t>(mapId)];
+            if (cached.levelsVersion == UpgradeData::LevelsVersion()) return cached;
+        }
+        return WorkOutSlideSpeeds(mapId);
+    }
+    // Keeps the result for a listed world; a world outside the lists is looked up every time, so
+    // its error is logged every time.
+    const SlideSpeeds& WorkOutSlideSpeeds(int mapId) const;
     void CreateWorldLists(int mapId);
     bool HasLists(int mapId) const { return customerDic.count(mapId) != 0; }
     int WorldCount() const;
@@ -156,6 +167,7 @@ private:
     // Every visitor ever made; the lists above only refer to them.
     std::vector<std::unique_ptr<Customer>> customers;
     mutable std::vector<SlideSpeeds> slideSpeeds;
+    mutable SlideSpeeds unlistedWorldSpeeds;
     std::vector<std::int64_t> visitorsPaid;
     std::vector<double> goldEarned;
 };
