@@ -121,9 +121,15 @@ public:
     }
 
     void Update() override {
-        if (currentState == nullptr) return;
+        // Once the state has shown it has no per-frame work, its entry says so, and a frame does not
+        // reach the state object at all. Nothing is read after the call: it may change the state.
+        if (currentState == nullptr || currentState->updateIdle) return;
         FsmState<T>& state = *currentState->state;
-        if (!state.UpdateIdle()) state.OnUpdate(*this);
+        if (state.UpdateIdle()) {
+            currentState->updateIdle = true;
+            return;
+        }
+        state.OnUpdate(*this);
     }
 
     // Leaves the current state, destroys every state in the order they were given, and drops them.
@@ -144,6 +150,7 @@ private:
         std::type_index type;
         std::string fullName;
         std::unique_ptr<FsmState<T>> state;
+        bool updateIdle = false;
     };
 
     // The owner type's full name, then "." and the machine's name when it has one.
