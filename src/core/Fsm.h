@@ -121,22 +121,29 @@ public:
     }
 
     void Update() override {
-        // Once the state has shown it has no per-frame work, its entry says so, and a frame does not
-        // reach the state object at all. Nothing is read after the call: it may change the state.
-        if (currentState == nullptr || currentState->updateIdle) return;
-        FsmState<T>& state = *currentState->state;
-        if (state.UpdateIdle()) {
+        // Once a state has shown it has no per-frame work, its entry says so and the machine keeps
+        // no state to call: a frame then reads nothing but the machine. Nothing is read after the
+        // call, which may change the state.
+        FsmState<T>* const state = updating;
+        if (state == nullptr) return;
+        if (state->UpdateIdle()) {
             currentState->updateIdle = true;
+            updating = nullptr;
             return;
         }
-        state.OnUpdate(*this);
+        state->OnUpdate(*this);
     }
+
+    // The state the next Update calls, or nullptr: a caller stepping many machines can fetch it
+    // ahead of time.
+    const FsmState<T>* UpdatingState() const { return updating; }
 
     // Leaves the current state, destroys every state in the order they were given, and drops them.
     void ShutDown() override {
         if (currentState != nullptr) {
             currentState->state->OnLeave(*this, true);
             currentState = nullptr;
+            updating = nullptr;
         }
         for (Entry& entry : stateDic) entry.state->OnDestroy(*this);
         stateDic.clear();
@@ -175,14 +182,19 @@ private:
 
     void Enter(Entry& entry) {
         isRunning = true;
-        currentState = &entry;
+        MakeCurrent(entry);
         entry.state->OnEnter(*this);
     }
 
     void Change(Entry& next) {
         currentState->state->OnLeave(*this, false);
-        currentState = &next;
+        MakeCurrent(next);
         next.state->OnEnter(*this);
+    }
+
+    void MakeCurrent(Entry& entry) {
+        currentState = &entry;
+        updating = entry.updateIdle ? nullptr : entry.state.get();
     }
 
     Entry& Lookup(const std::type_info& type) {
@@ -202,6 +214,7 @@ private:
     // the order in which they are destroyed.
     std::vector<Entry> stateDic;
     Entry* currentState = nullptr;
+    FsmState<T>* updating = nullptr;
     bool isDestroyed = false;
     bool isRunning = false;
 };

@@ -38,6 +38,7 @@ constexpr std::size_t LIST_CAPACITY = 50;
 constexpr std::size_t VIEW_CAPACITY = 50;
 constexpr std::size_t PREFETCH_CUSTOMER = 8;
 constexpr std::size_t PREFETCH_FSM = 4;
+constexpr std::size_t PREFETCH_STATE = 2;
 // Start values that make the first spawn and the first slide batch of a world come at once.
 constexpr float FIRST_FRAME_TIMER = 100.0f;
 
@@ -151,10 +152,12 @@ void CustomerMgr::Update() {
     const float deltaTime = Time::DeltaTime();
     for (auto& [world, list] : customerDic)
         for (std::size_t i = 0; i < list.size(); ++i) {
-            // Each step does little but chase pointers: visitors, then their state machines, are
-            // asked for ahead of time.
+            // Each step does little but chase pointers: visitors, their state machines, then the
+            // states those call are asked for ahead of time.
             if (i + PREFETCH_CUSTOMER < list.size()) __builtin_prefetch(list[i + PREFETCH_CUSTOMER]);
             if (i + PREFETCH_FSM < list.size()) __builtin_prefetch(list[i + PREFETCH_FSM]->fsm.get());
+            if (i + PREFETCH_STATE < list.size())
+                if (const auto* state = list[i + PREFETCH_STATE]->fsm->UpdatingState()) __builtin_prefetch(state);
             list[i]->fsm->Update();
         }
 
