@@ -8,7 +8,7 @@
 #include "platform/device/Random.h"
 #include "platform/motion/PathRegistry.h"
 
-#include <fmt/format.h>
+#include <string>
 
 namespace sp {
 
@@ -28,7 +28,7 @@ void LiftUpState::OnEnter(Ifsm<Customer>& fsm_) {
     fsm = &fsm_;
     Customer& owner = fsm->Owner();
     move = owner.move;
-    path = PathRegistry::Get().Find(fmt::format("Enter{}", owner.entryIndex));
+    path = PathRegistry::Get().Find("Enter" + std::to_string(owner.entryIndex));
     move->SetSpeed(CustomerMgr::Instance().GetWalkSpeed(owner.mapId) * ENTER_SPEED_FACTOR *
                    static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed)));
     move->SetMoveToPath(true);

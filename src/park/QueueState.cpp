@@ -8,7 +8,7 @@
 #include "park/EventId.h"
 #include "platform/motion/PathRegistry.h"
 
-#include <fmt/format.h>
+#include <string>
 
 namespace sp {
 
@@ -34,7 +34,7 @@ void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     Customer& owner = Owner();
     move = owner.move;
     owner.animIndex = SpeedValue();
-    path = PathRegistry::Get().Find(fmt::format("Queue{}", owner.entryIndex));
+    path = PathRegistry::Get().Find("Queue" + std::to_string(owner.entryIndex));
 
     move->SetSpeed(CustomerMgr::Instance().GetWalkSpeed(owner.mapId) * static_cast<float>(SpeedValue()));
     move->SetMoveToPath(false);

@@ -17,9 +17,8 @@
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <string>
 
 namespace sp {
 
@@ -34,7 +33,8 @@ float Add() { return CustomerMgr::SlideSpeedAdd(); }
 }  // namespace
 
 std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
-    return fmt::format("{0}Slide{1}_{2}", mapId == ZIPLINE_WORLD ? 1 : 0, 1, pathNumber);
+    // Put together by hand: every ride and every ring asks, and a format costs a few hundred steps.
+    return (mapId == ZIPLINE_WORLD ? "1Slide1_" : "0Slide1_") + std::to_string(pathNumber);
 }
 
 float SlidingDownState::SlideCurveSpeed(int mapId, float height, float slideDownHeight) {
