@@ -44,7 +44,7 @@ public:
                 throw TavrelException(
                     fmt::format("FSM:'{}' state:'{}' is already exist!", FullName(), FullTypeName(type)));
             }
-            stateDic.push_back(Entry{type, FullTypeName(type), std::move(state)});
+            stateDic.push_back(Entry{&type, type, FullTypeName(type), std::move(state)});
             stateDic.back().state->OnInit(*this);
         }
     }
@@ -60,17 +60,14 @@ public:
     template <std::derived_from<FsmState<T>> TState>
     void Start() {
         if (isRunning) throw TavrelException("FSM is running ,can not start again");
-        Start(&typeid(TState));
+        Enter(Lookup(typeid(TState)));
     }
 
     // Enters the state without checking whether the machine already runs.
     void Start(const std::type_info* type) {
         if (type == nullptr) throw TavrelException("State type is invalid (null)");
         CheckStateType(*type);
-        Entry& entry = Lookup(*type);
-        isRunning = true;
-        currentState = &entry;
-        entry.state->OnEnter(*this);
+        Enter(Lookup(*type));
     }
 
     template <std::derived_from<FsmState<T>> TState>
@@ -107,9 +104,11 @@ public:
         currentState->state->OnEvent(*this, sender, eventId, userData);
     }
 
+    // The state type is checked by the compiler, so the change needs no run-time type search.
     template <std::derived_from<FsmState<T>> TState>
     void ChangeState() {
-        ChangeState(&typeid(TState));
+        if (currentState == nullptr) throw TavrelException("Current state is invalid (null)");
+        Change(Lookup(typeid(TState)));
     }
 
     // Leaves the current state and enters the new one; changing to the current state leaves and
@@ -118,21 +117,33 @@ public:
         if (type == nullptr) throw TavrelException("The state to change is invalid (null)");
         if (currentState == nullptr) throw TavrelException("Current state is invalid (null)");
         CheckStateType(*type);
-        Entry& next = Lookup(*type);
-        currentState->state->OnLeave(*this, false);
-        currentState = &next;
-        next.state->OnEnter(*this);
+        Change(Lookup(*type));
     }
 
     void Update() override {
-        if (currentState != nullptr) currentState->state->OnUpdate(*this);
+        // Once a state has shown it has no per-frame work, its entry says so and the machine keeps
+        // no state to call: a frame then reads nothing but the machine. Nothing is read after the
+        // call, which may change the state.
+        FsmState<T>* const state = updating;
+        if (state == nullptr) return;
+        if (state->UpdateIdle()) {
+            currentState->updateIdle = true;
+            updating = nullptr;
+            return;
+        }
+        state->OnUpdate(*this);
     }
+
+    // The state the next Update calls, or nullptr: a caller stepping many machines can fetch it
+    // ahead of time.
+    const FsmState<T>* UpdatingState() const { return updating; }
 
     // Leaves the current state, destroys every state in the order they were given, and drops them.
     void ShutDown() override {
         if (currentState != nullptr) {
             currentState->state->OnLeave(*this, true);
             currentState = nullptr;
+            updating = nullptr;
         }
         for (Entry& entry : stateDic) entry.state->OnDestroy(*this);
         stateDic.clear();
@@ -141,9 +152,12 @@ public:
 
 private:
     struct Entry {
+        // The type object the machine was given, compared by address before by value.
+        const std::type_info* typeInfo;
         std::type_index type;
         std::string fullName;
         std::unique_ptr<FsmState<T>> state;
+        bool updateIdle = false;
     };
 
     // The owner type's full name, then "." and the machine's name when it has one.
@@ -166,7 +180,28 @@ private:
         return nullptr;
     }
 
+    void Enter(Entry& entry) {
+        isRunning = true;
+        MakeCurrent(entry);
+        entry.state->OnEnter(*this);
+    }
+
+    void Change(Entry& next) {
+        currentState->state->OnLeave(*this, false);
+        MakeCurrent(next);
+        next.state->OnEnter(*this);
+    }
+
+    void MakeCurrent(Entry& entry) {
+        currentState = &entry;
+        updating = entry.updateIdle ? nullptr : entry.state.get();
+    }
+
     Entry& Lookup(const std::type_info& type) {
+        // typeid gives one object per type within the program, so the address nearly always matches.
+        for (Entry& entry : stateDic) {
+            if (entry.typeInfo == &type) return entry;
+        }
         for (Entry& entry : stateDic) {
             if (entry.type == type) return entry;
         }
@@ -179,6 +214,7 @@ private:
     // the order in which they are destroyed.
     std::vector<Entry> stateDic;
     Entry* currentState = nullptr;
+    FsmState<T>* updating = nullptr;
     bool isDestroyed = false;
     bool isRunning = false;
 };

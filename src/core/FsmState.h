@@ -25,7 +25,8 @@ public:
 
     virtual void OnInit(Ifsm<T>& /*fsm*/) {}
     virtual void OnEnter(Ifsm<T>& /*fsm*/) {}
-    virtual void OnUpdate(Ifsm<T>& /*fsm*/) {}
+    // A state that does not override this is not called again: its machine's frames pass it by.
+    virtual void OnUpdate(Ifsm<T>& /*fsm*/) { updateIdle = true; }
     virtual void OnLeave(Ifsm<T>& /*fsm*/, bool /*isShutDown*/) {}
     virtual void OnDestroy(Ifsm<T>& /*fsm*/) {}
 
@@ -56,6 +57,8 @@ public:
         UnSubscribeEvent(eventId, Handler::Of(target, method));
     }
 
+    bool UpdateIdle() const { return updateIdle; }
+
     // Runs the event's chain in subscription order; an event without handlers is ignored.
     void OnEvent(Ifsm<T>& fsm, const std::any& sender, int eventId, const std::any& userData) {
         const auto found = eventHandlers.find(eventId);
@@ -65,6 +68,9 @@ public:
 
 protected:
     std::map<int, std::vector<Handler>> eventHandlers;
+
+private:
+    bool updateIdle = false;
 };
 
 }  // namespace sp

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <charconv>
@@ -25,7 +26,7 @@ MemoryStore& FallbackStore() {
 template <typename Number>
 void SetFormatted(const std::string& key, Number value) {
     fmt::memory_buffer text;
-    fmt::format_to(std::back_inserter(text), "{}", value);
+    fmt::format_to(std::back_inserter(text), FMT_COMPILE("{}"), value);
     LocalSave::Store().SetText(key, std::string_view(text.data(), text.size()));
 }
 

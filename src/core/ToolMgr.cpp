@@ -6,6 +6,9 @@
 #include "platform/motion/NodeRef.h"
 #include "tables/RefUnits.h"
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -30,6 +33,7 @@ struct Clock {
     long long hours, minutes, seconds;
 };
 
+// The parts are never negative, so a countdown shown every frame is padded by a compiled format.
 Clock SplitTime(float time) {
     // Negative and non-number times count as 0; huge ones are capped well beyond any countdown.
     const double rounded = std::ceil(static_cast<double>(time));
@@ -59,13 +63,13 @@ std::string ToolMgr::GetCoinString(const std::string& prefix, double coin) {
 
 std::string ToolMgr::FormatTimeTwo(float time) {
     const Clock c = SplitTime(time);
-    if (c.hours < 1) return Utility::Text::Format("{0:D2}:{1:D2}", c.minutes, c.seconds);
-    return Utility::Text::Format("{0:D2}:{1:D2}:{2:D2}", c.hours, c.minutes, c.seconds);
+    if (c.hours < 1) return fmt::format(FMT_COMPILE("{:02}:{:02}"), c.minutes, c.seconds);
+    return fmt::format(FMT_COMPILE("{:02}:{:02}:{:02}"), c.hours, c.minutes, c.seconds);
 }
 
 std::string ToolMgr::FormatTimeThree(float time) {
     const Clock c = SplitTime(time);
-    return Utility::Text::Format("{0:D2}:{1:D2}:{2:D2}", c.hours, c.minutes, c.seconds);
+    return fmt::format(FMT_COMPILE("{:02}:{:02}:{:02}"), c.hours, c.minutes, c.seconds);
 }
 
 double ToolMgr::Pow(double d, int p) {

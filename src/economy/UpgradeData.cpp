@@ -37,10 +37,12 @@ UpgradeData::UpgradeData(int mapId_, int maxLevel_, UpgradeType type_, std::stri
     baseUnlockLevel = unlockLevel + mapId * 24;
     unlockLevels.resize(_maxLevel);
     for (int i = 0; i < _maxLevel; ++i) unlockLevels[i] = baseUnlockLevel + i * levelInternal;
+    ++levelsVersion;
 }
 
 void UpgradeData::SetLevel(int value) {
     _level = value;
+    ++levelsVersion;
     LocalSave::SetInt(key, value);
 }
 
@@ -109,8 +111,12 @@ void UpgradeData::TryUpgrade() {
 
 namespace UpgradeLists {
 
+namespace {
+// Made before the first frame, so the park's many look-ups a frame pass no guard.
+const UpgradeList none;
+}  // namespace
+
 const UpgradeList& OfWorld(const std::vector<UpgradeList>& lists, int mapId) {
-    static const UpgradeList none;
     if (mapId < 0 || mapId >= static_cast<int>(lists.size())) {
         Log::Error("can not find this mapId '{}'", mapId);
         return none;

@@ -2,6 +2,7 @@
 
 #include "economy/UpgradeType.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,9 @@ public:
     int level() const { return _level; }
     // Stores and persists the level (no message).
     void SetLevel(int value);
+    // Changes whenever an item is made or any item's level is set: a value worked out from levels
+    // can be kept until this moves on.
+    static std::uint64_t LevelsVersion() { return levelsVersion; }
     int maxLevel() const { return _maxLevel; }
     const std::string& name() const { return _name; }
     int BaseUnlockLevel() const { return baseUnlockLevel; }
@@ -55,6 +59,8 @@ public:
     void TryUpgrade();
 
 private:
+    inline static std::uint64_t levelsVersion = 0;
+
     int mapId;
     int _level = 0;
     int _maxLevel;

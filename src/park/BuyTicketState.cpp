@@ -22,11 +22,14 @@ float TicketSpeed(int mapId) {
 }
 }  // namespace
 
+void BuyTicketState::OnInit(Ifsm<Customer>& /*fsm*/) {
+    SubscribeEvent(EventId::RefreshCustomView, this, &BuyTicketState::OnSetView);
+    SubscribeEvent(EventId::ClickQueue, this, &BuyTicketState::OnSpeedUp);
+}
+
 void BuyTicketState::OnEnter(Ifsm<Customer>& /*fsm*/) {
     timer = 0;
     addSpeed = 1;
-    SubscribeEvent(EventId::RefreshCustomView, this, &BuyTicketState::OnSetView);
-    SubscribeEvent(EventId::ClickQueue, this, &BuyTicketState::OnSpeedUp);
 }
 
 void BuyTicketState::OnUpdate(Ifsm<Customer>& fsm) {
@@ -39,11 +42,6 @@ void BuyTicketState::OnUpdate(Ifsm<Customer>& fsm) {
         timer = 0;
         Send::SendMsg(SendType::BuyTicketOver, {&owner});
     }
-}
-
-void BuyTicketState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
-    UnSubscribeEvent(EventId::RefreshCustomView, this, &BuyTicketState::OnSetView);
-    UnSubscribeEvent(EventId::ClickQueue, this, &BuyTicketState::OnSpeedUp);
 }
 
 void BuyTicketState::OnSetView(Ifsm<Customer>& fsm, const std::any& /*sender*/, const std::any& /*userData*/) {

@@ -13,9 +13,10 @@ class BuyTicketState : public FsmState<Customer> {
 public:
     static constexpr float BUY_TICKET_TIME = 1.0f;
 
+    // Events reach only the current state, so each state subscribes once, for its whole life.
+    void OnInit(Ifsm<Customer>& fsm) override;
     void OnEnter(Ifsm<Customer>& fsm) override;
     void OnUpdate(Ifsm<Customer>& fsm) override;
-    void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
 
     void OnSetView(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);
     void OnSpeedUp(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);

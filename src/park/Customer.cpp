@@ -15,6 +15,7 @@
 #include "platform/motion/PathFollower.h"
 #include "platform/scene/Node.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <iterator>
@@ -23,7 +24,13 @@
 namespace sp {
 
 namespace {
-constexpr std::string_view NODE_NAME = "GoCustomPoint/MapId: {0}/ Id: {1}";
+// Parsed by the compiler: visitors are renamed many times a second in a busy park.
+constexpr auto NODE_NAME = FMT_COMPILE("GoCustomPoint/MapId: {0}/ Id: {1}");
+// Worlds stay below 100: a name that long fits every later rename of the pooled visitor.
+constexpr int WIDEST_MAP_ID = 99;
+constexpr int WIDEST_ID = Customer::MAX_ID - 1;
+// The character's view and the ring it rides.
+constexpr std::size_t NODE_CHILDREN = 2;
 }  // namespace
 
 std::string Customer::NodeName(int mapId, int id) { return fmt::format(NODE_NAME, mapId, id); }
@@ -31,7 +38,10 @@ std::string Customer::NodeName(int mapId, int id) { return fmt::format(NODE_NAME
 Customer::Customer(int mapId_, int id_, int queueIndex_, int entryIndex_, Node* parent, const Vec3& position)
     : mapId(mapId_), id(id_), queueIndex(queueIndex_), entryIndex(entryIndex_) {
     isInLift = false;
-    goCustomPoint = parent->AddChild(NodeName(mapId, id));
+    std::string name = NodeName(mapId, id);
+    name.reserve(fmt::formatted_size(NODE_NAME, WIDEST_MAP_ID, WIDEST_ID));
+    goCustomPoint = parent->AddChild(std::move(name));
+    goCustomPoint->ReserveChildren(NODE_CHILDREN);
     goCustomPoint->SetPosition(position);
     move = goCustomPoint->AddComponent<PathFollower>();
     // Every state sets these again; a fresh follower waits for its first path and walks to it.
@@ -49,7 +59,7 @@ void Customer::ReUse(int mapId_, int id_, int queueIndex_, int entryIndex_, cons
     entryIndex = entryIndex_;
     isInLift = false;
     goCustomPoint->SetPosition(position);
-    // Renamed in place: a visitor is reused many times a second in a busy park.
+    // Renamed in place, into the name's own storage.
     fmt::memory_buffer name;
     fmt::format_to(std::back_inserter(name), NODE_NAME, mapId, id);
     goCustomPoint->SetName(std::string_view(name.data(), name.size()));

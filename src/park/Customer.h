@@ -21,6 +21,9 @@ class RoleInfo;
 // keeps just its bookkeeping, so hidden worlds run the same states and paths.
 class Customer {
 public:
+    // Ids run from 0 to MAX_ID - 1, then start again.
+    static constexpr int MAX_ID = 10000;
+
     Customer(int mapId, int id, int queueIndex, int entryIndex, Node* parent, const Vec3& position);
     Customer(const Customer&) = delete;
     Customer& operator=(const Customer&) = delete;

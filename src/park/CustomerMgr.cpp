@@ -38,9 +38,9 @@ constexpr std::size_t LIST_CAPACITY = 50;
 constexpr std::size_t VIEW_CAPACITY = 50;
 constexpr std::size_t PREFETCH_CUSTOMER = 8;
 constexpr std::size_t PREFETCH_FSM = 4;
+constexpr std::size_t PREFETCH_STATE = 2;
 // Start values that make the first spawn and the first slide batch of a world come at once.
 constexpr float FIRST_FRAME_TIMER = 100.0f;
-constexpr int MAX_CUSTOMER_ID = 10000;
 
 // Ornament slots: "0" slide speed, "3" visitor frequency.
 const std::string TICKET_OFFICE = FacilityMgr::TICKET_OFFICE;
@@ -112,6 +112,7 @@ void CustomerMgr::InitData() {
     slideDownTime.assign(static_cast<std::size_t>(count), 0.0f);
     slideDownTimer.assign(static_cast<std::size_t>(count), 0.0f);
     timer.assign(static_cast<std::size_t>(count), 0.0f);
+    slideSpeeds.assign(static_cast<std::size_t>(count), SlideSpeeds{});
     visitorsPaid.assign(static_cast<std::size_t>(count), 0);
     goldEarned.assign(static_cast<std::size_t>(count), 0.0);
     for (int w = 0; w < count && MapMgr::Instance().IsMapUnLocked(w); ++w) {
@@ -151,10 +152,12 @@ void CustomerMgr::Update() {
     const float deltaTime = Time::DeltaTime();
     for (auto& [world, list] : customerDic)
         for (std::size_t i = 0; i < list.size(); ++i) {
-            // Each step does little but chase pointers: visitors, then their state machines, are
-            // asked for ahead of time.
+            // Each step does little but chase pointers: visitors, their state machines, then the
+            // states those call are asked for ahead of time.
             if (i + PREFETCH_CUSTOMER < list.size()) __builtin_prefetch(list[i + PREFETCH_CUSTOMER]);
             if (i + PREFETCH_FSM < list.size()) __builtin_prefetch(list[i + PREFETCH_FSM]->fsm.get());
+            if (i + PREFETCH_STATE < list.size())
+                if (const auto* state = list[i + PREFETCH_STATE]->fsm->UpdatingState()) __builtin_prefetch(state);
             list[i]->fsm->Update();
         }
 
@@ -230,7 +233,7 @@ int CustomerMgr::GetEntryIndex(int mapId, int& queueIndex) const {
 }
 
 Customer* CustomerMgr::GetCustomer(int mapId, int queueIndex, int entryIndex, Node* parent, const Vec3& pos) {
-    customerIndex %= MAX_CUSTOMER_ID;
+    customerIndex %= Customer::MAX_ID;
     Customer* customer = nullptr;
     if (customerPool.empty()) {
         customers.push_back(std::make_unique<Customer>(mapId, customerIndex, queueIndex, entryIndex, parent, pos));
@@ -335,9 +338,12 @@ void CustomerMgr::RefreshView(int mapId) {
 // Speeds ------------------------------------------------------------------------------------------
 
 float CustomerMgr::GetWalkSpeed(int /*mapId*/) const { return walkSpeed; }
-float CustomerMgr::GetSlideSpeed(int mapId) const { return slideSpeed * OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT); }
-float CustomerMgr::GetSlideMaxSpeed(int mapId) const {
-    return slideMaxSpeed * OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT);
+const CustomerMgr::SlideSpeeds& CustomerMgr::WorkOutSlideSpeeds(int mapId) const {
+    const bool listed = mapId >= 0 && mapId < static_cast<int>(slideSpeeds.size());
+    SlideSpeeds& speeds = listed ? slideSpeeds[static_cast<std::size_t>(mapId)] : unlistedWorldSpeeds;
+    const float earn = OrnamentEarn(mapId, OrnamentsMgr::SLIDE_SPEED_SLOT);
+    speeds = SlideSpeeds{UpgradeData::LevelsVersion(), slideSpeed * earn, slideMaxSpeed * earn};
+    return speeds;
 }
 float CustomerMgr::GetSwimmingSpeed(int /*mapId*/) const { return swimmingSpeed; }
 float CustomerMgr::GetFallSpeed(int /*mapId*/) const { return fallSpeed; }

@@ -2,6 +2,7 @@
 
 #include "core/MessageTable.h"
 #include "core/SingletonComponent.h"
+#include "economy/UpgradeData.h"
 #include "platform/loop/Routine.h"
 #include "platform/math/Vec3.h"
 #include "platform/memory/BlockPool.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -60,8 +62,8 @@ public:
 
     // Speeds -------------------------------------------------------------------------------------
     float GetWalkSpeed(int mapId) const;
-    float GetSlideSpeed(int mapId) const;
-    float GetSlideMaxSpeed(int mapId) const;
+    float GetSlideSpeed(int mapId) const { return SlideSpeedsOf(mapId).speed; }
+    float GetSlideMaxSpeed(int mapId) const { return SlideSpeedsOf(mapId).maxSpeed; }
     float GetSwimmingSpeed(int mapId) const;
     float GetFallSpeed(int mapId) const;
     float GetInWaterSpeed(int mapId) const;
@@ -113,8 +115,8 @@ public:
     std::map<int, CustomerList> inSlideStation;
     std::map<int, Queue<Customer>> readyToSlideDown;
     float walkSpeed = 6.0f;
-    float slideSpeed = 6.0f;
-    float slideMaxSpeed = 14.0f;
+    const float slideSpeed = 6.0f;
+    const float slideMaxSpeed = 14.0f;
     float swimmingSpeed = 5.0f;
     float fallSpeed = 14.0f;
     float inWaterSpeed = 4.0f;
@@ -135,6 +137,25 @@ public:
 
 private:
     static const MessageTable<CustomerMgr> messages;
+    // A world's slide speeds with its slide-speed ornament applied, worked out again only once a
+    // level has changed: every sliding visitor and ring asks for them several times a second.
+    struct SlideSpeeds {
+        // Of no levels yet: the first question works the speeds out.
+        std::uint64_t levelsVersion = std::numeric_limits<std::uint64_t>::max();
+        float speed = 0;
+        float maxSpeed = 0;
+    };
+    // Inline: the known answer costs a compare.
+    const SlideSpeeds& SlideSpeedsOf(int mapId) const {
+        if (mapId >= 0 && mapId < static_cast<int>(slideSpeeds.size())) {
+            const SlideSpeeds& cached = slideSpeeds[static_cast<std::size_t>(mapId)];
+            if (cached.levelsVersion == UpgradeData::LevelsVersion()) return cached;
+        }
+        return WorkOutSlideSpeeds(mapId);
+    }
+    // Keeps the result for a listed world; a world outside the lists is looked up every time, so
+    // its error is logged every time.
+    const SlideSpeeds& WorkOutSlideSpeeds(int mapId) const;
     void CreateWorldLists(int mapId);
     bool HasLists(int mapId) const { return customerDic.count(mapId) != 0; }
     int WorldCount() const;
@@ -145,6 +166,8 @@ private:
 
     // Every visitor ever made; the lists above only refer to them.
     std::vector<std::unique_ptr<Customer>> customers;
+    mutable std::vector<SlideSpeeds> slideSpeeds;
+    mutable SlideSpeeds unlistedWorldSpeeds;
     std::vector<std::int64_t> visitorsPaid;
     std::vector<double> goldEarned;
 };

@@ -8,7 +8,7 @@
 #include "platform/device/Random.h"
 #include "platform/motion/PathRegistry.h"
 
-#include <fmt/format.h>
+#include <string>
 
 namespace sp {
 
@@ -19,11 +19,16 @@ constexpr float ENTER_SPEED_FACTOR = 1.4f;
 int RandomWalkStyle() { return Random::Range(1, 3); }
 }  // namespace
 
+void LiftUpState::OnInit(Ifsm<Customer>& fsm_) {
+    rider = &fsm_.Owner();
+    SubscribeEvent(EventId::RefreshCustomView, this, &LiftUpState::OnSetView);
+}
+
 void LiftUpState::OnEnter(Ifsm<Customer>& fsm_) {
     fsm = &fsm_;
     Customer& owner = fsm->Owner();
     move = owner.move;
-    path = PathRegistry::Get().Find(fmt::format("Enter{}", owner.entryIndex));
+    path = PathRegistry::Get().Find("Enter" + std::to_string(owner.entryIndex));
     move->SetSpeed(CustomerMgr::Instance().GetWalkSpeed(owner.mapId) * ENTER_SPEED_FACTOR *
                    static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed)));
     move->SetMoveToPath(true);
@@ -35,18 +40,15 @@ void LiftUpState::OnEnter(Ifsm<Customer>& fsm_) {
     if (path) move->SetPath(path);
     owner.PlayWalk(RandomWalkStyle());
     owner.arriveLastWaypoint = false;
-    SubscribeEvent(EventId::RefreshCustomView, this, &LiftUpState::OnSetView);
 }
 
-void LiftUpState::OnUpdate(Ifsm<Customer>& fsm_) {
-    Customer& owner = fsm_.Owner();
-    if (owner.isInLift) owner.UpdatePositionInLift();
+void LiftUpState::OnUpdate(Ifsm<Customer>& /*fsm*/) {
+    if (rider->isInLift) rider->UpdatePositionInLift();
 }
 
 void LiftUpState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
     move->RemoveListener(arriveListener);
     move->Stop();
-    UnSubscribeEvent(EventId::RefreshCustomView, this, &LiftUpState::OnSetView);
 }
 
 void LiftUpState::ArrivePathPoint(int wayPoint) {

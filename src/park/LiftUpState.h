@@ -14,6 +14,8 @@ class Path;
 // From the ticket window to the lift bottom, up on a chair, and waiting at the slide station.
 class LiftUpState : public FsmState<Customer> {
 public:
+    // Events reach only the current state, so each state subscribes once, for its whole life.
+    void OnInit(Ifsm<Customer>& fsm) override;
     void OnEnter(Ifsm<Customer>& fsm) override;
     void OnUpdate(Ifsm<Customer>& fsm) override;
     void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
@@ -26,6 +28,8 @@ public:
     Ifsm<Customer>* fsm = nullptr;
 
 private:
+    // The machine's owner never changes: kept for the per-frame ride on the chair.
+    Customer* rider = nullptr;
     PathFollower::ListenerId arriveListener = 0;
 };
 

@@ -8,7 +8,7 @@
 #include "park/EventId.h"
 #include "platform/motion/PathRegistry.h"
 
-#include <fmt/format.h>
+#include <string>
 
 namespace sp {
 
@@ -23,12 +23,18 @@ const MessageTable<QueueState> QueueState::messages{
     {SendType::GlobalValueChange, &QueueState::OnGlobalSpeedChange},
 };
 
+void QueueState::OnInit(Ifsm<Customer>& /*fsm*/) {
+    SubscribeEvent(EventId::RefreshCustomView, this, &QueueState::OnSetView);
+    SubscribeEvent(EventId::ClickQueue, this, &QueueState::OnClickQueue);
+    SubscribeEvent(EventId::GererateRandomCustomer, this, &QueueState::OnGererateRandomCustomer);
+}
+
 void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     fsm = &fsm_;
     Customer& owner = Owner();
     move = owner.move;
     owner.animIndex = SpeedValue();
-    path = PathRegistry::Get().Find(fmt::format("Queue{}", owner.entryIndex));
+    path = PathRegistry::Get().Find("Queue" + std::to_string(owner.entryIndex));
 
     move->SetSpeed(CustomerMgr::Instance().GetWalkSpeed(owner.mapId) * static_cast<float>(SpeedValue()));
     move->SetMoveToPath(false);
@@ -42,10 +48,6 @@ void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     owner.PlayWalk(owner.animIndex);
     owner.arriveLastWaypoint = false;
     owner.ShowSpeedUpInQueue(SpeedBoostRuns());
-
-    SubscribeEvent(EventId::RefreshCustomView, this, &QueueState::OnSetView);
-    SubscribeEvent(EventId::ClickQueue, this, &QueueState::OnClickQueue);
-    SubscribeEvent(EventId::GererateRandomCustomer, this, &QueueState::OnGererateRandomCustomer);
     messages.RegisterAll(this);
 }
 
@@ -53,9 +55,6 @@ void QueueState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
     move->RemoveListener(arriveListener);
     move->Stop();
     Owner().ShowSpeedUpInQueue(false);
-    UnSubscribeEvent(EventId::RefreshCustomView, this, &QueueState::OnSetView);
-    UnSubscribeEvent(EventId::ClickQueue, this, &QueueState::OnClickQueue);
-    UnSubscribeEvent(EventId::GererateRandomCustomer, this, &QueueState::OnGererateRandomCustomer);
     messages.UnregisterAll(this);
 }
 

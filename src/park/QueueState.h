@@ -18,6 +18,8 @@ class Payload;
 // the ticket window and waits there for room at the ticket station.
 class QueueState : public FsmState<Customer> {
 public:
+    // Events reach only the current state, so each state subscribes once, for its whole life.
+    void OnInit(Ifsm<Customer>& fsm) override;
     void OnEnter(Ifsm<Customer>& fsm) override;
     void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
 

@@ -17,9 +17,8 @@
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <string>
 
 namespace sp {
 
@@ -34,13 +33,20 @@ float Add() { return CustomerMgr::SlideSpeedAdd(); }
 }  // namespace
 
 std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
-    return fmt::format("{0}Slide{1}_{2}", mapId == ZIPLINE_WORLD ? 1 : 0, 1, pathNumber);
+    // Put together by hand: every ride and every ring asks, and a format costs a few hundred steps.
+    return (mapId == ZIPLINE_WORLD ? "1Slide1_" : "0Slide1_") + std::to_string(pathNumber);
 }
 
 float SlidingDownState::SlideCurveSpeed(int mapId, float height, float slideDownHeight) {
     const CustomerMgr& mgr = CustomerMgr::Instance();
     const float t = std::clamp(1.0f - height / (slideDownHeight - 1.0f), 0.0f, 1.0f);
-    return mgr.GetSlideSpeed(mapId) + (mgr.GetSlideMaxSpeed(mapId) - mgr.GetSlideSpeed(mapId)) * t;
+    const float low = mgr.GetSlideSpeed(mapId);
+    return low + (mgr.GetSlideMaxSpeed(mapId) - low) * t;
+}
+
+void SlidingDownState::OnInit(Ifsm<Customer>& /*fsm*/) {
+    SubscribeEvent(EventId::RefreshCustomView, this, &SlidingDownState::OnSetView);
+    SubscribeEvent(EventId::UpgradeSlide, this, &SlidingDownState::OnSlideChange);
 }
 
 void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
@@ -68,8 +74,6 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     reStart = false;
     owner.PlaySlide(false);
     owner.ShowSpeedUpInSlide(SpeedBoostRuns());
-    SubscribeEvent(EventId::RefreshCustomView, this, &SlidingDownState::OnSetView);
-    SubscribeEvent(EventId::UpgradeSlide, this, &SlidingDownState::OnSlideChange);
 }
 
 void SlidingDownState::OnUpdate(Ifsm<Customer>& /*fsm*/) {
@@ -86,8 +90,6 @@ void SlidingDownState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
     // A swim speed due from the last ride must not reach the next one.
     if (coDoChange.Valid()) CoDelegator::Instance().Stop(coDoChange);
     coDoChange = {};
-    UnSubscribeEvent(EventId::RefreshCustomView, this, &SlidingDownState::OnSetView);
-    UnSubscribeEvent(EventId::UpgradeSlide, this, &SlidingDownState::OnSlideChange);
 }
 
 void SlidingDownState::ChangeSpeed() {

@@ -16,6 +16,8 @@ class PathFollower;
 // Down a slide on a ring, off its end, into the pool (the visit is paid there), swimming out.
 class SlidingDownState : public FsmState<Customer> {
 public:
+    // Events reach only the current state, so each state subscribes once, for its whole life.
+    void OnInit(Ifsm<Customer>& fsm) override;
     void OnEnter(Ifsm<Customer>& fsm) override;
     void OnUpdate(Ifsm<Customer>& fsm) override;
     void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;

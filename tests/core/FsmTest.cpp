@@ -55,6 +55,10 @@ struct Walk : RecordingState {
 struct Swim : RecordingState {
     Swim() : RecordingState("Swim") {}
 };
+// No per-frame work: it records its enterings only.
+struct Wait : FsmState<Visitor> {
+    void OnEnter(Ifsm<Visitor>& fsm) override { fsm.Owner().log.push_back("Wait.OnEnter"); }
+};
 struct NotAState {
     virtual ~NotAState() = default;
 };
@@ -199,6 +203,23 @@ TEST_F(FsmTest, ChangeStateLeavesThenEnters) {
 
     EXPECT_EQ(TakeLog(), (Log{"Idle.OnLeave(false)", "Walk.OnEnter", "Walk.OnLeave(false)", "Walk.OnEnter"}));
     EXPECT_EQ(fsm->CurrentStateName(), "sp.fsmtest.Walk");
+}
+
+TEST_F(FsmTest, AStateWithoutPerFrameWorkLeavesTheOtherStatesTicking) {
+    Fsm<Visitor> fsm("waiter", &visitor, FsmStates<Visitor>(std::make_unique<Wait>(), std::make_unique<Walk>()));
+    fsm.Start<Wait>();
+    for (int round = 0; round < 2; ++round) {
+        fsm.Update();
+        fsm.Update();
+        fsm.Update();
+        fsm.ChangeState<Walk>();
+        fsm.Update();
+        fsm.Update();
+        fsm.ChangeState<Wait>();
+    }
+    EXPECT_EQ(TakeLog(), (Log{"Walk.OnInit", "Wait.OnEnter", "Walk.OnEnter", "Walk.OnUpdate", "Walk.OnUpdate",
+                              "Walk.OnLeave(false)", "Wait.OnEnter", "Walk.OnEnter", "Walk.OnUpdate", "Walk.OnUpdate",
+                              "Walk.OnLeave(false)", "Wait.OnEnter"}));
 }
 
 TEST_F(FsmTest, ChangeStateToAMissingStateFailsBeforeLeaving) {

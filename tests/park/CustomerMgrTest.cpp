@@ -2,8 +2,10 @@
 #include "economy/BaseData.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
+#include "economy/OrnamentsMgr.h"
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
+#include "economy/UpgradeData.h"
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
 #include "park/LiftMgr.h"
@@ -311,6 +313,37 @@ std::int64_t PaidInFourMinutes(bool boostGranted, bool boostCarried) {
         for (int grant = 0; grant < 5; ++grant) Send::SendMsg(SendType::RewardUp, {RewardType::Speed});
     game.AdvanceSeconds(240);
     return Visitors().VisitorsPaid(0);
+}
+
+// The slide speeds are kept between level changes; any way a level is set (a purchase, a load, a
+// preset) must show in them at once, in that world only.
+TEST(CustomerMgrTest, TheSlideSpeedsFollowTheSlideOrnamentOfTheirWorldAtOnce) {
+    GameHarness game(Options::WithSaved({test::SecondWorldUnlocked()}));
+    game.Boot();
+    game.Tick();
+    const auto ornament = [](int world) {
+        return OrnamentsMgr::Instance().GetOrnamentDataBySlot(world, OrnamentsMgr::SLIDE_SPEED_SLOT);
+    };
+    ASSERT_NE(ornament(0), nullptr);
+    ASSERT_NE(ornament(1), nullptr);
+    // Each level must move the speeds, and both worlds have been asked once before any change.
+    ASSERT_GT(ornament(0)->EarnPerLevel(), 0);
+    ASSERT_GT(ornament(1)->EarnPerLevel(), 0);
+    EXPECT_FLOAT_EQ(Visitors().GetSlideSpeed(0), Visitors().slideSpeed);
+    EXPECT_FLOAT_EQ(Visitors().GetSlideSpeed(1), Visitors().slideSpeed);
+    struct Case {
+        int world;
+        int level;
+    };
+    for (const Case& step : {Case{0, 1}, Case{0, 3}, Case{1, 2}, Case{0, 0}, Case{1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "world " << step.world << " level " << step.level);
+        ornament(step.world)->SetLevel(step.level);
+        for (int world : {0, 1}) {
+            const float earn = ornament(world)->GetEarn();
+            EXPECT_FLOAT_EQ(Visitors().GetSlideSpeed(world), Visitors().slideSpeed * earn);
+            EXPECT_FLOAT_EQ(Visitors().GetSlideMaxSpeed(world), Visitors().slideMaxSpeed * earn);
+        }
+    }
 }
 
 TEST(CustomerMgrTest, ASpeedBoostCarriedOverARestartSpeedsTheParkUpFromTheStart) {

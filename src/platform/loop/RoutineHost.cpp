@@ -69,11 +69,15 @@ void RoutineHost::Stop(const State& state) {
 }
 
 void RoutineHost::Tick() {
-    // Routines started during this pass wait for the next frame. The list keeps its storage from
-    // frame to frame; a tick inside a tick works on a list of its own, and a tick whose host a
-    // routine destroys leaves the host alone afterwards.
+    // Routines started during this pass wait for the next frame. Only routines whose wait is over
+    // are listed: time stands still within a frame, and a routine that ends now lets its waiters go
+    // only next frame, so none becomes ready during the pass. The list keeps its storage from frame
+    // to frame; a tick inside a tick works on a list of its own, and a tick whose host a routine
+    // destroys leaves the host alone afterwards.
     std::vector<State> list = std::move(tickList_);
-    list.assign(routines_.begin(), routines_.end());
+    list.clear();
+    for (const State& state : routines_)
+        if (state->host == this && !state->finished && !state->running && state->ReadyToResume()) list.push_back(state);
     bool destroyed = false;
     bool* const outer = destroyedFlag_;
     destroyedFlag_ = &destroyed;

@@ -17,11 +17,12 @@ void TweenManager::Add(Tween::Ptr tween) {
 
 void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
     // By index over the tweens present now: callbacks may add tweens (stepped from the next frame)
-    // or kill any tween (swept afterwards).
+    // or kill any tween (swept afterwards). Nothing leaves the list while it is stepped, so a plain
+    // pointer keeps each tween alive enough, even when an added tween moves the list.
     stepping_ = true;
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Tween::Ptr tween = tweens_[i];
+        Tween* const tween = tweens_[i].get();
         if (!tween->nested_) tween->Step(deltaTime, unscaledDeltaTime);
     }
     stepping_ = false;

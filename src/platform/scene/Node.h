@@ -38,6 +38,8 @@ public:
     // Releases this node from its parent or from the scene roots.
     std::unique_ptr<Node> Detach();
 
+    // Room for that many children, so a pooled node that takes children later allocates nothing then.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     std::size_t ChildCount() const { return children_.size(); }
     Node* Child(std::size_t index) const { return children_.at(index).get(); }
     const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
