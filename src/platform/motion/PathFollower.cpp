@@ -141,6 +141,8 @@ void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreport
     facingLeg_ = NO_LEG;
     arcLeg_ = NO_LEG;
     route_.clear();
+    // Room for the longest path with an approach point and a closing point, taken once.
+    route_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
     if (approach) {
         Node* node = GetNode();
         route_.push_back({node->Position(), node->Rotation(), -1, 0});
