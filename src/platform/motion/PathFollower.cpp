@@ -168,8 +168,28 @@ void PathFollower::StartLap() {
 
 void PathFollower::Advance(float deltaTime) {
     if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
-    const unsigned generation = generation_;
     float remaining = deltaTime;
+    // Most steps stay on their leg and reach no way point: they take this short way, with the
+    // same operations as the loop below, and go on into it as soon as they reach one.
+    if (next_ < route_.size()) {
+        const float cum = route_[next_].cum;
+        if (!(cum <= travelled_ + EPSILON)) {
+            if (remaining <= 0 || moveSpeed_ <= 0) {
+                Place();
+                return;
+            }
+            const float toNext = (cum - travelled_) / moveSpeed_;
+            if (!(remaining >= toNext)) {
+                travelled_ += remaining * moveSpeed_;
+                remaining = 0;
+                if (!(cum <= travelled_ + EPSILON)) {
+                    Place();
+                    return;
+                }
+            }
+        }
+    }
+    const unsigned generation = generation_;
     int emptyLaps = 0;
     while (true) {
         while (next_ < route_.size() && route_[next_].cum <= travelled_ + EPSILON) {
