@@ -210,5 +210,47 @@ TEST_F(SceneTest, AnIdleComponentIsPassedOverUntilItWakesInItsPlace) {
     EXPECT_EQ(events, Events({"first.Update", "sleeper.Start", "sleeper.Update", "last.Update"}));
 }
 
+// The pass reads each entry's state in its turn: a change made earlier in the frame counts at
+// once, one made after its turn from the next frame, and so after the list was closed up too.
+TEST_F(SceneTest, AComponentIdledOrWokenDuringThePassRunsByItsStateInItsTurn) {
+    struct Sleeper : Probe {
+        using Probe::Probe;
+        void Idle(bool idle) { SetUpdateIdle(idle); }
+    };
+    struct Case {
+        const char* name;
+        bool idleBefore;
+        bool changedByFirst;  // else by the last component, after the sleeper's turn
+        bool compact;         // the list is compacted before the frame of the change
+        Events secondFrame;
+    };
+    const Case cases[] = {
+        {"idled before its turn", false, true, false, {"first.Update", "last.Update"}},
+        {"idled after its turn", false, false, false, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"woken after its turn", true, false, false, {"first.Update", "last.Update"}},
+        {"idled before its turn, list compacted", false, true, true, {"first.Update", "last.Update"}},
+        {"woken before its turn, list compacted", true, true, true, {"first.Update", "sleeper.Update", "last.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events elsewhere;
+        Node* ahead = Scene::Get().CreateRoot("ahead");
+        ahead->AddComponent<Probe>(&elsewhere, "ahead");
+        Node* root = Scene::Get().CreateRoot("root");
+        Probe* first = root->AddComponent<Probe>(&events, "first");
+        Sleeper* sleeper = root->AddComponent<Sleeper>(&events, "sleeper");
+        Probe* last = root->AddComponent<Probe>(&events, "last");
+        // Its removal at the frame's end closes up the list, moving every entry after it.
+        if (c.compact) ahead->Destroy();
+        Frame();
+        sleeper->Idle(c.idleBefore);
+        (c.changedByFirst ? first : last)->onUpdate = [&, sleeper] { sleeper->Idle(!c.idleBefore); };
+        events.clear();
+        Frame();
+        EXPECT_EQ(events, c.secondFrame);
+        Scene::Get().Reset();
+    }
+}
+
 }  // namespace
 }  // namespace sp
