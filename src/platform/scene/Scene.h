@@ -54,15 +54,19 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     std::unique_ptr<Node> ReleaseRoot(Node* root);
-    void UpdateIdleChanged(Component* component) {
+    // The component's idle or enabled flag changed.
+    void DueChanged(Component* component) {
         if (component->updaterIndex_ >= 0) RefreshDue(static_cast<std::size_t>(component->updaterIndex_));
     }
     // Works out again what the pass does with an entry.
     void RefreshDue(std::size_t index) {
         const Updater& u = updaters_[index];
-        due_[index] = !u.component || u.component->updateIdle_ || !u.component->updates_ ? Due::REST
-                      : u.follower                                                      ? Due::FOLLOWER
-                                                                                        : Due::UPDATE;
+        const Component* c = u.component;
+        if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_) {
+            due_[index] = Due::REST;
+        } else {
+            due_[index] = u.follower ? Due::FOLLOWER : Due::UPDATE;
+        }
     }
     // A component stopped updating; its entry goes at the end of the pass.
     void LeftUpdaters(Component* component);
@@ -81,7 +85,7 @@ private:
     // What the pass does with an entry, one byte each beside the list, so the walk and its look
     // ahead read a byte per entry and touch an entry itself only when there is work.
     enum Due : std::uint8_t {
-        REST,      // removed, idle, or no longer updating: passed over
+        REST,      // removed, idle, disabled or no longer updating: passed over
         UPDATE,    // called through Update
         FOLLOWER,  // a PathFollower, stepped without virtual dispatch
     };

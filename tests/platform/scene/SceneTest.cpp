@@ -222,14 +222,18 @@ TEST_F(SceneTest, AComponentIdledOrWokenDuringThePassRunsByItsStateInItsTurn) {
         bool idleBefore;
         bool changedByFirst;  // else by the last component, after the sleeper's turn
         bool compact;         // the list is compacted before the frame of the change
+        bool byEnabled;       // disabled and enabled instead of idled and woken
         Events secondFrame;
     };
     const Case cases[] = {
-        {"idled before its turn", false, true, false, {"first.Update", "last.Update"}},
-        {"idled after its turn", false, false, false, {"first.Update", "sleeper.Update", "last.Update"}},
-        {"woken after its turn", true, false, false, {"first.Update", "last.Update"}},
-        {"idled before its turn, list compacted", false, true, true, {"first.Update", "last.Update"}},
-        {"woken before its turn, list compacted", true, true, true, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"idled before its turn", false, true, false, false, {"first.Update", "last.Update"}},
+        {"idled after its turn", false, false, false, false, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"woken after its turn", true, false, false, false, {"first.Update", "last.Update"}},
+        {"idled before its turn, list compacted", false, true, true, false, {"first.Update", "last.Update"}},
+        {"woken before its turn, list compacted", true, true, true, false, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"disabled before its turn", false, true, false, true, {"first.Update", "last.Update"}},
+        {"enabled before its turn", true, true, false, true, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"enabled after its turn", true, false, true, true, {"first.Update", "last.Update"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,8 +247,9 @@ TEST_F(SceneTest, AComponentIdledOrWokenDuringThePassRunsByItsStateInItsTurn) {
         // Its removal at the frame's end closes up the list, moving every entry after it.
         if (c.compact) ahead->Destroy();
         Frame();
-        sleeper->Idle(c.idleBefore);
-        (c.changedByFirst ? first : last)->onUpdate = [&, sleeper] { sleeper->Idle(!c.idleBefore); };
+        auto rest = [&c, sleeper](bool rest) { c.byEnabled ? sleeper->SetEnabled(!rest) : sleeper->Idle(rest); };
+        rest(c.idleBefore);
+        (c.changedByFirst ? first : last)->onUpdate = [&rest, &c] { rest(!c.idleBefore); };
         events.clear();
         Frame();
         EXPECT_EQ(events, c.secondFrame);
