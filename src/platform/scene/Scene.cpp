@@ -18,6 +18,8 @@ bool ActiveAndEnabled(const Component& c) {
 constexpr std::size_t PREFETCH_COMPONENT = 8;
 constexpr std::size_t PREFETCH_NODE = 4;
 constexpr std::size_t CACHE_LINE = 64;
+// The list of what is due is padded by the longer look ahead.
+static_assert(PREFETCH_NODE <= PREFETCH_COMPONENT);
 }  // namespace
 
 Scene& Scene::Get() {
@@ -64,7 +66,8 @@ void Scene::Register(Component* component) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
         const bool follower = dynamic_cast<const PathFollower*>(component) != nullptr;
         updaters_.push_back({component, component->node_, follower});
-        due_.push_back(Due::REST);
+        // The bytes past the last entry stay REST, so the look ahead needs no bound.
+        due_.resize(updaters_.size() + PREFETCH_COMPONENT, Due::REST);
         RefreshDue(updaters_.size() - 1);
     }
 }
@@ -123,7 +126,8 @@ void Scene::CompactUpdaters() {
         updaters_[kept++] = u;
     }
     updaters_.resize(kept);
-    due_.resize(kept);
+    std::fill(due_.begin() + static_cast<std::ptrdiff_t>(kept), due_.end(), Due::REST);
+    due_.resize(kept + PREFETCH_COMPONENT, Due::REST);
     updatersStale_ = 0;
 }
 
@@ -141,20 +145,20 @@ void Scene::Update() {
     // Components added during this pass wait for the next frame.
     const std::size_t end = updaters_.size();
     for (std::size_t i = 0; i < end; ++i) {
-        if (i + PREFETCH_COMPONENT < end)
-            if (const Due ahead = due_[i + PREFETCH_COMPONENT]; ahead != Due::REST) {
-                const Component* component = updaters_[i + PREFETCH_COMPONENT].component;
-                __builtin_prefetch(component);
-                // A follower's step state sits in its second line.
-                if (ahead == Due::FOLLOWER) __builtin_prefetch(reinterpret_cast<const char*>(component) + CACHE_LINE);
-            }
-        if (i + PREFETCH_NODE < end)
-            if (const Due ahead = due_[i + PREFETCH_NODE]; ahead != Due::REST) {
-                const Updater& entry = updaters_[i + PREFETCH_NODE];
-                __builtin_prefetch(&entry.node->live_);
-                // Its step state has arrived by now and tells where on the route the step reads.
-                if (ahead == Due::FOLLOWER) __builtin_prefetch(static_cast<const PathFollower*>(entry.component)->NextRead());
-            }
+        // Past the end the bytes are REST, or belong to components joining during the pass,
+        // which are worth fetching all the same.
+        if (const Due ahead = due_[i + PREFETCH_COMPONENT]; ahead != Due::REST) {
+            const Component* component = updaters_[i + PREFETCH_COMPONENT].component;
+            __builtin_prefetch(component);
+            // A follower's step state sits in its second line.
+            if (ahead == Due::FOLLOWER) __builtin_prefetch(reinterpret_cast<const char*>(component) + CACHE_LINE);
+        }
+        if (const Due ahead = due_[i + PREFETCH_NODE]; ahead != Due::REST) {
+            const Updater& entry = updaters_[i + PREFETCH_NODE];
+            __builtin_prefetch(&entry.node->live_);
+            // Its step state has arrived by now and tells where on the route the step reads.
+            if (ahead == Due::FOLLOWER) __builtin_prefetch(static_cast<const PathFollower*>(entry.component)->NextRead());
+        }
         // Read afresh for every entry: an Update earlier in this pass may have woken or idled it.
         const Due due = due_[i];
         if (due == Due::REST) continue;
