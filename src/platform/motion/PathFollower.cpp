@@ -143,17 +143,23 @@ void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreport
     route_.clear();
     // Room for the longest path with an approach point and a closing point, taken once.
     route_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
+    const std::vector<WayPoint>& points = path_->Points();
+    const int count = path_->Count();
+    float total = 0;
     if (approach) {
         Node* node = GetNode();
         route_.push_back({node->Position(), node->Rotation(), -1, 0});
+        total = Vec3::Distance(route_[0].position, points[static_cast<std::size_t>(from)].position);
     }
-    for (int i = from; i < path_->Count(); ++i) route_.push_back({path_->At(i).position, path_->At(i).rotation, i, 0});
-    if (loop_ == PathLoop::Loop && closeLoop_ && path_->Count() > 1)
-        route_.push_back({path_->At(0).position, path_->At(0).rotation, 0, 0});
-    float total = 0;
-    for (std::size_t i = 0; i < route_.size(); ++i) {
-        if (i > 0) total += Vec3::Distance(route_[i - 1].position, route_[i].position);
-        route_[i].cum = total;
+    // Between two way points the path knows the distance already.
+    for (int i = from; i < count; ++i) {
+        if (i > from) total += path_->LegLength(i);
+        const WayPoint& point = points[static_cast<std::size_t>(i)];
+        route_.push_back({point.position, point.rotation, i, total});
+    }
+    if (loop_ == PathLoop::Loop && closeLoop_ && count > 1) {
+        total += Vec3::Distance(points.back().position, points.front().position);
+        route_.push_back({points.front().position, points.front().rotation, 0, total});
     }
     routeFirstUnreported_ = std::min(firstUnreported, route_.size());
     next_ = routeFirstUnreported_;
