@@ -283,11 +283,15 @@ void PathFollower::Place() {
 
 Quat PathFollower::Locked(const Quat& target) const {
     if (lockedAxes_ == LOCK_NONE) return target;
-    Vec3 euler = target.EulerAngles();
-    const Vec3 current = GetNode()->EulerAngles();
-    if (lockedAxes_ & LOCK_X) euler.x = current.x;
-    if (lockedAxes_ & LOCK_Y) euler.y = current.y;
-    if (lockedAxes_ & LOCK_Z) euler.z = current.z;
+    const bool lockX = (lockedAxes_ & LOCK_X) != 0;
+    const bool lockY = (lockedAxes_ & LOCK_Y) != 0;
+    const bool lockZ = (lockedAxes_ & LOCK_Z) != 0;
+    // Each side only for the angles it gives.
+    Vec3 euler = target.EulerAngles(!lockX, !lockY, !lockZ);
+    const Vec3 current = GetNode()->Rotation().EulerAngles(lockX, lockY, lockZ);
+    if (lockX) euler.x = current.x;
+    if (lockY) euler.y = current.y;
+    if (lockZ) euler.z = current.z;
     return Quat::Euler(euler);
 }
 
