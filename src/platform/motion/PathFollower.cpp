@@ -266,23 +266,19 @@ void PathFollower::Place() {
             return;
         }
         case PathOrientation::WayPointRotation: {
-            if (a.rotation == b.rotation) {
-                node->SetPositionAndRotation(position, Locked(a.rotation));
-                return;
-            }
             if (arcLeg_ != leg) {
                 arcLeg_ = leg;
-                arc_ = QuatArc(a.rotation, b.rotation);
+                arcTurns_ = !(a.rotation == b.rotation);
+                if (arcTurns_) arc_ = QuatArc(a.rotation, b.rotation);
             }
-            node->SetPositionAndRotation(position, Locked(arc_.At(t)));
+            node->SetPositionAndRotation(position, Locked(arcTurns_ ? arc_.At(t) : a.rotation));
             return;
         }
     }
     node->SetPosition(position);
 }
 
-Quat PathFollower::Locked(const Quat& target) const {
-    if (lockedAxes_ == LOCK_NONE) return target;
+Quat PathFollower::LockedAxes(const Quat& target) const {
     const bool lockX = (lockedAxes_ & LOCK_X) != 0;
     const bool lockY = (lockedAxes_ & LOCK_Y) != 0;
     const bool lockZ = (lockedAxes_ & LOCK_Z) != 0;

@@ -148,7 +148,8 @@ private:
     void StartLap();
     void Place();
     // The target rotation with the locked axes kept as the node has them.
-    Quat Locked(const Quat& target) const;
+    Quat Locked(const Quat& target) const { return lockedAxes_ == LOCK_NONE ? target : LockedAxes(target); }
+    Quat LockedAxes(const Quat& target) const;
     void Fire(int wayPoint);
     void Compact();
     float RouteLength() const { return route_.empty() ? 0.0f : route_.back().cum; }
@@ -175,8 +176,9 @@ private:
     // Facing along a leg only changes with the leg: worked out once per leg.
     std::size_t facingLeg_ = NO_LEG;
     Quat facing_;
-    // Likewise the turn between the two way points of a leg.
+    // Likewise the turn between the two way points of a leg, if they differ.
     std::size_t arcLeg_ = NO_LEG;
+    bool arcTurns_ = false;
     QuatArc arc_;
 
     int currentPoint_ = 0;
