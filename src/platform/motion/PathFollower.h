@@ -125,9 +125,8 @@ public:
     void Advance(float deltaTime);
     void Update() override { Advance(Time::DeltaTime()); }
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
-    const void* NextRead() const {
-        return route_.empty() ? nullptr : &route_[std::min(next_ > 0 ? next_ - 1 : 0, route_.size() - 1)];
-    }
+    // The step cursor never passes the route's end, so this stays inside the route's storage.
+    const void* NextRead() const { return route_.data() + (next_ > 0 ? next_ - 1 : 0); }
 
 private:
     struct RoutePoint {
