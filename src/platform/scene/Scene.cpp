@@ -255,6 +255,14 @@ void Scene::Reset() {
         roots_.pop_back();
         last.reset();
     }
+    // Components of nodes kept outside the scene survive; they forget their places in the lists,
+    // which the next run fills anew.
+    for (Component* c : components_)
+        if (c) {
+            c->sceneIndex_ = -1;
+            c->updaterIndex_ = -1;
+            c->inRoutineHosts_ = false;
+        }
     components_.clear();
     updaters_.clear();
     due_.clear();

@@ -257,5 +257,20 @@ TEST_F(SceneTest, AComponentIdledOrWokenDuringThePassRunsByItsStateInItsTurn) {
     }
 }
 
+// A node kept outside the scene outlives a reset; its components must not reach into the lists
+// the next run fills.
+TEST_F(SceneTest, AComponentOfANodeKeptAcrossAResetLeavesTheNextRunAlone) {
+    Events elsewhere;
+    auto kept = std::make_unique<Node>("kept");
+    Probe* old = kept->AddComponent<Probe>(&elsewhere, "old");
+    Scene::Get().Reset();
+    Scene::Get().CreateRoot("root")->AddComponent<Probe>(&events, "new");
+    old->SetEnabled(false);
+    kept.reset();
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"new.Start", "new.Update"}));
+}
+
 }  // namespace
 }  // namespace sp
