@@ -100,20 +100,20 @@ Vec3 Quat::operator*(const Vec3& v) const {
     return v + t * w + Vec3::Cross(u, t);
 }
 
-Vec3 Quat::EulerAngles() const {
+Vec3 Quat::EulerAngles(bool wantX, bool wantY, bool wantZ) const {
     // Inverse of Euler(): q = qy * qx * qz.
     const float sinX = 2.0f * (w * x - y * z);
-    float ex, ey, ez;
+    Vec3 e;
     if (std::fabs(sinX) >= 0.9999f) {
-        ex = std::copysign(90.0f, sinX);
-        ey = std::atan2(2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg * -1.0f;
-        ez = 0;
+        if (wantX) e.x = NormalizeDegrees(std::copysign(90.0f, sinX));
+        if (wantY) e.y = NormalizeDegrees(std::atan2(2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg * -1.0f);
+        if (wantZ) e.z = NormalizeDegrees(0);
     } else {
-        ex = std::asin(sinX) * kRadToDeg;
-        ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg;
-        ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
+        if (wantX) e.x = NormalizeDegrees(std::asin(sinX) * kRadToDeg);
+        if (wantY) e.y = NormalizeDegrees(std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg);
+        if (wantZ) e.z = NormalizeDegrees(std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg);
     }
-    return {NormalizeDegrees(ex), NormalizeDegrees(ey), NormalizeDegrees(ez)};
+    return e;
 }
 
 float AngleBetween(const Quat& a, const Quat& b) {

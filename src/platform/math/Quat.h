@@ -19,7 +19,10 @@ struct Quat {
     static Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3::Up());
     static Quat Slerp(const Quat& a, const Quat& b, float t);
 
-    Vec3 EulerAngles() const;
+    Vec3 EulerAngles() const { return EulerAngles(true, true, true); }
+    // Only the angles asked for, the others left 0: each angle is worked out on its own, the
+    // same as in the full set.
+    Vec3 EulerAngles(bool x, bool y, bool z) const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
     Quat Normalized() const;
 

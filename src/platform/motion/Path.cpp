@@ -3,8 +3,11 @@
 namespace sp {
 
 Path::Path(std::string name, std::vector<WayPoint> points) : name_(std::move(name)), points_(std::move(points)) {
-    for (std::size_t i = 1; i < points_.size(); ++i)
-        length_ += Vec3::Distance(points_[i - 1].position, points_[i].position);
+    legLengths_.assign(points_.size(), 0.0f);
+    for (std::size_t i = 1; i < points_.size(); ++i) {
+        legLengths_[i] = Vec3::Distance(points_[i - 1].position, points_[i].position);
+        length_ += legLengths_[i];
+    }
 }
 
 }  // namespace sp

@@ -26,10 +26,14 @@ public:
     const std::vector<WayPoint>& Points() const { return points_; }
     // Length of the polyline from the first to the last way point.
     float Length() const { return length_; }
+    // The distance from way point index - 1 to way point index (0 for the first), worked out
+    // once for every mover that walks the leg.
+    float LegLength(int index) const { return legLengths_[static_cast<std::size_t>(index)]; }
 
 private:
     std::string name_;
     std::vector<WayPoint> points_;
+    std::vector<float> legLengths_;
     float length_ = 0;
 };
 

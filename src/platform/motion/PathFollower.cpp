@@ -141,17 +141,25 @@ void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreport
     facingLeg_ = NO_LEG;
     arcLeg_ = NO_LEG;
     route_.clear();
+    // Room for the longest path with an approach point and a closing point, taken once.
+    route_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
+    const std::vector<WayPoint>& points = path_->Points();
+    const int count = path_->Count();
+    float total = 0;
     if (approach) {
         Node* node = GetNode();
         route_.push_back({node->Position(), node->Rotation(), -1, 0});
+        total = Vec3::Distance(route_[0].position, points[static_cast<std::size_t>(from)].position);
     }
-    for (int i = from; i < path_->Count(); ++i) route_.push_back({path_->At(i).position, path_->At(i).rotation, i, 0});
-    if (loop_ == PathLoop::Loop && closeLoop_ && path_->Count() > 1)
-        route_.push_back({path_->At(0).position, path_->At(0).rotation, 0, 0});
-    float total = 0;
-    for (std::size_t i = 0; i < route_.size(); ++i) {
-        if (i > 0) total += Vec3::Distance(route_[i - 1].position, route_[i].position);
-        route_[i].cum = total;
+    // Between two way points the path knows the distance already.
+    for (int i = from; i < count; ++i) {
+        if (i > from) total += path_->LegLength(i);
+        const WayPoint& point = points[static_cast<std::size_t>(i)];
+        route_.push_back({point.position, point.rotation, i, total});
+    }
+    if (loop_ == PathLoop::Loop && closeLoop_ && count > 1) {
+        total += Vec3::Distance(points.back().position, points.front().position);
+        route_.push_back({points.front().position, points.front().rotation, 0, total});
     }
     routeFirstUnreported_ = std::min(firstUnreported, route_.size());
     next_ = routeFirstUnreported_;
@@ -166,8 +174,28 @@ void PathFollower::StartLap() {
 
 void PathFollower::Advance(float deltaTime) {
     if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
-    const unsigned generation = generation_;
     float remaining = deltaTime;
+    // Most steps stay on their leg and reach no way point: they take this short way, with the
+    // same operations as the loop below, and go on into it as soon as they reach one.
+    if (next_ < route_.size()) {
+        const float cum = route_[next_].cum;
+        if (!(cum <= travelled_ + EPSILON)) {
+            if (remaining <= 0 || moveSpeed_ <= 0) {
+                Place();
+                return;
+            }
+            const float toNext = (cum - travelled_) / moveSpeed_;
+            if (!(remaining >= toNext)) {
+                travelled_ += remaining * moveSpeed_;
+                remaining = 0;
+                if (!(cum <= travelled_ + EPSILON)) {
+                    Place();
+                    return;
+                }
+            }
+        }
+    }
+    const unsigned generation = generation_;
     int emptyLaps = 0;
     while (true) {
         while (next_ < route_.size() && route_[next_].cum <= travelled_ + EPSILON) {
@@ -238,28 +266,28 @@ void PathFollower::Place() {
             return;
         }
         case PathOrientation::WayPointRotation: {
-            if (a.rotation == b.rotation) {
-                node->SetPositionAndRotation(position, Locked(a.rotation));
-                return;
-            }
             if (arcLeg_ != leg) {
                 arcLeg_ = leg;
-                arc_ = QuatArc(a.rotation, b.rotation);
+                arcTurns_ = !(a.rotation == b.rotation);
+                if (arcTurns_) arc_ = QuatArc(a.rotation, b.rotation);
             }
-            node->SetPositionAndRotation(position, Locked(arc_.At(t)));
+            node->SetPositionAndRotation(position, Locked(arcTurns_ ? arc_.At(t) : a.rotation));
             return;
         }
     }
     node->SetPosition(position);
 }
 
-Quat PathFollower::Locked(const Quat& target) const {
-    if (lockedAxes_ == LOCK_NONE) return target;
-    Vec3 euler = target.EulerAngles();
-    const Vec3 current = GetNode()->EulerAngles();
-    if (lockedAxes_ & LOCK_X) euler.x = current.x;
-    if (lockedAxes_ & LOCK_Y) euler.y = current.y;
-    if (lockedAxes_ & LOCK_Z) euler.z = current.z;
+Quat PathFollower::LockedAxes(const Quat& target) const {
+    const bool lockX = (lockedAxes_ & LOCK_X) != 0;
+    const bool lockY = (lockedAxes_ & LOCK_Y) != 0;
+    const bool lockZ = (lockedAxes_ & LOCK_Z) != 0;
+    // Each side only for the angles it gives.
+    Vec3 euler = target.EulerAngles(!lockX, !lockY, !lockZ);
+    const Vec3 current = GetNode()->Rotation().EulerAngles(lockX, lockY, lockZ);
+    if (lockX) euler.x = current.x;
+    if (lockY) euler.y = current.y;
+    if (lockZ) euler.z = current.z;
     return Quat::Euler(euler);
 }
 

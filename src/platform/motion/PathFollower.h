@@ -125,9 +125,8 @@ public:
     void Advance(float deltaTime);
     void Update() override { Advance(Time::DeltaTime()); }
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
-    const void* NextRead() const {
-        return route_.empty() ? nullptr : &route_[std::min(next_ > 0 ? next_ - 1 : 0, route_.size() - 1)];
-    }
+    // The step cursor never passes the route's end, so this stays inside the route's storage.
+    const void* NextRead() const { return route_.data() + (next_ > 0 ? next_ - 1 : 0); }
 
 private:
     struct RoutePoint {
@@ -148,7 +147,8 @@ private:
     void StartLap();
     void Place();
     // The target rotation with the locked axes kept as the node has them.
-    Quat Locked(const Quat& target) const;
+    Quat Locked(const Quat& target) const { return lockedAxes_ == LOCK_NONE ? target : LockedAxes(target); }
+    Quat LockedAxes(const Quat& target) const;
     void Fire(int wayPoint);
     void Compact();
     float RouteLength() const { return route_.empty() ? 0.0f : route_.back().cum; }
@@ -175,8 +175,9 @@ private:
     // Facing along a leg only changes with the leg: worked out once per leg.
     std::size_t facingLeg_ = NO_LEG;
     Quat facing_;
-    // Likewise the turn between the two way points of a leg.
+    // Likewise the turn between the two way points of a leg, if they differ.
     std::size_t arcLeg_ = NO_LEG;
+    bool arcTurns_ = false;
     QuatArc arc_;
 
     int currentPoint_ = 0;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <set>
 #include <stdexcept>
 
@@ -64,6 +66,7 @@ PathRegistry& PathRegistry::Get() {
 
 std::shared_ptr<const Path> PathRegistry::Register(std::string name, std::vector<WayPoint> points) {
     auto path = std::make_shared<const Path>(name, std::move(points));
+    longestPath_ = std::max(longestPath_, path->Count());
     paths_[std::move(name)] = path;
     return path;
 }

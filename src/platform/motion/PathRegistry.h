@@ -38,10 +38,17 @@ public:
     bool Contains(std::string_view name) const { return paths_.find(name) != paths_.end(); }
     std::vector<std::string> Names() const;
     std::size_t Count() const { return paths_.size(); }
-    void Clear() { paths_.clear(); }
+    // The most way points any path registered since the last Clear has had: movers size their
+    // route storage by it once, so changing paths later never grows it.
+    int LongestPath() const { return longestPath_; }
+    void Clear() {
+        paths_.clear();
+        longestPath_ = 0;
+    }
 
 private:
     std::map<std::string, std::shared_ptr<const Path>, std::less<>> paths_;
+    int longestPath_ = 0;
 };
 
 }  // namespace sp

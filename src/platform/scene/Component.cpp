@@ -15,9 +15,14 @@ void Component::Update() {
     Scene::Get().LeftUpdaters(this);
 }
 
+void Component::EnabledChanged(bool enabled) {
+    enabled_ = enabled;
+    Scene::Get().DueChanged(this);
+}
+
 void Component::SetUpdateIdle(bool idle) {
     updateIdle_ = idle;
-    Scene::Get().UpdateIdleChanged(this);
+    Scene::Get().DueChanged(this);
 }
 
 void Component::Destroy() {

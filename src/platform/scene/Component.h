@@ -23,7 +23,9 @@ public:
     Node* GetNode() const { return node_; }
 
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled) {
+        if (enabled != enabled_) EnabledChanged(enabled);
+    }
     // Enabled, not destroyed, and on a node that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
@@ -62,6 +64,8 @@ private:
     friend class Node;
     friend class Scene;
     void TickRoutines();
+    // Tells the frame pass, which passes over disabled components without reading them.
+    void EnabledChanged(bool enabled);
 
     Node* node_ = nullptr;
     // Made on the first StartRoutine, so components without routines carry only a null pointer.

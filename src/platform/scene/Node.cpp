@@ -178,6 +178,7 @@ void Node::ComposeWorld() const {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldPlain_ = IsIdentity(worldRotation_) && IsUnit(worldScale_);
         return;
     }
     // position = parent position + parent rotation * (local position scaled by the parent scale).
@@ -191,6 +192,7 @@ void Node::ComposeWorld() const {
         worldRotation_ = IsIdentity(localRotation_) ? parent_->worldRotation_ : parent_->worldRotation_ * localRotation_;
     }
     worldScale_ = scale.Scaled(localScale_);
+    worldPlain_ = IsIdentity(worldRotation_) && IsUnit(worldScale_);
 }
 
 void Node::InvalidateWorld() {
@@ -249,13 +251,15 @@ Quat Node::InverseRotate(const Quat& world, const Quat& parentRotation) {
     return IsIdentity(parentRotation) ? world : parentRotation.Inverse() * world;
 }
 
-void Node::SetPosition(const Vec3& world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+void Node::SetPositionComposed(const Vec3& world) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
 
 void Node::SetRotation(const Quat& world) {
     SetLocalRotation(parent_ ? InverseRotate(world, parent_->Rotation()) : world);
 }
 
-void Node::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+void Node::SetPositionAndRotationComposed(const Vec3& position, const Quat& rotation) {
     Moved();
     if (!parent_) {
         localPosition_ = position;

@@ -83,10 +83,25 @@ public:
     Quat Rotation() const;
     Vec3 LossyScale() const;
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
-    void SetPosition(const Vec3& world);
+    void SetPosition(const Vec3& world) {
+        // Under a parent that neither turns nor scales, the local position is the offset from it.
+        if (parent_ && parent_->PlainWorld()) {
+            SetLocalPosition(world - parent_->worldPosition_);
+        } else {
+            SetPositionComposed(world);
+        }
+    }
     void SetRotation(const Quat& world);
     // Both at once, composing the parent's world transform only once.
-    void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
+    void SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+        if (parent_ && parent_->PlainWorld()) {
+            Moved();
+            localPosition_ = position - parent_->worldPosition_;
+            localRotation_ = rotation;
+        } else {
+            SetPositionAndRotationComposed(position, rotation);
+        }
+    }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -163,6 +178,11 @@ public:
     bool IsDestroyed() const { return destroyed_; }
 
 private:
+    // The remembered world transform holds, with no rotation and a scale of one: the space below
+    // is the world's, shifted.
+    bool PlainWorld() const { return worldValid_ && worldPlain_; }
+    void SetPositionComposed(const Vec3& world);
+    void SetPositionAndRotationComposed(const Vec3& position, const Quat& rotation);
     // World position, rotation and lossy scale: remembered until this node or an ancestor moves
     // or is re-parented, then composed again from the parent's with the same operations.
     void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
@@ -223,6 +243,7 @@ private:
     bool pendingBelow_ = false;
     bool survivesLoad_ = false;
     mutable bool worldValid_ = false;
+    mutable bool worldPlain_ = false;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;

@@ -18,6 +18,8 @@ bool ActiveAndEnabled(const Component& c) {
 constexpr std::size_t PREFETCH_COMPONENT = 8;
 constexpr std::size_t PREFETCH_NODE = 4;
 constexpr std::size_t CACHE_LINE = 64;
+// The list of what is due is padded by the longer look ahead.
+static_assert(PREFETCH_NODE <= PREFETCH_COMPONENT);
 }  // namespace
 
 Scene& Scene::Get() {
@@ -63,7 +65,10 @@ void Scene::Register(Component* component) {
     if (component->updates_) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
         const bool follower = dynamic_cast<const PathFollower*>(component) != nullptr;
-        updaters_.push_back({component, component->node_, component->updateIdle_, follower});
+        updaters_.push_back({component, component->node_, follower});
+        // The bytes past the last entry stay REST, so the look ahead needs no bound.
+        due_.resize(updaters_.size() + PREFETCH_COMPONENT, Due::REST);
+        RefreshDue(updaters_.size() - 1);
     }
 }
 
@@ -76,6 +81,7 @@ void Scene::Unregister(Component* component) {
     component->sceneIndex_ = -1;
     if (component->updaterIndex_ >= 0) {
         updaters_[static_cast<std::size_t>(component->updaterIndex_)].component = nullptr;
+        due_[static_cast<std::size_t>(component->updaterIndex_)] = Due::REST;
         component->updaterIndex_ = -1;
         ++updatersStale_;
     }
@@ -90,7 +96,9 @@ void Scene::Unregister(Component* component) {
 }
 
 void Scene::LeftUpdaters(Component* component) {
-    if (component->updaterIndex_ >= 0) ++updatersStale_;
+    if (component->updaterIndex_ < 0) return;
+    due_[static_cast<std::size_t>(component->updaterIndex_)] = Due::REST;
+    ++updatersStale_;
 }
 
 void Scene::JoinRoutineHosts(Component* component) {
@@ -114,9 +122,12 @@ void Scene::CompactUpdaters() {
             continue;
         }
         c->updaterIndex_ = static_cast<int>(kept);
+        due_[kept] = due_[static_cast<std::size_t>(&u - updaters_.data())];
         updaters_[kept++] = u;
     }
     updaters_.resize(kept);
+    std::fill(due_.begin() + static_cast<std::ptrdiff_t>(kept), due_.end(), Due::REST);
+    due_.resize(kept + PREFETCH_COMPONENT, Due::REST);
     updatersStale_ = 0;
 }
 
@@ -133,32 +144,33 @@ void Scene::CompactRoutineHosts() {
 void Scene::Update() {
     // Components added during this pass wait for the next frame.
     const std::size_t end = updaters_.size();
-    // An idle component would do nothing in its Update: it is passed over unread.
-    auto due = [](const Updater& u) { return u.component && !u.idle; };
     for (std::size_t i = 0; i < end; ++i) {
-        if (i + PREFETCH_COMPONENT < end)
-            if (const Updater& ahead = updaters_[i + PREFETCH_COMPONENT]; due(ahead)) {
-                __builtin_prefetch(ahead.component);
-                // A follower's step state sits in its second line.
-                if (ahead.follower) __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + CACHE_LINE);
-            }
-        if (i + PREFETCH_NODE < end)
-            if (const Updater& ahead = updaters_[i + PREFETCH_NODE]; due(ahead)) {
-                __builtin_prefetch(&ahead.node->live_);
-                // Its step state has arrived by now and tells where on the route the step reads.
-                if (ahead.follower) __builtin_prefetch(static_cast<const PathFollower*>(ahead.component)->NextRead());
-            }
-        const Updater u = updaters_[i];
-        if (!due(u)) continue;
-        Component* c = u.component;
-        if (!c->updates_ || !ActiveAndEnabled(*c)) continue;
+        // Past the end the bytes are REST, or belong to components joining during the pass,
+        // which are worth fetching all the same.
+        if (const Due ahead = due_[i + PREFETCH_COMPONENT]; ahead != Due::REST) {
+            const Component* component = updaters_[i + PREFETCH_COMPONENT].component;
+            __builtin_prefetch(component);
+            // A follower's step state sits in its second line.
+            if (ahead == Due::FOLLOWER) __builtin_prefetch(reinterpret_cast<const char*>(component) + CACHE_LINE);
+        }
+        if (const Due ahead = due_[i + PREFETCH_NODE]; ahead != Due::REST) {
+            const Updater& entry = updaters_[i + PREFETCH_NODE];
+            __builtin_prefetch(&entry.node->live_);
+            // Its step state has arrived by now and tells where on the route the step reads.
+            if (ahead == Due::FOLLOWER) __builtin_prefetch(static_cast<const PathFollower*>(entry.component)->NextRead());
+        }
+        // Read afresh for every entry: an Update earlier in this pass may have woken or idled it.
+        const Due due = due_[i];
+        if (due == Due::REST) continue;
+        Component* c = updaters_[i].component;
+        if (!ActiveAndEnabled(*c)) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
             if (!ActiveAndEnabled(*c)) continue;
         }
         // Followers are most of the pass: called directly, without the virtual dispatch.
-        if (u.follower) {
+        if (due == Due::FOLLOWER) {
             static_cast<PathFollower*>(c)->Update();
         } else {
             c->Update();
@@ -243,8 +255,17 @@ void Scene::Reset() {
         roots_.pop_back();
         last.reset();
     }
+    // Components of nodes kept outside the scene survive; they forget their places in the lists,
+    // which the next run fills anew.
+    for (Component* c : components_)
+        if (c) {
+            c->sceneIndex_ = -1;
+            c->updaterIndex_ = -1;
+            c->inRoutineHosts_ = false;
+        }
     components_.clear();
     updaters_.clear();
+    due_.clear();
     updatersStale_ = 0;
     routineHosts_.clear();
     holes_ = 0;

@@ -54,9 +54,19 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     std::unique_ptr<Node> ReleaseRoot(Node* root);
-    void UpdateIdleChanged(Component* component) {
-        if (component->updaterIndex_ >= 0)
-            updaters_[static_cast<std::size_t>(component->updaterIndex_)].idle = component->updateIdle_;
+    // The component's idle or enabled flag changed.
+    void DueChanged(Component* component) {
+        if (component->updaterIndex_ >= 0) RefreshDue(static_cast<std::size_t>(component->updaterIndex_));
+    }
+    // Works out again what the pass does with an entry.
+    void RefreshDue(std::size_t index) {
+        const Updater& u = updaters_[index];
+        const Component* c = u.component;
+        if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_) {
+            due_[index] = Due::REST;
+        } else {
+            due_[index] = u.follower ? Due::FOLLOWER : Due::UPDATE;
+        }
     }
     // A component stopped updating; its entry goes at the end of the pass.
     void LeftUpdaters(Component* component);
@@ -70,8 +80,14 @@ private:
     struct Updater {
         Component* component;  // null once removed
         Node* node;            // the component's node, fetched ahead without reading the component
-        bool idle;             // the component's Update has nothing to do for now
         bool follower;         // a PathFollower: stepped without virtual dispatch
+    };
+    // What the pass does with an entry, one byte each beside the list, so the walk and its look
+    // ahead read a byte per entry and touch an entry itself only when there is work.
+    enum Due : std::uint8_t {
+        REST,      // removed, idle, disabled or no longer updating: passed over
+        UPDATE,    // called through Update
+        FOLLOWER,  // a PathFollower, stepped without virtual dispatch
     };
     struct RoutineEntry {
         Component* component;  // null once removed
@@ -83,6 +99,7 @@ private:
     // The components that update, in registration order (null once removed), so the frame pass
     // never visits the thousands that do not. Components only ever join at the end.
     std::vector<Updater> updaters_;
+    std::vector<Due> due_;
     // Entries of updaters_ that are null or no longer update.
     std::size_t updatersStale_ = 0;
     std::vector<RoutineEntry> routineHosts_;

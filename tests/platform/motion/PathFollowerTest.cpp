@@ -271,6 +271,30 @@ TEST_F(PathFollowerTest, TakesTheWayPointRotationsBlendedAlongALeg) {
     EXPECT_NEAR(node->EulerAngles().y, 45, 1e-2f);
 }
 
+// The turn of a leg is worked out once per leg: a new path with the mover on the same leg
+// must bring its own.
+TEST_F(PathFollowerTest, AMoverPutOnTheSameLegOfAnotherPathTakesThatPathsTurn) {
+    const float turned = 90, still = 30;
+    PathRegistry::Get().Register("Turn", {{Vec3{0, 0, 0}, Quat::Euler(0, 0, 0)}, {Vec3{10, 0, 0}, Quat::Euler(0, turned, 0)}});
+    PathRegistry::Get().Register("Still", {{Vec3{0, 0, 0}, Quat::Euler(0, still, 0)}, {Vec3{10, 0, 0}, Quat::Euler(0, still, 0)}});
+    struct Case {
+        const char* first;
+        const char* second;
+        float yawHalfWay;
+    };
+    const Case cases[] = {{"Turn", "Still", still}, {"Still", "Turn", turned / 2}};
+    move->SetOrientation(PathOrientation::WayPointRotation);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        ASSERT_TRUE(move->SetPath(c.first));
+        move->Advance(0.25f);
+        ASSERT_TRUE(move->SetPath(c.second));
+        move->SetElapsed(0.25f);
+        move->Advance(0.25f);
+        EXPECT_NEAR(node->EulerAngles().y, c.yawHalfWay, 1e-2f);
+    }
+}
+
 TEST_F(PathFollowerTest, AnUnknownPathIsLoggedAndStopsTheFollower) {
     move->SetPath(line);
     LogCapture log;

@@ -181,6 +181,50 @@ TEST_F(NodeTest, WorldTransformReadBeforeAChangeMatchesOneNeverRead) {
     }
 }
 
+// A parent remembered as neither turned nor scaled places its children by a plain offset; once
+// it changes, a child placed again must land where it would under a parent never read.
+TEST_F(NodeTest, PlacingUnderAParentThatStoppedBeingPlainMatchesAFreshParent) {
+    struct Case {
+        const char* name;
+        void (*change)(Node* parent, Node* turned);
+    };
+    const Case cases[] = {
+        {"parent moved", [](Node* parent, Node*) { parent->SetLocalPosition({-3, 1, 2}); }},
+        {"parent turned", [](Node* parent, Node*) { parent->SetLocalEulerAngles({0, 30, 10}); }},
+        {"parent scaled", [](Node* parent, Node*) { parent->SetLocalScale({2, 1, 0.5f}); }},
+        {"parent moved under a turned root", [](Node* parent, Node* turned) { parent->SetParent(turned); }},
+        {"turned root above it", [](Node* parent, Node* turned) {
+             turned->AdoptChild(parent->Detach());
+             turned->SetLocalEulerAngles({0, -45, 0});
+         }},
+    };
+    const Vec3 world{5, -1, 4};
+    const Quat rotation = Quat::Euler(0, 10, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* turned = Scene::Get().CreateRoot("turned");
+        turned->SetLocalEulerAngles({0, 90, 0});
+        Node* read = Scene::Get().CreateRoot("read");
+        read->SetLocalPosition({1, 2, 3});
+        Node* unread = Scene::Get().CreateRoot("unread");
+        unread->SetLocalPosition({1, 2, 3});
+        Node* readChild = read->AddChild("child");
+        Node* unreadChild = unread->AddChild("child");
+        readChild->SetPosition(world);
+        c.change(read, turned);
+        c.change(unread, turned);
+        readChild->SetPositionAndRotation(world, rotation);
+        unreadChild->SetPositionAndRotation(world, rotation);
+        ExpectNear(readChild->Position(), world);
+        EXPECT_EQ(readChild->LocalPosition(), unreadChild->LocalPosition());
+        EXPECT_EQ(readChild->LocalRotation(), unreadChild->LocalRotation());
+        readChild->SetPosition(-world);
+        unreadChild->SetPosition(-world);
+        EXPECT_EQ(readChild->LocalPosition(), unreadChild->LocalPosition());
+        Scene::Get().Reset();
+    }
+}
+
 TEST_F(NodeTest, ChildWorldTransformFollowsEachMoveOfItsParent) {
     Node* park = Scene::Get().CreateRoot("park");
     Node* seat = park->AddChild("lift")->AddChild("seat");

@@ -210,5 +210,67 @@ TEST_F(SceneTest, AnIdleComponentIsPassedOverUntilItWakesInItsPlace) {
     EXPECT_EQ(events, Events({"first.Update", "sleeper.Start", "sleeper.Update", "last.Update"}));
 }
 
+// The pass reads each entry's state in its turn: a change made earlier in the frame counts at
+// once, one made after its turn from the next frame, and so after the list was closed up too.
+TEST_F(SceneTest, AComponentIdledOrWokenDuringThePassRunsByItsStateInItsTurn) {
+    struct Sleeper : Probe {
+        using Probe::Probe;
+        void Idle(bool idle) { SetUpdateIdle(idle); }
+    };
+    struct Case {
+        const char* name;
+        bool idleBefore;
+        bool changedByFirst;  // else by the last component, after the sleeper's turn
+        bool compact;         // the list is compacted before the frame of the change
+        bool byEnabled;       // disabled and enabled instead of idled and woken
+        Events secondFrame;
+    };
+    const Case cases[] = {
+        {"idled before its turn", false, true, false, false, {"first.Update", "last.Update"}},
+        {"idled after its turn", false, false, false, false, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"woken after its turn", true, false, false, false, {"first.Update", "last.Update"}},
+        {"idled before its turn, list compacted", false, true, true, false, {"first.Update", "last.Update"}},
+        {"woken before its turn, list compacted", true, true, true, false, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"disabled before its turn", false, true, false, true, {"first.Update", "last.Update"}},
+        {"enabled before its turn", true, true, false, true, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"enabled after its turn", true, false, true, true, {"first.Update", "last.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events elsewhere;
+        Node* ahead = Scene::Get().CreateRoot("ahead");
+        ahead->AddComponent<Probe>(&elsewhere, "ahead");
+        Node* root = Scene::Get().CreateRoot("root");
+        Probe* first = root->AddComponent<Probe>(&events, "first");
+        Sleeper* sleeper = root->AddComponent<Sleeper>(&events, "sleeper");
+        Probe* last = root->AddComponent<Probe>(&events, "last");
+        // Its removal at the frame's end closes up the list, moving every entry after it.
+        if (c.compact) ahead->Destroy();
+        Frame();
+        auto rest = [&c, sleeper](bool rest) { c.byEnabled ? sleeper->SetEnabled(!rest) : sleeper->Idle(rest); };
+        rest(c.idleBefore);
+        (c.changedByFirst ? first : last)->onUpdate = [&rest, &c] { rest(!c.idleBefore); };
+        events.clear();
+        Frame();
+        EXPECT_EQ(events, c.secondFrame);
+        Scene::Get().Reset();
+    }
+}
+
+// A node kept outside the scene outlives a reset; its components must not reach into the lists
+// the next run fills.
+TEST_F(SceneTest, AComponentOfANodeKeptAcrossAResetLeavesTheNextRunAlone) {
+    Events elsewhere;
+    auto kept = std::make_unique<Node>("kept");
+    Probe* old = kept->AddComponent<Probe>(&elsewhere, "old");
+    Scene::Get().Reset();
+    Scene::Get().CreateRoot("root")->AddComponent<Probe>(&events, "new");
+    old->SetEnabled(false);
+    kept.reset();
+    events.clear();
+    Frame();
+    EXPECT_EQ(events, Events({"new.Start", "new.Update"}));
+}
+
 }  // namespace
 }  // namespace sp
