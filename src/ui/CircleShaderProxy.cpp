@@ -55,7 +55,7 @@ void CircleShaderProxy::Awake() {
     eventPenetrateProxy = node->GetComponent<EventPenetrateProxy>();
     goClickTip = node->Find("ClickTip");
     btnMask = node->GetComponent<Button>();
-    if (btnMask) maskListener = btnMask->onClick.AddListener([this] { OnBtnMaskClick(); });
+    if (btnMask) maskListener = btnMask->onClick.Subscribe([this] { OnBtnMaskClick(); });
     if (auto* mask = node->GetComponent<Image>()) {
         _material = mask->GetMaterial();
         if (!_material) {
@@ -66,8 +66,9 @@ void CircleShaderProxy::Awake() {
 }
 
 void CircleShaderProxy::OnDestroy() {
+    // The target usually sits in another window, which may be gone already.
     StopListeningTarget();
-    if (btnMask) btnMask->onClick.RemoveListener(maskListener);
+    maskListener.Reset();
 }
 
 void CircleShaderProxy::AddGuide(const GuidePara& para) {
@@ -91,7 +92,7 @@ void CircleShaderProxy::SetActive(bool active) {
 }
 
 void CircleShaderProxy::StopListeningTarget() {
-    if (targetBtn) targetBtn->onClick.RemoveListener(targetListener);
+    targetListener.Reset();
     targetBtn = nullptr;
 }
 
@@ -137,7 +138,7 @@ void CircleShaderProxy::ShowGuide(const GuidePara& para) {
     _material->SetFloat(SLIDER, _currentRadius);
 
     targetBtn = ButtonOf(Target);
-    if (targetBtn) targetListener = targetBtn->onClick.AddListener([this] { OnClickTargetBtn(); });
+    if (targetBtn) targetListener = targetBtn->onClick.Subscribe([this] { OnClickTargetBtn(); });
 }
 
 void CircleShaderProxy::Update() {

@@ -66,8 +66,8 @@ private:
     float checkInterval = 0.2f;
     GuideInfo* info = nullptr;
 
-    UiEvent<>::ListenerId maskListener{};
-    UiEvent<>::ListenerId targetListener{};
+    UiEvent<>::Subscription maskListener;
+    UiEvent<>::Subscription targetListener;
 };
 
 }  // namespace sp

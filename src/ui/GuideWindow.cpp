@@ -51,12 +51,12 @@ void GuideWindow::InitCtrl() {
 
 void GuideWindow::InitMsg() {
     messages.RegisterAll(this);
-    if (btnNotEnforce) notEnforceListener = btnNotEnforce->onClick.AddListener([this] { OnBtnNotEnforceClick(); });
+    if (btnNotEnforce) notEnforceListener = btnNotEnforce->onClick.Subscribe([this] { OnBtnNotEnforceClick(); });
 }
 
 void GuideWindow::ClearMsg() {
     messages.UnregisterAll(this);
-    if (btnNotEnforce) btnNotEnforce->onClick.RemoveListener(notEnforceListener);
+    notEnforceListener.Reset();
 }
 
 void GuideWindow::OnStartShowGuide(const Payload& payload) {

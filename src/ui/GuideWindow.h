@@ -40,7 +40,7 @@ private:
     Button* btnNotEnforce = nullptr;
     CircleShaderProxy* circleShaderProxy = nullptr;
     GuideInfo* currentGuideInfo = nullptr;
-    UiEvent<>::ListenerId notEnforceListener{};
+    UiEvent<>::Subscription notEnforceListener;
 };
 
 }  // namespace sp

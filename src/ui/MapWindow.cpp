@@ -94,13 +94,13 @@ const MessageTable<MapWindow> MapWindow::messages{
 
 void MapWindow::InitMsg() {
     messages.RegisterAll(this);
-    if (btnClose) closeListener = btnClose->onClick.AddListener([this] { CloseWindow(); });
+    if (btnClose) closeListener = btnClose->onClick.Subscribe([this] { CloseWindow(); });
     for (const auto& item : itemViewList) item->InitMsg();
 }
 
 void MapWindow::ClearMsg() {
     messages.UnregisterAll(this);
-    if (btnClose) btnClose->onClick.RemoveListener(closeListener);
+    closeListener.Reset();
     for (const auto& item : itemViewList) item->ClearMsg();
 }
 

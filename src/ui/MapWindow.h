@@ -64,7 +64,7 @@ private:
     AnimText* txtCoin = nullptr;
     RectTransform* tranTop = nullptr;
     Node* goTextTip = nullptr;
-    UiEvent<>::ListenerId closeListener = 0;
+    UiEvent<>::Subscription closeListener;
 };
 
 }  // namespace sp

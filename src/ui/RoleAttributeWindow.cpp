@@ -22,11 +22,11 @@ void RoleAttributeWindow::OnPreOpen() {
 }
 
 void RoleAttributeWindow::InitMsg() {
-    if (btnClose) closeListener = btnClose->onClick.AddListener([this] { CloseWindow(); });
+    if (btnClose) closeListener = btnClose->onClick.Subscribe([this] { CloseWindow(); });
 }
 
 void RoleAttributeWindow::ClearMsg() {
-    if (btnClose) btnClose->onClick.RemoveListener(closeListener);
+    closeListener.Reset();
 }
 
 }  // namespace sp

@@ -20,7 +20,7 @@ public:
 private:
     Button* btnClose = nullptr;
     Image* icon = nullptr;
-    UiEvent<>::ListenerId closeListener{};
+    UiEvent<>::Subscription closeListener;
 };
 
 }  // namespace sp

@@ -23,20 +23,17 @@ void SettingWindow::InitCtrl() {
 void SettingWindow::OnPreOpen() { Refresh(); }
 
 void SettingWindow::InitMsg() {
-    if (btnClose) closeListener = btnClose->onClick.AddListener([this] { CloseWindow(); });
+    if (btnClose) closeListener = btnClose->onClick.Subscribe([this] { CloseWindow(); });
     auto listen = [this](Toggle* toggle, void (SettingWindow::*handler)(bool)) {
         if (toggle)
-            toggleListeners.emplace_back(toggle,
-                                         toggle->onValueChanged.AddListener([this, handler](bool on) { (this->*handler)(on); }));
+            toggleListeners.push_back(toggle->onValueChanged.Subscribe([this, handler](bool on) { (this->*handler)(on); }));
     };
     listen(togVibrate, &SettingWindow::OnVirateChange);
     listen(togMusic, &SettingWindow::OnMusicChange);
 }
 
 void SettingWindow::ClearMsg() {
-    if (btnClose && closeListener) btnClose->onClick.RemoveListener(closeListener);
-    closeListener = 0;
-    for (auto& [toggle, id] : toggleListeners) toggle->onValueChanged.RemoveListener(id);
+    closeListener.Reset();
     toggleListeners.clear();
 }
 

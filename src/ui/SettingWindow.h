@@ -35,8 +35,8 @@ private:
     Toggle* togMusic = nullptr;
     Node* goCheat = nullptr;
 
-    UiEvent<>::ListenerId closeListener = 0;
-    std::vector<std::pair<Toggle*, UiEvent<bool>::ListenerId>> toggleListeners;
+    UiEvent<>::Subscription closeListener;
+    std::vector<UiEvent<bool>::Subscription> toggleListeners;
 };
 
 }  // namespace sp

@@ -13,14 +13,13 @@ void ToggleProxy::Start() {
     imgBg = GetNode()->GetComponent<Image>();
     toggle = GetNode()->GetComponent<Toggle>();
     if (!toggle) return;
-    listener = toggle->onValueChanged.AddListener([this](bool on) { OnValueChanged(on); });
+    listener = toggle->onValueChanged.Subscribe([this](bool on) { OnValueChanged(on); });
     Snap(toggle->IsOn());
 }
 
 void ToggleProxy::OnDestroy() {
     StopSliding();
-    if (toggle && listener) toggle->onValueChanged.RemoveListener(listener);
-    listener = 0;
+    listener.Reset();
 }
 
 void ToggleProxy::StopSliding() {

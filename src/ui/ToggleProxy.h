@@ -36,7 +36,7 @@ public:
 private:
     void StopSliding();
 
-    UiEvent<bool>::ListenerId listener = 0;
+    UiEvent<bool>::Subscription listener;
     Tween::Ptr knobTween;
     Tween::Ptr colorTween;
 };

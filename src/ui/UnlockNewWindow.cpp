@@ -21,11 +21,11 @@ void UnlockNewWindow::InitCtrl() {
 }
 
 void UnlockNewWindow::InitMsg() {
-    if (btnYes) yesListener = btnYes->onClick.AddListener([this] { CloseWindow(); });
+    if (btnYes) yesListener = btnYes->onClick.Subscribe([this] { CloseWindow(); });
 }
 
 void UnlockNewWindow::ClearMsg() {
-    if (btnYes) btnYes->onClick.RemoveListener(yesListener);
+    yesListener.Reset();
 }
 
 void UnlockNewWindow::SetData(UpgradeType newType, int level) {

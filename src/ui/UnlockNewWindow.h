@@ -28,7 +28,7 @@ private:
     Button* btnYes = nullptr;
     Image* imgBg = nullptr;
     UpgradeType type = UpgradeType::Slide;
-    UiEvent<>::ListenerId yesListener = 0;
+    UiEvent<>::Subscription yesListener;
 };
 
 }  // namespace sp

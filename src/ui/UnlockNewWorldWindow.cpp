@@ -17,11 +17,11 @@ void UnlockNewWorldWindow::InitCtrl() {
 }
 
 void UnlockNewWorldWindow::InitMsg() {
-    if (btnClose) closeListener = btnClose->onClick.AddListener([this] { CloseWindow(); });
+    if (btnClose) closeListener = btnClose->onClick.Subscribe([this] { CloseWindow(); });
 }
 
 void UnlockNewWorldWindow::ClearMsg() {
-    if (btnClose) btnClose->onClick.RemoveListener(closeListener);
+    closeListener.Reset();
 }
 
 void UnlockNewWorldWindow::SetData(bool unlocked) {

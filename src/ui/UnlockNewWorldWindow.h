@@ -29,7 +29,7 @@ private:
     Button* btnClose = nullptr;
     Text* txtContent = nullptr;
     bool isUnlocked = false;
-    UiEvent<>::ListenerId closeListener = 0;
+    UiEvent<>::Subscription closeListener;
 };
 
 }  // namespace sp

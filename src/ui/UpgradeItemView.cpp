@@ -58,16 +58,12 @@ void UpgradeItemView::Refresh() {
 
 void UpgradeItemView::InitMsg() {
     messages.RegisterAll(this);
-    if (btnUpgrade && !listening) {
-        upgradeListener = btnUpgrade->onClick.AddListener([this] { OnBtnUpgradeClick(); });
-        listening = true;
-    }
+    if (btnUpgrade && !upgradeListener.Active()) upgradeListener = btnUpgrade->onClick.Subscribe([this] { OnBtnUpgradeClick(); });
 }
 
 void UpgradeItemView::ClearMsg() {
     messages.UnregisterAll(this);
-    if (btnUpgrade && listening) btnUpgrade->onClick.RemoveListener(upgradeListener);
-    listening = false;
+    upgradeListener.Reset();
 }
 
 void UpgradeItemView::OnGoldChange(const Payload& /*payload*/) { Refresh(); }

@@ -53,8 +53,7 @@ private:
     Node* goLocked = nullptr;
     Text* txtUnlock = nullptr;
     UpgradeData* data = nullptr;
-    UiEvent<>::ListenerId upgradeListener{};
-    bool listening = false;
+    UiEvent<>::Subscription upgradeListener;
 };
 
 }  // namespace sp

@@ -47,12 +47,12 @@ public:
     }
 
     void InitMsg() override {
-        if (btnClose) closeListener = btnClose->onClick.AddListener([this] { OnBtnCloseClick(); });
+        if (btnClose) closeListener = btnClose->onClick.Subscribe([this] { OnBtnCloseClick(); });
         for (auto& view : viewsList) view->InitMsg();
     }
 
     void ClearMsg() override {
-        if (btnClose) btnClose->onClick.RemoveListener(closeListener);
+        closeListener.Reset();
         for (auto& view : viewsList) view->ClearMsg();
     }
 
@@ -68,7 +68,7 @@ private:
     std::vector<std::unique_ptr<UpgradeItemView>> viewsList;
     Button* btnClose = nullptr;
     Node* tranContent = nullptr;
-    UiEvent<>::ListenerId closeListener{};
+    UiEvent<>::Subscription closeListener;
 };
 
 }  // namespace sp
