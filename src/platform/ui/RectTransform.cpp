@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sp {
 
@@ -16,8 +17,10 @@ UiMatrix TurnAndScale(const Node& node) {
     const Vec3 s = node.LocalScale();
     const Quat& q = node.LocalRotation();
     // Most interface nodes never turn: skip the angle and its sine and cosine, with the very
-    // matrix a turn by 0 degrees gives.
-    if (q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1)
+    // matrix a turn by 0 degrees gives (a negative zero could turn by -0 degrees: left to the
+    // general path).
+    if (q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0 && !std::signbit(q.x) && !std::signbit(q.y) &&
+        !std::signbit(q.z))
         return UiMatrix{1, 0, -0.0f, 1, 0, 0} * UiMatrix::Scale({s.x, s.y});
     return UiMatrix::Rotate(q.EulerAngles(false, false, true).z) * UiMatrix::Scale({s.x, s.y});
 }
