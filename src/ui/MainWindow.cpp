@@ -33,6 +33,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace sp {
 
 namespace {
@@ -459,10 +461,13 @@ void MainWindow::FillTo(Tween::Ptr& tween, Image* fill, float amount, float seco
 
 void MainWindow::RefreshBoxTime(float seconds) {
     if (seconds > 0) {
-        if (txtTime) txtTime->SetText(ToolMgr::FormatTimeThree(seconds));
+        const double shown = std::ceil(static_cast<double>(seconds));
+        if (txtTime && shown != boxClockSeconds) txtTime->SetText(ToolMgr::FormatTimeThree(seconds));
+        boxClockSeconds = shown;
         if (goRoleTip) goRoleTip->SetActive(false);
         return;
     }
+    boxClockSeconds = -1;
     Util::SetText(txtTime, "New VIP client");
     if (goRoleTip) goRoleTip->SetActive(true);
 }

@@ -138,6 +138,9 @@ private:
     Node* goFacilityUpTip = nullptr;
     Node* btnRole = nullptr;
     Text* txtTime = nullptr;
+    // The whole seconds the box clock shows (none yet: -1); the clock is told every frame but its
+    // text changes once a second.
+    double boxClockSeconds = -1;
     Node* goRoleTip = nullptr;
 
     bool appearUnlockNewWorldTip = false;

@@ -248,6 +248,13 @@ TEST(MainWindowTest, AFinishedBoxCountdownShowsTheNewClientTextAndTheMarker) {
     Send::SendMsg(SendType::OpenBoxTimeChange, {65.0f});
     EXPECT_EQ(game.TextOf(MAIN, "btnRole/txtTime"), ToolMgr::FormatTimeThree(65));
     EXPECT_FALSE(game.IsShown(MAIN, "btnRole/Tip"));
+    // The clock counts down second by second, and shows again after the box was ready.
+    for (float seconds : {64.5f, 64.0f, 0.0f, 64.0f, 3600.0f}) {
+        Send::SendMsg(SendType::OpenBoxTimeChange, {seconds});
+        EXPECT_EQ(game.TextOf(MAIN, "btnRole/txtTime"),
+                  seconds > 0 ? ToolMgr::FormatTimeThree(seconds) : std::string("New VIP client"))
+            << seconds;
+    }
 }
 
 TEST(MainWindowTest, PassingABigLevelRestartsTheFillAndCelebratesOnThatButton) {

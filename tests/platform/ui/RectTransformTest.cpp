@@ -85,5 +85,33 @@ TEST_F(RectTransformTest, RotationAndScaleTurnTheRectangleAboutItsPivot) {
     EXPECT_TRUE(dial->ContainsCanvasPoint({540 + 190, 960}));
 }
 
+TEST_F(RectTransformTest, ChildrenFollowTurnedParentsAndAPlainNodeStretchesNothing) {
+    Device::SetScreenSize(1080, 1920);
+    Node* canvas = Canvas();
+    // A panel stretched to the canvas less a margin, turned a quarter and halved.
+    auto* panel = Rect(canvas, "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -120});
+    panel->GetNode()->SetLocalEulerAngles({0, 0, 90});
+    panel->GetNode()->SetLocalScale({0.5f, 0.5f, 1});
+    // A stretched strip inside the panel takes the panel's width.
+    auto* strip = Rect(panel->GetNode(), "strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 50});
+    // A plain node has no rectangle: what hangs from it stretches over nothing.
+    Node* plain = panel->GetNode()->AddChild("plain");
+    plain->SetLocalPosition({100, 0, 0});
+    auto* badge = Rect(plain, "badge", {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 20}, {40, 40});
+
+    EXPECT_EQ(panel->Size(), (Vec2{1000, 1800}));
+    EXPECT_EQ(strip->Size(), (Vec2{1000, 50}));
+    EXPECT_EQ(badge->Size(), (Vec2{40, 40}));
+    // The strip's pivot hangs from the panel's top edge, 900 above its centre: turned left, halved.
+    EXPECT_NEAR(strip->CanvasPosition().x, 540 - 450, 1e-3);
+    EXPECT_NEAR(strip->CanvasPosition().y, 960, 1e-3);
+    // (110, 20) in the panel turns to (-20, 110), halved.
+    EXPECT_NEAR(badge->CanvasPosition().x, 530, 1e-3);
+    EXPECT_NEAR(badge->CanvasPosition().y, 1015, 1e-3);
+    const UiRect badgeRect = badge->CanvasRect();
+    EXPECT_NEAR(badgeRect.width, 20, 1e-3);
+    EXPECT_NEAR(badgeRect.height, 20, 1e-3);
+}
+
 }  // namespace
 }  // namespace sp
