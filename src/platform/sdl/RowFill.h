@@ -97,6 +97,7 @@ private:
     // past the cache).
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
+    bool coveredBefore_ = false;  // whether a bottom covered a whole picture before
     // What the canvas holds: a park whose ground did not change is not painted again.
     std::vector<Colored> paintedRows_;
     std::vector<int> paintedCounts_;
