@@ -15,9 +15,9 @@ namespace sp {
 // surface of its own), so long thin shapes and many small ones cost far more than the pixels they
 // cover. The rows here are the very pixels it would fill itself: corners cut to whole pixels,
 // pixel centres tested against the edges with its top-left rule. Opaque rows go out as rectangle
-// fills (the first ones, at the bottom of the picture, painted here and copied in one go);
-// translucent ones as copies of pictures in their colour, which the renderer blends exactly as it
-// blends its own triangles.
+// fills (the first ones, at the bottom of the picture, from the second picture on painted here and
+// copied in one go); translucent ones as copies of pictures in their colour, which the renderer
+// blends exactly as it blends its own triangles.
 class RowFill {
 public:
     struct Row {
@@ -101,7 +101,7 @@ private:
     // What the canvas holds: a park whose ground did not change is not painted again.
     std::vector<Colored> paintedRows_;
     std::vector<int> paintedCounts_;
-    SDL_Texture* mask_ = nullptr;
+    SDL_Texture* mask_ = nullptr;  // the largest box of translucent rows so far
     int maskWidth_ = 0, maskHeight_ = 0;
     std::vector<SDL_Rect> rects_;
     Rgba color_{};  // of the rows gathered
