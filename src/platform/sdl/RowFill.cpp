@@ -223,12 +223,6 @@ bool RowFill::CopyUnder() {
         if (covered != width_) return false;
     }
     if (!canvas_ || canvasWidth_ != width_ + 1 || canvasHeight_ != height_) {
-        // A picture drawn once (a screenshot) is filled row by row: a canvas pays off only when
-        // the next picture copies the bottom it keeps.
-        if (!canvas_ && !coveredBefore_) {
-            coveredBefore_ = true;
-            return false;
-        }
         if (canvas_) SDL_DestroyTexture(canvas_);
         canvasWidth_ = width_ + 1;
         canvasHeight_ = height_;

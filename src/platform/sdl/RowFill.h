@@ -15,9 +15,9 @@ namespace sp {
 // surface of its own), so long thin shapes and many small ones cost far more than the pixels they
 // cover. The rows here are the very pixels it would fill itself: corners cut to whole pixels,
 // pixel centres tested against the edges with its top-left rule. Opaque rows go out as rectangle
-// fills (the first ones, at the bottom of the picture, from the second picture on painted here and
-// copied in one go); translucent ones as copies of pictures in their colour, which the renderer
-// blends exactly as it blends its own triangles.
+// fills (the first ones, at the bottom of the picture, painted here and copied in one go);
+// translucent ones as copies of pictures in their colour, which the renderer blends exactly as it
+// blends its own triangles.
 class RowFill {
 public:
     struct Row {
@@ -97,7 +97,6 @@ private:
     // past the cache).
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
-    bool coveredBefore_ = false;  // whether a bottom covered a whole picture before
     // What the canvas holds: a park whose ground did not change is not painted again.
     std::vector<Colored> paintedRows_;
     std::vector<int> paintedCounts_;
