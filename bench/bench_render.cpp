@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 
@@ -25,12 +24,6 @@
 namespace {
 // Every allocation of the program, so a benchmark can report how many its body makes.
 std::atomic<std::uint64_t> allocations{0};
-
-// The heap keeps what it has grown to. A cold draw makes a few megabytes of textures and its
-// renderer frees them again; whether the allocator hands that memory back to the system in between
-// (and the next draw faults every page in anew) hangs on the size of the very last free, so the
-// cold median would jump by a quarter between builds that draw alike.
-[[maybe_unused]] const bool heapKept = mallopt(M_TOP_PAD, 64 << 20) == 1;
 }  // namespace
 
 // The replacements pair malloc with free; the compiler cannot see that new and delete are both

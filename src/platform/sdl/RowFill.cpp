@@ -305,18 +305,24 @@ bool RowFill::CopyMasked() {
     // much as blending a few hundred pixels.
     const long area = static_cast<long>(x1 - x0) * (y1 - y0);
     if (area > covered + 600 * static_cast<long>(ready_.size())) return false;
-    if (!mask_ || maskWidth_ != width_ || maskHeight_ != height_) {
+    const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+    // The rows go to the mask's top left corner: it need only be as large as the largest box,
+    // not the picture (its creation clears and faults in every pixel).
+    if (!mask_ || maskWidth_ < box.w || maskHeight_ < box.h) {
         if (mask_) SDL_DestroyTexture(mask_);
-        maskWidth_ = width_;
-        maskHeight_ = height_;
-        mask_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        if (!mask_) return false;
+        maskWidth_ = std::max(maskWidth_, box.w);
+        maskHeight_ = std::max(maskHeight_, box.h);
+        mask_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maskWidth_, maskHeight_);
+        if (!mask_) {
+            maskWidth_ = maskHeight_ = 0;
+            return false;
+        }
         SDL_SetTextureBlendMode(mask_, SDL_BLENDMODE_BLEND);
     }
-    const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect from{0, 0, box.w, box.h};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(mask_, &box, &pixels, &pitch) != 0) return false;
+    if (SDL_LockTexture(mask_, &from, &pixels, &pitch) != 0) return false;
     // Pixels of the box from its top left corner.
     auto line = [&](int y) { return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y - y0) * pitch); };
     for (int y = y0; y < y1; ++y) std::fill(line(y), line(y) + (x1 - x0), 0u);
@@ -331,7 +337,7 @@ bool RowFill::CopyMasked() {
     SDL_UnlockTexture(mask_);
     // Rows that cover one another blend twice there, which one copy cannot do.
     if (overlap) return false;
-    SDL_RenderCopy(renderer_, mask_, &box, &box);
+    SDL_RenderCopy(renderer_, mask_, &from, &box);
     return true;
 }
 

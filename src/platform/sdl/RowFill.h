@@ -100,7 +100,7 @@ private:
     // What the canvas holds: a park whose ground did not change is not painted again.
     std::vector<Colored> paintedRows_;
     std::vector<int> paintedCounts_;
-    SDL_Texture* mask_ = nullptr;
+    SDL_Texture* mask_ = nullptr;  // the largest box of translucent rows so far
     int maskWidth_ = 0, maskHeight_ = 0;
     std::vector<SDL_Rect> rects_;
     Rgba color_{};  // of the rows gathered

@@ -154,6 +154,14 @@ std::vector<Shape> SomeDiscs(std::mt19937& random, bool shadows) {
 }
 
 std::vector<Shape> Discs(std::mt19937& random) { return SomeDiscs(random, false); }
+// Discs in the top left corner only: the first picture of a list, so the next ones need more
+// room for their see-through rows than it did.
+std::vector<Shape> CornerDiscs(std::mt19937& random) {
+    std::vector<Shape> shapes = Discs(random);
+    for (Shape& s : shapes)
+        for (DrawList::Point& p : s.corners) p = {p.x / 4, p.y / 4};
+    return shapes;
+}
 // All see-through in one colour, so they go to the renderer together: each must still blend
 // where it overlaps another.
 std::vector<Shape> Shadows(std::mt19937& random) { return SomeDiscs(random, true); }
@@ -169,6 +177,7 @@ TEST_F(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
         std::function<std::vector<Shape>(std::mt19937&)> shapes;
         const SDL_Rect* viewport;
     } cases[] = {
+        {"discs in a corner over the sky", sky, CornerDiscs, nullptr},
         {"triangles", {}, Triangles, nullptr},
         {"triangles in an inset viewport", {}, Triangles, &inset},
         {"triangles over a sky", sky, Triangles, nullptr},
