@@ -37,13 +37,21 @@ void SocialSdkMgr::LogEvent(const std::string& eventName) { TrackEvent(eventName
 
 void SocialSdkMgr::LogEvent(const std::string& eventName, const std::string& parameter,
                             const std::string& parameterValue) {
-    const EventParams params{{parameter, parameterValue}};
-    TrackEvent(eventName, &params);
+    OneParameter(parameter) = parameterValue;
+    TrackEvent(eventName, &oneParameter);
 }
 
 void SocialSdkMgr::LogEvent(const std::string& eventName, const std::string& parameter, std::int64_t parameterValue) {
-    const EventParams params{{parameter, parameterValue}};
-    TrackEvent(eventName, &params);
+    OneParameter(parameter) = parameterValue;
+    TrackEvent(eventName, &oneParameter);
+}
+
+EventValue& SocialSdkMgr::OneParameter(const std::string& parameter) {
+    if (oneParameter.size() != 1 || oneParameter.begin()->first != parameter) {
+        oneParameter.clear();
+        oneParameter.emplace(parameter, EventValue{});
+    }
+    return oneParameter.begin()->second;
 }
 
 void SocialSdkMgr::TrackEvent(const std::string& eventName, const EventParams* eventParam) {
