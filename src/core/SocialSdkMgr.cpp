@@ -57,7 +57,9 @@ EventValue& SocialSdkMgr::OneParameter(const std::string& parameter) {
 void SocialSdkMgr::TrackEvent(const std::string& eventName, const EventParams* eventParam) {
     AppEventLog& log = AppEventLog::Get();
     if (log.IsInitialized()) {
-        log.LogAppEvent(eventName, eventParam ? *eventParam : EventParams{});
+        // Both sides lvalues, so the parameters are passed on, not copied.
+        static const EventParams none;
+        log.LogAppEvent(eventName, eventParam ? *eventParam : none);
         ++sent;
         return;
     }
