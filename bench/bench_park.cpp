@@ -76,7 +76,9 @@ namespace {
 
 using namespace sp;
 
-constexpr double WARM_UP_SECONDS = 60;
+// The maxed parks make their last new visitors (and views) at about 102 s of game time, when they
+// first reach their steady visitor count; a steady frame is measured after that.
+constexpr double WARM_UP_SECONDS = 120;
 constexpr double LONG_RUN_SECONDS = 600;
 
 std::int64_t FramesFor(double seconds) { return std::llround(seconds / FrameLoop::STEP_SECONDS); }

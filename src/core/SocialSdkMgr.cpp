@@ -37,19 +37,29 @@ void SocialSdkMgr::LogEvent(const std::string& eventName) { TrackEvent(eventName
 
 void SocialSdkMgr::LogEvent(const std::string& eventName, const std::string& parameter,
                             const std::string& parameterValue) {
-    const EventParams params{{parameter, parameterValue}};
-    TrackEvent(eventName, &params);
+    OneParameter(parameter) = parameterValue;
+    TrackEvent(eventName, &oneParameter);
 }
 
 void SocialSdkMgr::LogEvent(const std::string& eventName, const std::string& parameter, std::int64_t parameterValue) {
-    const EventParams params{{parameter, parameterValue}};
-    TrackEvent(eventName, &params);
+    OneParameter(parameter) = parameterValue;
+    TrackEvent(eventName, &oneParameter);
+}
+
+EventValue& SocialSdkMgr::OneParameter(const std::string& parameter) {
+    if (oneParameter.size() != 1 || oneParameter.begin()->first != parameter) {
+        oneParameter.clear();
+        oneParameter.emplace(parameter, EventValue{});
+    }
+    return oneParameter.begin()->second;
 }
 
 void SocialSdkMgr::TrackEvent(const std::string& eventName, const EventParams* eventParam) {
     AppEventLog& log = AppEventLog::Get();
     if (log.IsInitialized()) {
-        log.LogAppEvent(eventName, eventParam ? *eventParam : EventParams{});
+        // Both sides lvalues, so the parameters are passed on, not copied.
+        static const EventParams none;
+        log.LogAppEvent(eventName, eventParam ? *eventParam : none);
         ++sent;
         return;
     }

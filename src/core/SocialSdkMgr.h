@@ -35,11 +35,16 @@ public:
     int HeldCount() const { return static_cast<int>(storedEvent.size() + storedComplexEvent.size()); }
 
 private:
+    // The value of `parameter`, the one parameter of `oneParameter`.
+    EventValue& OneParameter(const std::string& parameter);
+
     std::vector<std::string> storedEvent;
     std::vector<std::pair<std::string, EventParams>> storedComplexEvent;
     // Set while an initialisation is under way, so a second Init does not start another.
     bool initialising = false;
     int sent = 0;
+    // Kept between events, so a run of events with the same parameter name allocates nothing.
+    EventParams oneParameter;
 };
 
 }  // namespace sp

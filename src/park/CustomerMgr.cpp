@@ -126,6 +126,7 @@ void CustomerMgr::InitData() {
         slideDownTimer[static_cast<std::size_t>(w)] = FIRST_FRAME_TIMER;
         RefreshSlideDownTime(w);
     }
+    CustomerView::PrepareEffects();
     AddRandomCustom(CurrentMap());
 }
 

@@ -10,12 +10,16 @@
 #include "platform/look/Animator.h"
 #include "platform/look/ParticleEffect.h"
 #include "platform/look/Renderer.h"
+#include "platform/motion/NodeRef.h"
 #include "platform/motion/Tween.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <fmt/format.h>
+
+#include <string>
+#include <vector>
 
 namespace sp {
 
@@ -34,6 +38,11 @@ constexpr float COIN_HEIGHT = 6.0f;
 constexpr float COIN_RISE = 5.5f;
 constexpr float COIN_RISE_SECONDS = 0.8f;
 constexpr float EFFECT_SECONDS = 1.0f;
+constexpr int SPRAY_KINDS = 4;
+// Seven maxed parks have had at most 19 splashes of all kinds alive at once in half an hour.
+constexpr int SPRAYS_READY_PER_KIND = 6;
+
+std::string SprayName(int kind) { return fmt::format("spray_inpool_{}", kind); }
 
 ParticleEffect* EffectAt(const Node& root, const char* path) {
     const Node* node = root.Find(path);
@@ -131,12 +140,29 @@ void CustomerView::OnDropWater() {
     Stop(psSlide);
     Stop(psSlideBig);
     Stop(psWalk);
-    const std::string spray = fmt::format("spray_inpool_{}", Random::Range(1, 5));
+    const std::string spray = SprayName(Random::Range(1, SPRAY_KINDS + 1));
     if (Node* effect = ObjectPool::Instance().Get("FX", spray, false)) {
         effect->SetPosition(GetNode()->Position());
         effect->ForEachComponentInChildren<ParticleEffect>(true, [](ParticleEffect* ps) { ps->Play(); });
         ToolMgr::RecycleObj(effect, EFFECT_SECONDS);
     }
+}
+
+void CustomerView::PrepareEffects() {
+    ObjectPool& pool = ObjectPool::Instance();
+    std::vector<Node*> made;
+    made.reserve(SPRAY_KINDS * SPRAYS_READY_PER_KIND);
+    for (int kind = 1; kind <= SPRAY_KINDS; ++kind) {
+        const std::string spray = SprayName(kind);
+        for (int i = 0; i < SPRAYS_READY_PER_KIND; ++i) {
+            Node* effect = pool.Get("FX", spray, false);
+            if (!effect) break;  // the loader has said why
+            // The watch a recycle timer keeps on its node is made here rather than in a frame.
+            const NodeRef watched(effect);
+            made.push_back(effect);
+        }
+    }
+    for (Node* effect : made) pool.Recycle(effect);
 }
 
 void CustomerView::Reset() {

@@ -21,6 +21,9 @@ class CustomerView : public Component {
 public:
     static constexpr const char* MAT_GLOW = "Material/people_glow";
 
+    // Puts enough splash effects in the pool for the busiest parks, so a steady game makes none.
+    static void PrepareEffects();
+
     void Awake() override;
 
     void SetActive(bool isActive);

@@ -205,7 +205,7 @@ TEST_F(UpgradeDataTest, EachLevelGainedSendsTheItemsPurchaseEvent) {
         auto item = Make(c.rule, c.world);
         item->LevelUp();
         ASSERT_FALSE(journal.Entries().empty());
-        const JournalEntry& last = journal.Entries().back();
+        const JournalEntry last = journal.Entries().back();
         EXPECT_EQ(last.name, c.eventName) << c.rule.name;
         EXPECT_EQ(last.params.at("placement"), EventValue{c.placement}) << c.rule.name;
     }

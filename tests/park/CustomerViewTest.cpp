@@ -87,5 +87,24 @@ TEST_F(CustomerViewTest, ThePopUpGoesBackToThePoolAfterASecondAndTheNextPaymentR
     EXPECT_EQ(first->Find("txtCoin")->GetComponent<Text>()->GetText(), "+55");
 }
 
+TEST_F(CustomerViewTest, SplashesPreparedAtSetUpServeTheDropsWithoutNewOnes) {
+    for (int kind = 1; kind <= 4; ++kind) {
+        const std::string file = "Prefab/FX/spray_inpool_" + std::to_string(kind) + ".json";
+        res.Write(file, ReadSource("resources/" + file));
+    }
+    CustomerView::PrepareEffects();
+    const auto& pooled = ObjectPool::Instance().GetTrans()->Children();
+    const std::size_t prepared = pooled.size();
+    ASSERT_GE(prepared, 4u);
+    for (const auto& effect : pooled) {
+        EXPECT_FALSE(effect->ActiveSelf()) << effect->Name();
+        EXPECT_EQ(effect->Name().rfind("spray_inpool_", 0), 0u) << effect->Name();
+    }
+    for (int drop = 0; drop < 4; ++drop) view->OnDropWater();
+    EXPECT_EQ(pooled.size(), prepared);
+    RunFrames(40);
+    for (const auto& effect : pooled) EXPECT_FALSE(effect->ActiveSelf()) << effect->Name();
+}
+
 }  // namespace
 }  // namespace sp

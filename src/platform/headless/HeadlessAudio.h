@@ -26,6 +26,9 @@ public:
         float volume;  // effective volume at the moment of the request
     };
 
+    // The record's room is taken once, so recording never grows it.
+    HeadlessAudio() { requests_.reserve(2 * REQUEST_RECORD_LIMIT); }
+
     int AddPlayer() override;
     void PlayOnce(int player, const SoundClip& clip, float volumeScale) override;
     bool IsPlaying(int player) const override;

@@ -1,5 +1,6 @@
 #include "platform/memory/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sp {
@@ -15,6 +16,8 @@ struct FreeBlock {
 
 struct Lists {
     std::array<FreeBlock*, CLASS_COUNT> heads{};
+    // Blocks taken from the heap for each class so far.
+    std::array<std::size_t, CLASS_COUNT> made{};
     std::size_t inUse = 0;
     std::size_t waiting = 0;
 };
@@ -24,6 +27,29 @@ thread_local Lists lists;
 
 // Sizes 1..16 share class 0, 17..32 class 1, and so on; 0 counts as 1.
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / BlockPool::GRAIN; }
+
+// A class that runs dry takes as many blocks again as it has made (at least MIN_REFILL_BYTES, at
+// most MAX_REFILL_BYTES worth) in one piece, so a count that keeps creeping up to new highs
+// reaches the heap seldom, as a vector's growth does. The pieces are never given back.
+constexpr std::size_t MIN_REFILL_BYTES = 1024;
+constexpr std::size_t MAX_REFILL_BYTES = 256 * 1024;
+
+// Takes a piece for class `index` from the heap, keeps its first block for the caller and puts the
+// rest on the class's list.
+void* Refill(std::size_t index) {
+    const std::size_t blockSize = (index + 1) * BlockPool::GRAIN;
+    const std::size_t wanted = std::max(lists.made[index], MIN_REFILL_BYTES / blockSize);
+    const std::size_t count = std::clamp<std::size_t>(wanted, 1, std::max<std::size_t>(1, MAX_REFILL_BYTES / blockSize));
+    auto* piece = static_cast<unsigned char*>(::operator new(count * blockSize));
+    lists.made[index] += count;
+    for (std::size_t i = count - 1; i >= 1; --i) {
+        auto* spare = reinterpret_cast<FreeBlock*>(piece + i * blockSize);
+        spare->next = lists.heads[index];
+        lists.heads[index] = spare;
+    }
+    lists.waiting += count - 1;
+    return piece;
+}
 
 }  // namespace
 
@@ -37,7 +63,7 @@ void* BlockPool::Allocate(std::size_t size) {
         return block;
     }
     try {
-        return ::operator new((index + 1) * GRAIN);
+        return Refill(index);
     } catch (...) {
         --lists.inUse;
         throw;

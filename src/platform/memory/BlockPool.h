@@ -7,8 +7,9 @@ namespace sp {
 
 // Small blocks kept on free lists by size, for the objects a frame makes and drops again (tweens,
 // routine frames and their states): once a size has been used, the next block of that size comes
-// from its list instead of the heap. Blocks go back to their list, never to the heap, so a steady
-// frame allocates nothing. Sizes above MAX_BLOCK, and over-aligned types, go to the heap directly.
+// from its list instead of the heap; a list that runs dry is refilled with several blocks at once.
+// Blocks go back to their list, never to the heap, so a steady frame allocates nothing. Sizes
+// above MAX_BLOCK, and over-aligned types, go to the heap directly.
 // The lists are per thread; a block freed on another thread joins that thread's list.
 class BlockPool {
 public:

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -47,9 +48,27 @@ void EventJournal::ReportEnd() { Record("stats_end", {}); }
 
 void EventJournal::Record(const std::string& name, const EventParams& params) {
     if (!options.enabled) return;
-    JournalEntry entry{Clock::NowUnixMillis(), name, params};
+    // Assigning into a used slot reuses its strings and map nodes.
+    JournalEntry& entry = slots[recorded % slots.size()];
+    entry.unixMillis = Clock::NowUnixMillis();
+    entry.name = name;
+    entry.params = params;
+    ++recorded;
     if (options.file) Append(entry);
-    entries.push_back(std::move(entry));
+}
+
+std::vector<JournalEntry> EventJournal::MakeSlots() {
+    std::vector<JournalEntry> made(ENTRY_RECORD_LIMIT);
+    for (JournalEntry& slot : made) slot.params.emplace();
+    return made;
+}
+
+std::vector<JournalEntry> EventJournal::Entries() const {
+    const std::size_t kept = std::min(recorded, slots.size());
+    std::vector<JournalEntry> latest;
+    latest.reserve(kept);
+    for (std::size_t n = recorded - kept; n < recorded; ++n) latest.push_back(slots[n % slots.size()]);
+    return latest;
 }
 
 void EventJournal::Append(const JournalEntry& entry) {

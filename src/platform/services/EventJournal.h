@@ -2,6 +2,7 @@
 
 #include "platform/services/AnalyticsServices.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,10 +22,13 @@ struct JournalEntry {
 // one JSON line {"time", "name", "params"} in a file, rotated by size (events.jsonl.1 is the
 // previous file, up to `keepFiles` of them), and is also kept in memory for the run. Without a
 // file it only records in memory; switched off it keeps nothing. Nothing leaves the machine.
+// The memory record keeps the latest ENTRY_RECORD_LIMIT entries in slots made at construction,
+// each with room for one parameter, so recording the usual event allocates nothing.
 class EventJournal final : public AppEventLog, public StatsService {
 public:
     static constexpr std::uintmax_t DEFAULT_MAX_BYTES = 1024 * 1024;
     static constexpr int DEFAULT_KEEP_FILES = 3;
+    static constexpr std::size_t ENTRY_RECORD_LIMIT = 1024;
 
     struct Options {
         std::optional<std::filesystem::path> file;
@@ -51,7 +55,8 @@ public:
     void ReportResume() override;
     void ReportEnd() override;
 
-    const std::vector<JournalEntry>& Entries() const { return entries; }
+    // The latest entries (at most ENTRY_RECORD_LIMIT), oldest first.
+    std::vector<JournalEntry> Entries() const;
     // App events only (no activation or statistics reports).
     int AppEventCount() const { return appEvents; }
     const std::optional<std::filesystem::path>& File() const { return options.file; }
@@ -62,8 +67,12 @@ private:
     void Append(const JournalEntry& entry);
     void Rotate();
 
+    static std::vector<JournalEntry> MakeSlots();
+
     Options options;
-    std::vector<JournalEntry> entries;
+    // Entry n lives in slot n % ENTRY_RECORD_LIMIT.
+    std::vector<JournalEntry> slots = MakeSlots();
+    std::size_t recorded = 0;
     std::function<void()> pendingDone;
     bool initialized = false;
     bool sdkLogging = true;

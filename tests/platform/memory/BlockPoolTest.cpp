@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -18,10 +19,11 @@ class BlockPoolReuseTest : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(BlockPoolReuseTest, AFreedBlockIsHandedOutAgainForAnySizeOfItsClass) {
     const SizeCase c = GetParam();
     const std::size_t inUse = BlockPool::InUse();
-    const std::size_t waiting = BlockPool::Waiting();
 
     void* first = BlockPool::Allocate(c.allocated);
     EXPECT_EQ(BlockPool::InUse(), inUse + 1);
+    // Taken after the first block: a dry class is refilled with spare blocks.
+    const std::size_t waiting = BlockPool::Waiting();
     BlockPool::Free(first, c.allocated);
     EXPECT_EQ(BlockPool::InUse(), inUse);
     EXPECT_EQ(BlockPool::Waiting(), waiting + 1);
@@ -53,6 +55,26 @@ TEST(BlockPoolTest, ABlockOfAnotherClassIsNotReusedAndBlocksHoldWhatIsWrittenToT
     EXPECT_NE(bigger, blocks[0]);
     BlockPool::Free(bigger, 32);
     for (std::size_t k = 1; k < blocks.size(); ++k) BlockPool::Free(blocks[k], 16 * (k + 1));
+}
+
+TEST(BlockPoolTest, ARefilledClassHandsOutDistinctBlocksAndKeepsTheSpareOnesWaiting) {
+    // A class no other test uses, so it starts dry.
+    constexpr std::size_t size = 1000;
+    const std::size_t waiting = BlockPool::Waiting();
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 300; ++i) {
+        auto* block = static_cast<unsigned char*>(BlockPool::Allocate(size));
+        std::fill(block, block + size, static_cast<unsigned char>(i));
+        blocks.push_back(block);
+    }
+    // Pieces are taken in growing sizes, so room is left over beyond what is in use.
+    EXPECT_GT(BlockPool::Waiting(), waiting);
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(blocks[k][i], static_cast<unsigned char>(k)) << k;
+    }
+    const std::size_t spare = BlockPool::Waiting();
+    for (unsigned char* block : blocks) BlockPool::Free(block, size);
+    EXPECT_EQ(BlockPool::Waiting(), spare + blocks.size());
 }
 
 TEST(BlockPoolTest, BlocksAboveTheLargestClassComeFromTheHeap) {

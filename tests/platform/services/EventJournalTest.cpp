@@ -53,6 +53,25 @@ TEST(EventJournalTest, RotatesBySizeKeepingTheLastFewFiles) {
     EXPECT_EQ(Lines(file).back()["name"], "event_39");
 }
 
+TEST(EventJournalTest, TheMemoryRecordKeepsTheLatestEntriesOldestFirst) {
+    EventJournal journal;
+    constexpr std::size_t logged = EventJournal::ENTRY_RECORD_LIMIT + 5;
+    for (std::size_t i = 0; i < logged; ++i) {
+        const EventParams params =
+            i % 2 == 0 ? EventParams{{"n", static_cast<std::int64_t>(i)}} : EventParams{};
+        journal.LogAppEvent("event_" + std::to_string(i), params);
+    }
+    const auto entries = journal.Entries();
+    ASSERT_EQ(entries.size(), EventJournal::ENTRY_RECORD_LIMIT);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const std::size_t i = logged - entries.size() + k;
+        ASSERT_EQ(entries[k].name, "event_" + std::to_string(i));
+        const EventParams expected = i % 2 == 0 ? EventParams{{"n", static_cast<std::int64_t>(i)}} : EventParams{};
+        ASSERT_EQ(entries[k].params, expected) << i;
+    }
+    EXPECT_EQ(journal.AppEventCount(), static_cast<int>(logged));
+}
+
 TEST(EventJournalTest, SwitchedOffItKeepsAndWritesNothing) {
     TempDir dir("journal-off");
     EventJournal journal({dir / "events.jsonl", false});
