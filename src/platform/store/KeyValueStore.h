@@ -28,9 +28,12 @@ struct BackupValue {
     StoreValue value;
 };
 
-// Puts a text into a value, into the text it holds already when it holds one.
+// Puts a text into a value, into the text it holds already when it holds one. A text that outgrows
+// its room gets half as much again, so a number gaining digits (money, a time) does not go back to
+// the heap at every new digit.
 inline void AssignText(StoreValue& value, std::string_view text) {
     if (auto* held = std::get_if<std::string>(&value)) {
+        if (held->capacity() < text.size()) held->reserve(text.size() + text.size() / 2);
         held->assign(text);
     } else {
         value = std::string(text);
