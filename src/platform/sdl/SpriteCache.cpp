@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 namespace sp {
@@ -212,8 +211,6 @@ void SpriteCache::BuildKey(const Sprite& sprite, int& width, int& height) {
 
 void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
     DropAhead();
-    const unsigned cores = std::thread::hardware_concurrency();
-    if (cores < 2) return;
     const bool emoji = fonts_.EmojiFile().has_value();
     for (const SpriteRequest& request : requests) {
         const Sprite& sprite = request.sprite;
@@ -236,16 +233,11 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
         DropAhead();
         return;
     }
-    // Each worker takes the next entry not yet taken, in the order the draw will ask for them,
-    // and writes only into that entry.
-    aheadNext_ = 0;
-    aheadDone_ = std::make_unique<std::atomic<bool>[]>(ahead_.size());
-    const auto count = static_cast<unsigned>(std::min<std::size_t>({MAX_WORKERS, cores - 1, ahead_.size()}));
-    // A thread that cannot be started leaves the work to the others, or all of it to Get.
-    for (unsigned i = 0; i < count; ++i) try {
-        workers_.emplace_back([this, log = fonts_.SharedLog()](std::stop_token stop) {
+    // The entries are taken in the order the draw will ask for them; with no worker, Get makes them all.
+    const bool started = workers_.Start(ahead_.size(), MAX_WORKERS, "make sprites",
+                                        [this, log = fonts_.SharedLog()](const auto& each) {
             FontLibrary fonts(log);
-            for (std::size_t k = aheadNext_++; k < ahead_.size() && !stop.stop_requested(); k = aheadNext_++) {
+            each([&](std::size_t k) {
                 Ahead& ahead = ahead_[k];
                 const Sprite& sprite = ahead.sprite;
                 if (sprite.kind == SpriteKind::Emoji) ahead.decoded = fonts.DrawEmoji(sprite.glyph);
@@ -256,15 +248,9 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
                     else if (ahead.decoded)
                         ahead.made[j] = FitGlyph(ahead.decoded, size.width, size.height);
                 }
-                aheadDone_[k].store(true, std::memory_order_release);
-                aheadDone_[k].notify_one();
-            }
+            });
         });
-    } catch (const std::system_error& error) {
-        Log::Warning("cannot start a thread to make sprites: {}", error.what());
-        break;
-    }
-    if (workers_.empty()) DropAhead();
+    if (!started) DropAhead();
 }
 
 SDL_Surface* SpriteCache::TakeAhead(const std::string& key) {
@@ -273,7 +259,7 @@ SDL_Surface* SpriteCache::TakeAhead(const std::string& key) {
     const AheadSlot slot = it->second;
     aheadKeys_.erase(it);
     // Waits for this entry only: the workers go on with the others.
-    aheadDone_[slot.entry].wait(false, std::memory_order_acquire);
+    workers_.WaitFor(slot.entry);
     Ahead& ahead = ahead_[slot.entry];
     // Kept for the emoji's other sizes, just as reading it here would keep it.
     if (ahead.decoded && glyphs_.try_emplace(ahead.sprite.glyph, ahead.decoded).second) ahead.decoded = nullptr;
@@ -286,12 +272,12 @@ SDL_Surface* SpriteCache::TakeAhead(const std::string& key) {
 SDL_Surface* SpriteCache::DecodedAhead(const std::string& glyph) {
     const auto it = aheadGlyphs_.find(glyph);
     if (it == aheadGlyphs_.end()) return nullptr;
-    aheadDone_[it->second].wait(false, std::memory_order_acquire);
+    workers_.WaitFor(it->second);
     return std::exchange(ahead_[it->second].decoded, nullptr);
 }
 
 void SpriteCache::DropAhead() {
-    workers_.clear();
+    workers_.Stop();
     for (Ahead& ahead : ahead_) {
         SDL_FreeSurface(ahead.decoded);
         for (SDL_Surface* surface : ahead.made) SDL_FreeSurface(surface);
@@ -299,7 +285,6 @@ void SpriteCache::DropAhead() {
     ahead_.clear();
     aheadKeys_.clear();
     aheadGlyphs_.clear();
-    aheadDone_.reset();
     fonts_.LogOtherThreads();
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "platform/assets/Sprite.h"
+#include "platform/sdl/AheadWorkers.h"
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -99,13 +97,11 @@ private:
     std::unordered_map<std::string, SDL_Surface*> glyphs_;
     std::string key_;
     std::uint64_t frame_ = 1;
-    // An entry is filled by a worker and read on this thread only once its flag in aheadDone_ is set.
+    // An entry is filled by a worker and read on this thread only once the workers say it is done.
     std::vector<Ahead> ahead_;
-    std::unique_ptr<std::atomic<bool>[]> aheadDone_;
     std::unordered_map<std::string, AheadSlot> aheadKeys_;
     std::unordered_map<std::string, std::size_t> aheadGlyphs_;  // the entry of each emoji
-    std::atomic<std::size_t> aheadNext_ = 0;
-    std::vector<std::jthread> workers_;
+    AheadWorkers workers_;
 };
 
 }  // namespace sp

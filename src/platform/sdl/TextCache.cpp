@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <system_error>
 
 namespace sp {
 
@@ -206,8 +205,6 @@ TextImage TextCache::GetFitted(const std::string& text, TextStyle style, const T
 
 void TextCache::Prefetch(const std::vector<TextRequest>& requests) {
     DropAhead();
-    const unsigned cores = std::thread::hardware_concurrency();
-    if (cores < 2) return;
     std::string key;
     for (const TextRequest& request : requests) {
         if (request.text.empty()) continue;
@@ -220,17 +217,12 @@ void TextCache::Prefetch(const std::vector<TextRequest>& requests) {
         DropAhead();
         return;
     }
-    // Each worker takes the next text not yet taken, in the order the draw will ask for them, and
-    // writes only into that text's entry.
-    aheadNext_ = 0;
-    aheadDone_ = std::make_unique<std::atomic<bool>[]>(ahead_.size());
-    const auto count = static_cast<unsigned>(std::min<std::size_t>({MAX_WORKERS, cores - 1, ahead_.size()}));
-    // A thread that cannot be started leaves the work to the others, or all of it to Get.
-    for (unsigned i = 0; i < count; ++i) try {
-        workers_.emplace_back([this, log = fonts_.SharedLog()](std::stop_token stop) {
+    // The texts are taken in the order the draw will ask for them; with no worker, Get draws them all.
+    const bool started = workers_.Start(ahead_.size(), MAX_WORKERS, "draw texts",
+                                        [this, log = fonts_.SharedLog()](const auto& each) {
             FontLibrary fonts(log);
             TextPainter painter(fonts);
-            for (std::size_t k = aheadNext_++; k < ahead_.size() && !stop.stop_requested(); k = aheadNext_++) {
+            each([&](std::size_t k) {
                 Ahead& ahead = ahead_[k];
                 const TextRequest& request = ahead.request;
                 TextStyle style = request.style;
@@ -241,15 +233,9 @@ void TextCache::Prefetch(const std::vector<TextRequest>& requests) {
                     surface = painter.Render(request.text, style);
                     ahead.drawn.emplace_back(style, surface);
                 }
-                aheadDone_[k].store(true, std::memory_order_release);
-                aheadDone_[k].notify_one();
-            }
+            });
         });
-    } catch (const std::system_error& error) {
-        Log::Warning("cannot start a thread to draw texts: {}", error.what());
-        break;
-    }
-    if (workers_.empty()) DropAhead();
+    if (!started) DropAhead();
 }
 
 SDL_Surface* TextCache::TakeAhead(const std::string& key) {
@@ -258,7 +244,7 @@ SDL_Surface* TextCache::TakeAhead(const std::string& key) {
         const std::size_t k = it->second;
         aheadKeys_.erase(it);
         // Waits for this text only: the workers go on with the others.
-        aheadDone_[k].wait(false, std::memory_order_acquire);
+        workers_.WaitFor(k);
         std::string drawnKey;
         for (auto& [style, surface] : ahead_[k].drawn) {
             BuildKey(ahead_[k].request.text, style, drawnKey);
@@ -274,14 +260,13 @@ SDL_Surface* TextCache::TakeAhead(const std::string& key) {
 }
 
 void TextCache::DropAhead() {
-    workers_.clear();
+    workers_.Stop();
     for (Ahead& ahead : ahead_)
         for (auto& [style, surface] : ahead.drawn) SDL_FreeSurface(surface);
     for (auto& [key, surface] : aheadReady_) SDL_FreeSurface(surface);
     ahead_.clear();
     aheadKeys_.clear();
     aheadReady_.clear();
-    aheadDone_.reset();
     fonts_.LogOtherThreads();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "platform/assets/Sprite.h"
+#include "platform/sdl/AheadWorkers.h"
 #include "platform/sdl/FontLibrary.h"
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -119,14 +117,12 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::string key_;
     std::uint64_t frame_ = 0;
-    // An entry is filled by a worker and read on this thread only once its flag in aheadDone_ is set.
+    // An entry is filled by a worker and read on this thread only once the workers say it is done.
     std::vector<Ahead> ahead_;
-    std::unique_ptr<std::atomic<bool>[]> aheadDone_;
     std::unordered_map<std::string, std::size_t> aheadKeys_;
     // Pictures of finished entries, by key, until asked for.
     std::unordered_map<std::string, SDL_Surface*> aheadReady_;
-    std::atomic<std::size_t> aheadNext_ = 0;
-    std::vector<std::jthread> workers_;
+    AheadWorkers workers_;
 };
 
 }  // namespace sp
