@@ -5,6 +5,9 @@
 #include "platform/scene/Node.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace sp {
@@ -12,6 +15,35 @@ namespace sp {
 namespace {
 // Distances this close count as the same place, so float sums never skip a way point.
 constexpr float EPSILON = 1e-5f;
+
+// Facing along a leg with locked axes takes three Euler round trips, about a thousand
+// instructions; walkers cross the same legs in the same poses over and over. The answers are
+// kept by their exact input bits, so one taken from here is the one that would be worked out.
+class FacingMemo {
+public:
+    template <typename Work>
+    static Quat Find(const Vec3& direction, const Quat& current, int lockedAxes, Work&& work) {
+        Key key{};
+        std::memcpy(key.data(), &direction, sizeof(Vec3));
+        std::memcpy(key.data() + 3, &current, sizeof(Quat));
+        key[7] = static_cast<std::uint32_t>(lockedAxes);
+        std::uint32_t hash = 0;
+        for (std::uint32_t word : key) hash = (hash ^ word) * 0x9E3779B1u;
+        Slot& slot = slots_[hash >> (32 - SLOT_BITS)];
+        if (!slot.used || slot.key != key) slot = Slot{key, work(), true};
+        return slot.facing;
+    }
+
+private:
+    using Key = std::array<std::uint32_t, 8>;
+    struct Slot {
+        Key key;
+        Quat facing;
+        bool used;
+    };
+    static constexpr int SLOT_BITS = 7;
+    static inline std::array<Slot, std::size_t{1} << SLOT_BITS> slots_{};
+};
 }  // namespace
 
 void PathFollower::ChangeSpeed(float unitsPerSecond) {
@@ -232,6 +264,10 @@ void PathFollower::Advance(float deltaTime) {
     Place();
 }
 
+Quat PathFollower::Locked(const Quat& target) const {
+    return lockedAxes_ == LOCK_NONE ? target : LockAxes(target, GetNode()->Rotation(), lockedAxes_);
+}
+
 void PathFollower::Place() {
     Node* node = GetNode();
     if (!node || route_.empty()) return;
@@ -260,7 +296,7 @@ void PathFollower::Place() {
                 const Vec3 direction = b.position - a.position;
                 if (direction.SqrLength() <= EPSILON * EPSILON) break;
                 facingLeg_ = leg;
-                facing_ = Locked(Quat::LookRotation(direction));
+                facing_ = Facing(direction);
             }
             node->SetPositionAndRotation(position, facing_);
             return;
@@ -278,13 +314,22 @@ void PathFollower::Place() {
     node->SetPosition(position);
 }
 
-Quat PathFollower::LockedAxes(const Quat& target) const {
-    const bool lockX = (lockedAxes_ & LOCK_X) != 0;
-    const bool lockY = (lockedAxes_ & LOCK_Y) != 0;
-    const bool lockZ = (lockedAxes_ & LOCK_Z) != 0;
+Quat PathFollower::Facing(const Vec3& direction) const {
+    // Without locks the node's own rotation plays no part.
+    const Quat current = lockedAxes_ == LOCK_NONE ? Quat{} : GetNode()->Rotation();
+    return FacingMemo::Find(direction, current, lockedAxes_, [&] {
+        const Quat look = Quat::LookRotation(direction);
+        return lockedAxes_ == LOCK_NONE ? look : LockAxes(look, current, lockedAxes_);
+    });
+}
+
+Quat PathFollower::LockAxes(const Quat& target, const Quat& rotation, int lockedAxes) {
+    const bool lockX = (lockedAxes & LOCK_X) != 0;
+    const bool lockY = (lockedAxes & LOCK_Y) != 0;
+    const bool lockZ = (lockedAxes & LOCK_Z) != 0;
     // Each side only for the angles it gives.
     Vec3 euler = target.EulerAngles(!lockX, !lockY, !lockZ);
-    const Vec3 current = GetNode()->Rotation().EulerAngles(lockX, lockY, lockZ);
+    const Vec3 current = rotation.EulerAngles(lockX, lockY, lockZ);
     if (lockX) euler.x = current.x;
     if (lockY) euler.y = current.y;
     if (lockZ) euler.z = current.z;

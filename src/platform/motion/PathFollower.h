@@ -147,8 +147,11 @@ private:
     void StartLap();
     void Place();
     // The target rotation with the locked axes kept as the node has them.
-    Quat Locked(const Quat& target) const { return lockedAxes_ == LOCK_NONE ? target : LockedAxes(target); }
-    Quat LockedAxes(const Quat& target) const;
+    Quat Locked(const Quat& target) const;
+    // The target rotation with the locked axes' angles taken from `rotation`.
+    static Quat LockAxes(const Quat& target, const Quat& rotation, int lockedAxes);
+    // Forward along `direction`, the locked axes kept.
+    Quat Facing(const Vec3& direction) const;
     void Fire(int wayPoint);
     void Compact();
     float RouteLength() const { return route_.empty() ? 0.0f : route_.back().cum; }

@@ -263,6 +263,25 @@ TEST_F(PathFollowerTest, FacesAlongThePathUprightWhenPitchIsLocked) {
     EXPECT_NEAR(node->Forward().y, 0.7071f, 1e-3f);
 }
 
+// Facings along a leg are remembered by the exact direction and pose they come from: the same
+// leg walked again, in another pose or in the same one, gives what working it out gives.
+TEST_F(PathFollowerTest, ALockedFacingKeepsEachWalkersOwnPitchToTheBit) {
+    const Vec3 direction{10, 2, 10};
+    PathRegistry::Get().Register("Slope", {{Vec3{0, 0, 0}, {}}, {direction, {}}});
+    const Quat look = Quat::LookRotation(direction);
+    const float pitches[] = {0, 20, -35, 20, 0};
+    for (const float pitch : pitches) {
+        SCOPED_TRACE(pitch);
+        node->SetRotation(Quat::Euler(pitch, 0, 0));
+        Vec3 expected = look.EulerAngles(false, true, true);
+        expected.x = node->Rotation().EulerAngles(true, false, false).x;
+        move->SetOrientation(PathOrientation::FaceAlongPath, LOCK_X);
+        ASSERT_TRUE(move->SetPath("Slope"));
+        EXPECT_EQ(node->Rotation(), Quat::Euler(expected));
+        EXPECT_NEAR(node->EulerAngles().x, pitch < 0 ? pitch + 360 : pitch, 1e-3f);
+    }
+}
+
 TEST_F(PathFollowerTest, TakesTheWayPointRotationsBlendedAlongALeg) {
     PathRegistry::Get().Register("Turn", {{Vec3{0, 0, 0}, Quat::Euler(0, 0, 0)}, {Vec3{10, 0, 0}, Quat::Euler(0, 90, 0)}});
     move->SetOrientation(PathOrientation::WayPointRotation);
