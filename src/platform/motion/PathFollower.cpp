@@ -54,6 +54,8 @@ void PathFollower::ChangeSpeed(float unitsPerSecond) {
 void PathFollower::SetPath(std::shared_ptr<const Path> path) {
     Stop();
     path_ = std::move(path);
+    // The turn held may be the old path's.
+    arcLeg_ = NO_LEG;
     StartMove();
 }
 
@@ -304,14 +306,22 @@ void PathFollower::Place() {
         case PathOrientation::WayPointRotation: {
             if (arcLeg_ != leg) {
                 arcLeg_ = leg;
-                arcTurns_ = !(a.rotation == b.rotation);
-                if (arcTurns_) arc_ = QuatArc(a.rotation, b.rotation);
+                arc_ = LegArc(a, b);
             }
-            node->SetPositionAndRotation(position, Locked(arcTurns_ ? arc_.At(t) : a.rotation));
+            node->SetPositionAndRotation(position, Locked(arc_ ? arc_->At(t) : a.rotation));
             return;
         }
     }
     node->SetPosition(position);
+}
+
+const QuatArc* PathFollower::LegArc(const RoutePoint& a, const RoutePoint& b) {
+    // A route runs from one way point of its path to the next, or from the last back to the
+    // first; only the approach walk starts elsewhere, from the node's own rotation.
+    if (a.wayPoint >= 0) return path_->Turn(b.wayPoint);
+    if (a.rotation == b.rotation) return nullptr;
+    approachArc_ = QuatArc(a.rotation, b.rotation);
+    return &approachArc_;
 }
 
 Quat PathFollower::Facing(const Vec3& direction) const {

@@ -152,6 +152,8 @@ private:
     static Quat LockAxes(const Quat& target, const Quat& rotation, int lockedAxes);
     // Forward along `direction`, the locked axes kept.
     Quat Facing(const Vec3& direction) const;
+    // The turn of the leg from a to b (null if they are the same).
+    const QuatArc* LegArc(const RoutePoint& a, const RoutePoint& b);
     void Fire(int wayPoint);
     void Compact();
     float RouteLength() const { return route_.empty() ? 0.0f : route_.back().cum; }
@@ -178,10 +180,11 @@ private:
     // Facing along a leg only changes with the leg: worked out once per leg.
     std::size_t facingLeg_ = NO_LEG;
     Quat facing_;
-    // Likewise the turn between the two way points of a leg, if they differ.
+    // Likewise the turn between the two way points of a leg, null if they are the same: the
+    // path's own, or the approach walk's below.
     std::size_t arcLeg_ = NO_LEG;
-    bool arcTurns_ = false;
-    QuatArc arc_;
+    const QuatArc* arc_ = nullptr;
+    QuatArc approachArc_;
 
     int currentPoint_ = 0;
     std::size_t routeFirstUnreported_ = 0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace sp {
@@ -311,6 +312,38 @@ TEST_F(PathFollowerTest, AMoverPutOnTheSameLegOfAnotherPathTakesThatPathsTurn) {
         move->SetElapsed(0.25f);
         move->Advance(0.25f);
         EXPECT_NEAR(node->EulerAngles().y, c.yawHalfWay, 1e-2f);
+    }
+}
+
+// The turns of a path's legs are shared by its movers; the walk onto the path turns from the
+// node's own rotation, and a closed loop turns from its last way point back to its first.
+TEST_F(PathFollowerTest, TurnsOnTheApproachTheLegsAndTheClosingLegOfALoop) {
+    PathRegistry::Get().Register("Round", {{Vec3{0, 0, 0}, Quat::Euler(0, 0, 0)},
+                                           {Vec3{10, 0, 0}, Quat::Euler(0, 60, 0)},
+                                           {Vec3{10, 0, 10}, Quat::Euler(0, 120, 0)}});
+    node->SetPosition({0, 0, -10});
+    node->SetRotation(Quat::Euler(0, -60, 0));
+    move->SetOrientation(PathOrientation::WayPointRotation);
+    move->SetMoveToPath(true);
+    move->SetLoop(PathLoop::Loop);
+    move->SetCloseLoop(true);
+    ASSERT_TRUE(move->SetPath("Round"));
+    const float closing = std::sqrt(200.0f) / 10;
+    struct Case {
+        const char* leg;
+        float seconds;  // since the start
+        float yaw;
+    };
+    const Case cases[] = {
+        {"approach", 0.5f, 330}, {"first", 1.5f, 30},          {"second", 2.5f, 90},
+        {"closing", 3 + closing / 2, 60}, {"first again", 3 + closing + 0.5f, 30},
+    };
+    float now = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leg);
+        move->Advance(c.seconds - now);
+        now = c.seconds;
+        EXPECT_NEAR(node->EulerAngles().y, c.yaw, 1e-2f);
     }
 }
 
