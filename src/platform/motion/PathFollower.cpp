@@ -55,7 +55,7 @@ void PathFollower::SetPath(std::shared_ptr<const Path> path) {
     Stop();
     path_ = std::move(path);
     // The turn held may be the old path's.
-    arcLeg_ = NO_LEG;
+    turnLeg_ = NO_LEG;
     StartMove();
 }
 
@@ -172,8 +172,7 @@ void PathFollower::Fire(int wayPoint) {
 }
 
 void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreported) {
-    facingLeg_ = NO_LEG;
-    arcLeg_ = NO_LEG;
+    turnLeg_ = NO_LEG;
     route_.clear();
     // Room for the longest path with an approach point and a closing point, taken once.
     route_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
@@ -294,18 +293,18 @@ void PathFollower::Place() {
         case PathOrientation::None:
             break;
         case PathOrientation::FaceAlongPath: {
-            if (facingLeg_ != leg) {
+            if (turnLeg_ != leg) {
                 const Vec3 direction = b.position - a.position;
                 if (direction.SqrLength() <= EPSILON * EPSILON) break;
-                facingLeg_ = leg;
+                turnLeg_ = leg;
                 facing_ = Facing(direction);
             }
             node->SetPositionAndRotation(position, facing_);
             return;
         }
         case PathOrientation::WayPointRotation: {
-            if (arcLeg_ != leg) {
-                arcLeg_ = leg;
+            if (turnLeg_ != leg) {
+                turnLeg_ = leg;
                 arc_ = LegArc(a, b);
             }
             node->SetPositionAndRotation(position, Locked(arc_ ? arc_->At(t) : a.rotation));

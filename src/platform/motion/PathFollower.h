@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,7 +17,7 @@
 namespace sp {
 
 // How a follower turns its node while it moves.
-enum class PathOrientation {
+enum class PathOrientation : std::uint8_t {
     None,              // the rotation is left alone
     FaceAlongPath,     // forward (+z) along the leg being walked
     WayPointRotation,  // blends the rotations of the two way points of the leg
@@ -40,7 +41,7 @@ inline constexpr int LOCK_Z = 4;
 // arrival comes on the first step after the start, so a listener may restart the follower from
 // inside an arrival without recursion. A listener that pauses, stops, restarts or moves the
 // follower ends that step's movement at once, with the node on the way point just reported.
-class PathFollower final : public Component {
+class alignas(64) PathFollower final : public Component {
 public:
     using ListenerId = int;
     using Listener = std::function<void(int wayPoint)>;
@@ -79,7 +80,7 @@ public:
     void SetOrientation(PathOrientation orientation, int lockedAxes = LOCK_NONE) {
         orientation_ = orientation;
         lockedAxes_ = lockedAxes;
-        facingLeg_ = NO_LEG;
+        turnLeg_ = NO_LEG;
     }
 
     // Path --------------------------------------------------------------------------------------
@@ -164,8 +165,9 @@ private:
         SetUpdateIdle(!active || paused);
     }
 
-    // What a step reads comes first, so a moving follower costs the frame pass two cache lines
-    // of its own (the base Component's fields and these) before its route.
+    // What a step reads comes first: with the follower on a cache line boundary, a moving one
+    // costs the frame pass two lines of its own (the base Component's fields and these, to the
+    // turn of its leg) before its route.
     std::vector<RoutePoint> route_;
     std::size_t next_ = 0;
     float travelled_ = 0;
@@ -174,16 +176,16 @@ private:
     bool paused_ = false;
     PathOrientation orientation_ = PathOrientation::None;
     int lockedAxes_ = LOCK_NONE;
-    unsigned generation_ = 0;
 
     static constexpr std::size_t NO_LEG = static_cast<std::size_t>(-1);
-    // Facing along a leg only changes with the leg: worked out once per leg.
-    std::size_t facingLeg_ = NO_LEG;
-    Quat facing_;
-    // Likewise the turn between the two way points of a leg, null if they are the same: the
-    // path's own, or the approach walk's below.
-    std::size_t arcLeg_ = NO_LEG;
+    // The turn only changes with the leg, so it is worked out once per leg: the facing along it,
+    // or the turn between its two way points (null if they are the same), the path's own or the
+    // approach walk's below.
+    std::size_t turnLeg_ = NO_LEG;
     const QuatArc* arc_ = nullptr;
+    Quat facing_;
+
+    unsigned generation_ = 0;
     QuatArc approachArc_;
 
     int currentPoint_ = 0;
