@@ -16,7 +16,7 @@ namespace sp {
 
 // A scene node: a name, a parent, ordered children it owns, a transform, an active flag and the
 // components it owns.
-class Node {
+class alignas(64) Node {
 public:
     explicit Node(std::string name = "Node");
     ~Node();
@@ -227,8 +227,8 @@ private:
         for (const auto& child : children_) child->template VisitComponents<T>(visit, includeInactive);
     }
 
-    // The parent, the transform and the flags share the node's first cache line: the frame pass
-    // and every mover read them together.
+    // The parent, the transform and the flags share the node's first cache line (a node starts
+    // on a line boundary): the frame pass and every mover read them together.
     Node* parent_ = nullptr;
     Vec3 localPosition_;
     Quat localRotation_;
