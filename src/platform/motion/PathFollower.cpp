@@ -13,9 +13,6 @@
 namespace sp {
 
 namespace {
-// Distances this close count as the same place, so float sums never skip a way point.
-constexpr float EPSILON = 1e-5f;
-
 // Facing along a leg with locked axes takes three Euler round trips, about a thousand
 // instructions; walkers cross the same legs in the same poses over and over. The answers are
 // kept by their exact input bits, so one taken from here is the one that would be worked out.
@@ -205,29 +202,7 @@ void PathFollower::StartLap() {
     Place();
 }
 
-void PathFollower::Advance(float deltaTime) {
-    if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
-    float remaining = deltaTime;
-    // Most steps stay on their leg and reach no way point: they take this short way, with the
-    // same operations as the loop below, and go on into it as soon as they reach one.
-    if (next_ < route_.size()) {
-        const float cum = route_[next_].cum;
-        if (!(cum <= travelled_ + EPSILON)) {
-            if (remaining <= 0 || moveSpeed_ <= 0) {
-                Place();
-                return;
-            }
-            const float toNext = (cum - travelled_) / moveSpeed_;
-            if (!(remaining >= toNext)) {
-                travelled_ += remaining * moveSpeed_;
-                remaining = 0;
-                if (!(cum <= travelled_ + EPSILON)) {
-                    Place();
-                    return;
-                }
-            }
-        }
-    }
+void PathFollower::Cross(float remaining) {
     const unsigned generation = generation_;
     int emptyLaps = 0;
     while (true) {
@@ -272,8 +247,6 @@ Quat PathFollower::Locked(const Quat& target) const {
 void PathFollower::Place() {
     Node* node = GetNode();
     if (!node || route_.empty()) return;
-    // The leg the node is on: from route_[leg - 1] to route_[leg].
-    const std::size_t leg = std::clamp<std::size_t>(next_, 1, std::max<std::size_t>(route_.size() - 1, 1));
     if (route_.size() == 1) {
         if (orientation_ == PathOrientation::WayPointRotation) {
             node->SetPositionAndRotation(route_[0].position, Locked(route_[0].rotation));
@@ -282,6 +255,11 @@ void PathFollower::Place() {
         }
         return;
     }
+    PlaceOnLeg(std::clamp<std::size_t>(next_, 1, route_.size() - 1));
+}
+
+void PathFollower::PlaceOnLeg(std::size_t leg) {
+    Node* node = GetNode();
     const RoutePoint& a = route_[leg - 1];
     const RoutePoint& b = route_[leg];
     const float length = route_[leg].cum - route_[leg - 1].cum;

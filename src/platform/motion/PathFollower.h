@@ -123,7 +123,23 @@ public:
     void ClearEvents();
 
     // Moves by that much time; Update passes the scaled frame time.
-    void Advance(float deltaTime);
+    void Advance(float deltaTime) {
+        if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
+        // Most steps stay on their leg and reach no way point: they are done here, inline in the
+        // frame pass, with the same operations as Cross, which takes over as soon as one is reached.
+        if (next_ > 0 && next_ < route_.size()) {
+            const float cum = route_[next_].cum;
+            if (!(cum <= travelled_ + EPSILON)) {
+                if (deltaTime <= 0 || moveSpeed_ <= 0) return PlaceOnLeg(next_);
+                if (!(deltaTime >= (cum - travelled_) / moveSpeed_)) {
+                    travelled_ += deltaTime * moveSpeed_;
+                    if (!(cum <= travelled_ + EPSILON)) return PlaceOnLeg(next_);
+                    return Cross(0);
+                }
+            }
+        }
+        Cross(deltaTime);
+    }
     void Update() override { Advance(Time::DeltaTime()); }
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
     // The step cursor never passes the route's end, so this stays inside the route's storage.
@@ -144,9 +160,16 @@ private:
         bool removed;
     };
 
+    // Distances this close count as the same place, so float sums never skip a way point.
+    static constexpr float EPSILON = 1e-5f;
+
     void BuildRoute(int from, bool approach, std::size_t firstUnreported);
     void StartLap();
+    // The rest of a step from the way point it reaches on: the arrivals, the laps, the legs.
+    void Cross(float remaining);
     void Place();
+    // Place with the node on that leg of the route, from route_[leg - 1] to route_[leg].
+    void PlaceOnLeg(std::size_t leg);
     // The target rotation with the locked axes kept as the node has them.
     Quat Locked(const Quat& target) const;
     // The target rotation with the locked axes' angles taken from `rotation`.
