@@ -83,8 +83,19 @@ Quat QuatArc::At(float t) const {
                     a.w + (end.w - a.w) * t}
             .Normalized();
     }
-    const float sa = std::sin((1 - t) * theta_) / sinTheta_;
-    const float sb = std::sin(t * theta_) / sinTheta_;
+    // At either end one sine is of theta itself and the other of zero, so the weights are
+    // exactly 1 and 0 without working them out; t * theta keeps the sign of a zero t.
+    float sa, sb;
+    if (t == 0) {
+        sa = 1;
+        sb = t * theta_ / sinTheta_;
+    } else if (t == 1) {
+        sa = 0;
+        sb = 1;
+    } else {
+        sa = std::sin((1 - t) * theta_) / sinTheta_;
+        sb = std::sin(t * theta_) / sinTheta_;
+    }
     return {a.x * sa + end.x * sb, a.y * sa + end.y * sb, a.z * sa + end.z * sb, a.w * sa + end.w * sb};
 }
 

@@ -8,6 +8,13 @@ Path::Path(std::string name, std::vector<WayPoint> points) : name_(std::move(nam
         legLengths_[i] = Vec3::Distance(points_[i - 1].position, points_[i].position);
         length_ += legLengths_[i];
     }
+    turns_.reserve(points_.size());
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const Quat& from = points_[i > 0 ? i - 1 : points_.size() - 1].rotation;
+        const Quat& to = points_[i].rotation;
+        const bool turns = !(from == to);
+        turns_.push_back({turns ? QuatArc(from, to) : QuatArc(), turns});
+    }
 }
 
 }  // namespace sp

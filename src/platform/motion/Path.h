@@ -29,11 +29,22 @@ public:
     // The distance from way point index - 1 to way point index (0 for the first), worked out
     // once for every mover that walks the leg.
     float LegLength(int index) const { return legLengths_[static_cast<std::size_t>(index)]; }
+    // The turn from way point index - 1 to way point index (for 0, from the last back to the
+    // first), also worked out once for every mover; nullptr where the two rotations are the same.
+    const QuatArc* Turn(int index) const {
+        const LegTurn& turn = turns_[static_cast<std::size_t>(index)];
+        return turn.turns ? &turn.arc : nullptr;
+    }
 
 private:
+    struct LegTurn {
+        QuatArc arc;
+        bool turns;
+    };
     std::string name_;
     std::vector<WayPoint> points_;
     std::vector<float> legLengths_;
+    std::vector<LegTurn> turns_;
     float length_ = 0;
 };
 

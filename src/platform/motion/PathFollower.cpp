@@ -5,13 +5,42 @@
 #include "platform/scene/Node.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace sp {
 
 namespace {
-// Distances this close count as the same place, so float sums never skip a way point.
-constexpr float EPSILON = 1e-5f;
+// Facing along a leg with locked axes takes three Euler round trips, about a thousand
+// instructions; walkers cross the same legs in the same poses over and over. The answers are
+// kept by their exact input bits, so one taken from here is the one that would be worked out.
+class FacingMemo {
+public:
+    template <typename Work>
+    static Quat Find(const Vec3& direction, const Quat& current, int lockedAxes, Work&& work) {
+        Key key{};
+        std::memcpy(key.data(), &direction, sizeof(Vec3));
+        std::memcpy(key.data() + 3, &current, sizeof(Quat));
+        key[7] = static_cast<std::uint32_t>(lockedAxes);
+        std::uint32_t hash = 0;
+        for (std::uint32_t word : key) hash = (hash ^ word) * 0x9E3779B1u;
+        Slot& slot = slots_[hash >> (32 - SLOT_BITS)];
+        if (!slot.used || slot.key != key) slot = Slot{key, work(), true};
+        return slot.facing;
+    }
+
+private:
+    using Key = std::array<std::uint32_t, 8>;
+    struct Slot {
+        Key key;
+        Quat facing;
+        bool used;
+    };
+    static constexpr int SLOT_BITS = 7;
+    static inline std::array<Slot, std::size_t{1} << SLOT_BITS> slots_{};
+};
 }  // namespace
 
 void PathFollower::ChangeSpeed(float unitsPerSecond) {
@@ -22,6 +51,8 @@ void PathFollower::ChangeSpeed(float unitsPerSecond) {
 void PathFollower::SetPath(std::shared_ptr<const Path> path) {
     Stop();
     path_ = std::move(path);
+    // The turn held may be the old path's.
+    turnLeg_ = NO_LEG;
     StartMove();
 }
 
@@ -138,8 +169,7 @@ void PathFollower::Fire(int wayPoint) {
 }
 
 void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreported) {
-    facingLeg_ = NO_LEG;
-    arcLeg_ = NO_LEG;
+    turnLeg_ = NO_LEG;
     route_.clear();
     // Room for the longest path with an approach point and a closing point, taken once.
     route_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
@@ -172,29 +202,7 @@ void PathFollower::StartLap() {
     Place();
 }
 
-void PathFollower::Advance(float deltaTime) {
-    if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
-    float remaining = deltaTime;
-    // Most steps stay on their leg and reach no way point: they take this short way, with the
-    // same operations as the loop below, and go on into it as soon as they reach one.
-    if (next_ < route_.size()) {
-        const float cum = route_[next_].cum;
-        if (!(cum <= travelled_ + EPSILON)) {
-            if (remaining <= 0 || moveSpeed_ <= 0) {
-                Place();
-                return;
-            }
-            const float toNext = (cum - travelled_) / moveSpeed_;
-            if (!(remaining >= toNext)) {
-                travelled_ += remaining * moveSpeed_;
-                remaining = 0;
-                if (!(cum <= travelled_ + EPSILON)) {
-                    Place();
-                    return;
-                }
-            }
-        }
-    }
+void PathFollower::Cross(float remaining) {
     const unsigned generation = generation_;
     int emptyLaps = 0;
     while (true) {
@@ -232,11 +240,13 @@ void PathFollower::Advance(float deltaTime) {
     Place();
 }
 
+Quat PathFollower::Locked(const Quat& target) const {
+    return lockedAxes_ == LOCK_NONE ? target : LockAxes(target, GetNode()->Rotation(), lockedAxes_);
+}
+
 void PathFollower::Place() {
     Node* node = GetNode();
     if (!node || route_.empty()) return;
-    // The leg the node is on: from route_[leg - 1] to route_[leg].
-    const std::size_t leg = std::clamp<std::size_t>(next_, 1, std::max<std::size_t>(route_.size() - 1, 1));
     if (route_.size() == 1) {
         if (orientation_ == PathOrientation::WayPointRotation) {
             node->SetPositionAndRotation(route_[0].position, Locked(route_[0].rotation));
@@ -245,6 +255,11 @@ void PathFollower::Place() {
         }
         return;
     }
+    PlaceOnLeg(std::clamp<std::size_t>(next_, 1, route_.size() - 1));
+}
+
+void PathFollower::PlaceOnLeg(std::size_t leg) {
+    Node* node = GetNode();
     const RoutePoint& a = route_[leg - 1];
     const RoutePoint& b = route_[leg];
     const float length = route_[leg].cum - route_[leg - 1].cum;
@@ -256,35 +271,52 @@ void PathFollower::Place() {
         case PathOrientation::None:
             break;
         case PathOrientation::FaceAlongPath: {
-            if (facingLeg_ != leg) {
+            if (turnLeg_ != leg) {
                 const Vec3 direction = b.position - a.position;
                 if (direction.SqrLength() <= EPSILON * EPSILON) break;
-                facingLeg_ = leg;
-                facing_ = Locked(Quat::LookRotation(direction));
+                turnLeg_ = leg;
+                facing_ = Facing(direction);
             }
             node->SetPositionAndRotation(position, facing_);
             return;
         }
         case PathOrientation::WayPointRotation: {
-            if (arcLeg_ != leg) {
-                arcLeg_ = leg;
-                arcTurns_ = !(a.rotation == b.rotation);
-                if (arcTurns_) arc_ = QuatArc(a.rotation, b.rotation);
+            if (turnLeg_ != leg) {
+                turnLeg_ = leg;
+                arc_ = LegArc(a, b);
             }
-            node->SetPositionAndRotation(position, Locked(arcTurns_ ? arc_.At(t) : a.rotation));
+            node->SetPositionAndRotation(position, Locked(arc_ ? arc_->At(t) : a.rotation));
             return;
         }
     }
     node->SetPosition(position);
 }
 
-Quat PathFollower::LockedAxes(const Quat& target) const {
-    const bool lockX = (lockedAxes_ & LOCK_X) != 0;
-    const bool lockY = (lockedAxes_ & LOCK_Y) != 0;
-    const bool lockZ = (lockedAxes_ & LOCK_Z) != 0;
+const QuatArc* PathFollower::LegArc(const RoutePoint& a, const RoutePoint& b) {
+    // A route runs from one way point of its path to the next, or from the last back to the
+    // first; only the approach walk starts elsewhere, from the node's own rotation.
+    if (a.wayPoint >= 0) return path_->Turn(b.wayPoint);
+    if (a.rotation == b.rotation) return nullptr;
+    approachArc_ = QuatArc(a.rotation, b.rotation);
+    return &approachArc_;
+}
+
+Quat PathFollower::Facing(const Vec3& direction) const {
+    // Without locks the node's own rotation plays no part.
+    const Quat current = lockedAxes_ == LOCK_NONE ? Quat{} : GetNode()->Rotation();
+    return FacingMemo::Find(direction, current, lockedAxes_, [&] {
+        const Quat look = Quat::LookRotation(direction);
+        return lockedAxes_ == LOCK_NONE ? look : LockAxes(look, current, lockedAxes_);
+    });
+}
+
+Quat PathFollower::LockAxes(const Quat& target, const Quat& rotation, int lockedAxes) {
+    const bool lockX = (lockedAxes & LOCK_X) != 0;
+    const bool lockY = (lockedAxes & LOCK_Y) != 0;
+    const bool lockZ = (lockedAxes & LOCK_Z) != 0;
     // Each side only for the angles it gives.
     Vec3 euler = target.EulerAngles(!lockX, !lockY, !lockZ);
-    const Vec3 current = GetNode()->Rotation().EulerAngles(lockX, lockY, lockZ);
+    const Vec3 current = rotation.EulerAngles(lockX, lockY, lockZ);
     if (lockX) euler.x = current.x;
     if (lockY) euler.y = current.y;
     if (lockZ) euler.z = current.z;

@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,7 +17,7 @@
 namespace sp {
 
 // How a follower turns its node while it moves.
-enum class PathOrientation {
+enum class PathOrientation : std::uint8_t {
     None,              // the rotation is left alone
     FaceAlongPath,     // forward (+z) along the leg being walked
     WayPointRotation,  // blends the rotations of the two way points of the leg
@@ -40,7 +41,7 @@ inline constexpr int LOCK_Z = 4;
 // arrival comes on the first step after the start, so a listener may restart the follower from
 // inside an arrival without recursion. A listener that pauses, stops, restarts or moves the
 // follower ends that step's movement at once, with the node on the way point just reported.
-class PathFollower final : public Component {
+class alignas(64) PathFollower final : public Component {
 public:
     using ListenerId = int;
     using Listener = std::function<void(int wayPoint)>;
@@ -79,7 +80,7 @@ public:
     void SetOrientation(PathOrientation orientation, int lockedAxes = LOCK_NONE) {
         orientation_ = orientation;
         lockedAxes_ = lockedAxes;
-        facingLeg_ = NO_LEG;
+        turnLeg_ = NO_LEG;
     }
 
     // Path --------------------------------------------------------------------------------------
@@ -122,7 +123,23 @@ public:
     void ClearEvents();
 
     // Moves by that much time; Update passes the scaled frame time.
-    void Advance(float deltaTime);
+    void Advance(float deltaTime) {
+        if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
+        // Most steps stay on their leg and reach no way point: they are done here, inline in the
+        // frame pass, with the same operations as Cross, which takes over as soon as one is reached.
+        if (next_ > 0 && next_ < route_.size()) {
+            const float cum = route_[next_].cum;
+            if (!(cum <= travelled_ + EPSILON)) {
+                if (deltaTime <= 0 || moveSpeed_ <= 0) return PlaceOnLeg(next_);
+                if (!(deltaTime >= (cum - travelled_) / moveSpeed_)) {
+                    travelled_ += deltaTime * moveSpeed_;
+                    if (!(cum <= travelled_ + EPSILON)) return PlaceOnLeg(next_);
+                    return Cross(0);
+                }
+            }
+        }
+        Cross(deltaTime);
+    }
     void Update() override { Advance(Time::DeltaTime()); }
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
     // The step cursor never passes the route's end, so this stays inside the route's storage.
@@ -143,12 +160,24 @@ private:
         bool removed;
     };
 
+    // Distances this close count as the same place, so float sums never skip a way point.
+    static constexpr float EPSILON = 1e-5f;
+
     void BuildRoute(int from, bool approach, std::size_t firstUnreported);
     void StartLap();
+    // The rest of a step from the way point it reaches on: the arrivals, the laps, the legs.
+    void Cross(float remaining);
     void Place();
+    // Place with the node on that leg of the route, from route_[leg - 1] to route_[leg].
+    void PlaceOnLeg(std::size_t leg);
     // The target rotation with the locked axes kept as the node has them.
-    Quat Locked(const Quat& target) const { return lockedAxes_ == LOCK_NONE ? target : LockedAxes(target); }
-    Quat LockedAxes(const Quat& target) const;
+    Quat Locked(const Quat& target) const;
+    // The target rotation with the locked axes' angles taken from `rotation`.
+    static Quat LockAxes(const Quat& target, const Quat& rotation, int lockedAxes);
+    // Forward along `direction`, the locked axes kept.
+    Quat Facing(const Vec3& direction) const;
+    // The turn of the leg from a to b (null if they are the same).
+    const QuatArc* LegArc(const RoutePoint& a, const RoutePoint& b);
     void Fire(int wayPoint);
     void Compact();
     float RouteLength() const { return route_.empty() ? 0.0f : route_.back().cum; }
@@ -159,8 +188,9 @@ private:
         SetUpdateIdle(!active || paused);
     }
 
-    // What a step reads comes first, so a moving follower costs the frame pass two cache lines
-    // of its own (the base Component's fields and these) before its route.
+    // What a step reads comes first: with the follower on a cache line boundary, a moving one
+    // costs the frame pass two lines of its own (the base Component's fields and these, to the
+    // turn of its leg) before its route.
     std::vector<RoutePoint> route_;
     std::size_t next_ = 0;
     float travelled_ = 0;
@@ -169,16 +199,17 @@ private:
     bool paused_ = false;
     PathOrientation orientation_ = PathOrientation::None;
     int lockedAxes_ = LOCK_NONE;
-    unsigned generation_ = 0;
 
     static constexpr std::size_t NO_LEG = static_cast<std::size_t>(-1);
-    // Facing along a leg only changes with the leg: worked out once per leg.
-    std::size_t facingLeg_ = NO_LEG;
+    // The turn only changes with the leg, so it is worked out once per leg: the facing along it,
+    // or the turn between its two way points (null if they are the same), the path's own or the
+    // approach walk's below.
+    std::size_t turnLeg_ = NO_LEG;
+    const QuatArc* arc_ = nullptr;
     Quat facing_;
-    // Likewise the turn between the two way points of a leg, if they differ.
-    std::size_t arcLeg_ = NO_LEG;
-    bool arcTurns_ = false;
-    QuatArc arc_;
+
+    unsigned generation_ = 0;
+    QuatArc approachArc_;
 
     int currentPoint_ = 0;
     std::size_t routeFirstUnreported_ = 0;

@@ -181,6 +181,7 @@ void Node::ComposeWorld() const {
         worldPlain_ = IsIdentity(worldRotation_) && IsUnit(worldScale_);
         return;
     }
+    parent_->childWorldValid_ = true;
     // position = parent position + parent rotation * (local position scaled by the parent scale).
     const Vec3& scale = parent_->worldScale_;
     const Vec3 local = localPosition_.Scaled(scale);
@@ -195,8 +196,8 @@ void Node::ComposeWorld() const {
     worldPlain_ = IsIdentity(worldRotation_) && IsUnit(worldScale_);
 }
 
-void Node::InvalidateWorld() {
-    worldValid_ = false;
+void Node::InvalidateChildren() {
+    childWorldValid_ = false;
     for (auto& child : children_) child->Moved();
 }
 

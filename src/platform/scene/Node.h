@@ -16,7 +16,7 @@ namespace sp {
 
 // A scene node: a name, a parent, ordered children it owns, a transform, an active flag and the
 // components it owns.
-class Node {
+class alignas(64) Node {
 public:
     explicit Node(std::string name = "Node");
     ~Node();
@@ -188,11 +188,14 @@ private:
     void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
     void ComposeWorld() const;
     // Forgets the remembered world transform here and below. A node whose world is stale has
-    // stale descendants too, so the walk stops at the first one already stale.
+    // stale descendants too, so the walk stops at the first one already stale; and it visits the
+    // children only if one of them has composed its world since they were last made stale.
     void Moved() {
-        if (worldValid_) InvalidateWorld();
+        if (!worldValid_) return;
+        worldValid_ = false;
+        if (childWorldValid_) InvalidateChildren();
     }
-    void InvalidateWorld();
+    void InvalidateChildren();
     // A world point in the space of a node with that world transform.
     static Vec3 InverseTransformPoint(const Vec3& world, const Vec3& position, const Quat& rotation, const Vec3& scale);
     // A world rotation relative to a parent with that world rotation.
@@ -227,8 +230,8 @@ private:
         for (const auto& child : children_) child->template VisitComponents<T>(visit, includeInactive);
     }
 
-    // The parent, the transform and the flags share the node's first cache line: the frame pass
-    // and every mover read them together.
+    // The parent, the transform and the flags share the node's first cache line (a node starts
+    // on a line boundary): the frame pass and every mover read them together.
     Node* parent_ = nullptr;
     Vec3 localPosition_;
     Quat localRotation_;
@@ -244,6 +247,9 @@ private:
     bool survivesLoad_ = false;
     mutable bool worldValid_ = false;
     mutable bool worldPlain_ = false;
+    // A child may hold a valid world transform: set by a child's compose, cleared when the
+    // children are made stale.
+    mutable bool childWorldValid_ = false;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace sp {
@@ -263,6 +264,25 @@ TEST_F(PathFollowerTest, FacesAlongThePathUprightWhenPitchIsLocked) {
     EXPECT_NEAR(node->Forward().y, 0.7071f, 1e-3f);
 }
 
+// Facings along a leg are remembered by the exact direction and pose they come from: the same
+// leg walked again, in another pose or in the same one, gives what working it out gives.
+TEST_F(PathFollowerTest, ALockedFacingKeepsEachWalkersOwnPitchToTheBit) {
+    const Vec3 direction{10, 2, 10};
+    PathRegistry::Get().Register("Slope", {{Vec3{0, 0, 0}, {}}, {direction, {}}});
+    const Quat look = Quat::LookRotation(direction);
+    const float pitches[] = {0, 20, -35, 20, 0};
+    for (const float pitch : pitches) {
+        SCOPED_TRACE(pitch);
+        node->SetRotation(Quat::Euler(pitch, 0, 0));
+        Vec3 expected = look.EulerAngles(false, true, true);
+        expected.x = node->Rotation().EulerAngles(true, false, false).x;
+        move->SetOrientation(PathOrientation::FaceAlongPath, LOCK_X);
+        ASSERT_TRUE(move->SetPath("Slope"));
+        EXPECT_EQ(node->Rotation(), Quat::Euler(expected));
+        EXPECT_NEAR(node->EulerAngles().x, pitch < 0 ? pitch + 360 : pitch, 1e-3f);
+    }
+}
+
 TEST_F(PathFollowerTest, TakesTheWayPointRotationsBlendedAlongALeg) {
     PathRegistry::Get().Register("Turn", {{Vec3{0, 0, 0}, Quat::Euler(0, 0, 0)}, {Vec3{10, 0, 0}, Quat::Euler(0, 90, 0)}});
     move->SetOrientation(PathOrientation::WayPointRotation);
@@ -292,6 +312,38 @@ TEST_F(PathFollowerTest, AMoverPutOnTheSameLegOfAnotherPathTakesThatPathsTurn) {
         move->SetElapsed(0.25f);
         move->Advance(0.25f);
         EXPECT_NEAR(node->EulerAngles().y, c.yawHalfWay, 1e-2f);
+    }
+}
+
+// The turns of a path's legs are shared by its movers; the walk onto the path turns from the
+// node's own rotation, and a closed loop turns from its last way point back to its first.
+TEST_F(PathFollowerTest, TurnsOnTheApproachTheLegsAndTheClosingLegOfALoop) {
+    PathRegistry::Get().Register("Round", {{Vec3{0, 0, 0}, Quat::Euler(0, 0, 0)},
+                                           {Vec3{10, 0, 0}, Quat::Euler(0, 60, 0)},
+                                           {Vec3{10, 0, 10}, Quat::Euler(0, 120, 0)}});
+    node->SetPosition({0, 0, -10});
+    node->SetRotation(Quat::Euler(0, -60, 0));
+    move->SetOrientation(PathOrientation::WayPointRotation);
+    move->SetMoveToPath(true);
+    move->SetLoop(PathLoop::Loop);
+    move->SetCloseLoop(true);
+    ASSERT_TRUE(move->SetPath("Round"));
+    const float closing = std::sqrt(200.0f) / 10;
+    struct Case {
+        const char* leg;
+        float seconds;  // since the start
+        float yaw;
+    };
+    const Case cases[] = {
+        {"approach", 0.5f, 330}, {"first", 1.5f, 30},          {"second", 2.5f, 90},
+        {"closing", 3 + closing / 2, 60}, {"first again", 3 + closing + 0.5f, 30},
+    };
+    float now = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leg);
+        move->Advance(c.seconds - now);
+        now = c.seconds;
+        EXPECT_NEAR(node->EulerAngles().y, c.yaw, 1e-2f);
     }
 }
 

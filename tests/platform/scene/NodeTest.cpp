@@ -159,6 +159,12 @@ TEST_F(NodeTest, WorldTransformReadBeforeAChangeMatchesOneNeverRead) {
         {"middle moved keeping its place", [](const Tree& t) { t.lift->SetParent(t.dock, true); }},
         {"middle made a root", [](const Tree& t) { t.lift->SetParent(nullptr); }},
         {"middle detached and adopted", [](const Tree& t) { t.dock->AdoptChild(t.lift->Detach()); }},
+        {"root moved again after the leaf was read",
+         [](const Tree& t) {
+             t.park->SetLocalPosition({2, 0, 0});
+             t.seat->Position();
+             t.park->SetLocalPosition({-1, 3, 0});
+         }},
         {"root moved after the leaf moved",
          [](const Tree& t) {
              t.seat->SetLocalPosition({0, 0, 1});
