@@ -5,6 +5,7 @@
 #include "platform/loop/Routine.h"
 #include "platform/math/Vec3.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,8 @@ public:
 
     int mapId = 0;
     int id = 0;
+    // Counts up with every visitor taken into the park: a world's visitor list keeps this order.
+    std::uint64_t arrival = 0;
     Node* goCustomPoint = nullptr;
     PathFollower* move = nullptr;
     CustomerView* view = nullptr;
