@@ -45,7 +45,8 @@ public:
 
     void Resume();
     void SetLiftTran(Node* tran, int liftPosIndex, int inLiftCount);
-    void UpdatePositionInLift();
+    // Sits the rider in its place on the chair (tranLift), which is at `chairPosition` now.
+    void UpdatePositionInLift(const Vec3& chairPosition);
     void SetEulerAngles(const Vec3& angles);
     void SetViewEulerAngles(const Vec3& angles);
 

@@ -188,8 +188,11 @@ void CustomerMgr::StepVisitors(int mapId) {
     for (Customer* slider : slidingDownStateDic[mapId]) slider->fsm->Update();
     const auto chairs = LiftMgr::Instance().liftViewDic.find(mapId);
     if (chairs == LiftMgr::Instance().liftViewDic.end()) return;
-    for (const LiftView* chair : chairs->second)
-        for (Customer* rider : chair->inLiftCustomer) rider->UpdatePositionInLift();
+    for (const LiftView* chair : chairs->second) {
+        if (chair->inLiftCustomer.empty()) continue;
+        const Vec3 seats = chair->GetNode()->Position();
+        for (Customer* rider : chair->inLiftCustomer) rider->UpdatePositionInLift(seats);
+    }
 }
 
 // Spawning and queues ---------------------------------------------------------------------------
