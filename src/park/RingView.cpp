@@ -55,6 +55,7 @@ void RingView::Init(int mapId, int id, int pathIndex_) {
     InitMsg();
     Show(MapId == MapMgr::Instance().CurrentMapId());
     onCustomer = false;
+    SetUpdateIdle(false);
 }
 
 void RingView::FollowPath() {
@@ -139,6 +140,8 @@ void RingView::SetCustomer(Node* target) {
     GetNode()->SetLocalPosition(Vec3(0, 0, 0));
     GetNode()->SetLocalEulerAngles(Vec3(0, 0, 0));
     onCustomer = true;
+    // A ring under a visitor, and after it the dropping ring, changes no speed until its next Init.
+    SetUpdateIdle(true);
 }
 
 void RingView::LeaveCustomer(float /*pos*/) {
@@ -152,6 +155,7 @@ void RingView::DropToDisappear() {
     PathFollower* follower = Move();
     follower->Pause();
     follower->Stop();
+    SetUpdateIdle(true);
     ClearMsg();
     if (MapId == ZIPLINE_WORLD) {
         DropToWater();

@@ -84,5 +84,36 @@ TEST(RingViewTest, ADroppingRingLandsInTheSameTimeSeenOrNotAndFallsOnlyWhereItIs
     }
 }
 
+TEST(RingViewTest, ARingThatCarriedAVisitorFollowsTheSlideSpeedsAgainWhenItSlidesAlone) {
+    // More seats than the station fills, so some rings of a batch go down empty.
+    GameHarness game(Options::WithSaved({test::SeatsLevel(7)}));
+    game.Boot();
+    struct Seen {
+        float speed;
+        int point;
+        bool alone;
+    };
+    const auto slidingAlone = [](RingView* ring) {
+        return !ring->onCustomer && ring->Move()->HasMovement() && ring->Move()->CurrentPoint() > 0;
+    };
+    std::map<const RingView*, bool> carried;
+    int aloneChanges = 0;
+    for (int frame = 0; frame < Frames(60); ++frame) {
+        std::map<const RingView*, Seen> before;
+        for (RingView* ring : RingsOfWorldZero())
+            before[ring] = {ring->Move()->Speed(), ring->Move()->CurrentPoint(), slidingAlone(ring)};
+        game.Tick(1);
+        for (RingView* ring : RingsOfWorldZero()) {
+            if (ring->onCustomer) carried[ring] = true;
+            const Seen& was = before[ring];
+            // Between way points only the ring's own step changes its speed.
+            const bool between = ring->Move()->CurrentPoint() == was.point;
+            if (carried[ring] && was.alone && slidingAlone(ring) && between && ring->Move()->Speed() != was.speed)
+                ++aloneChanges;
+        }
+    }
+    EXPECT_GT(aloneChanges, 0) << "a re-used ring sliding alone speeds up down the slide";
+}
+
 }  // namespace
 }  // namespace sp
