@@ -186,6 +186,12 @@ void CustomerMgr::StepVisitors(int mapId) {
               [](const Customer* a, const Customer* b) { return a->arrival < b->arrival; });
     for (Customer* buyer : buyersInStep) buyer->fsm->Update();
     for (Customer* slider : slidingDownStateDic[mapId]) slider->fsm->Update();
+    // Where a rider sits is only ever seen: the riders of the other worlds are seated when their
+    // world comes on screen.
+    if (mapId == CurrentMap()) SeatRiders(mapId);
+}
+
+void CustomerMgr::SeatRiders(int mapId) {
     const auto chairs = LiftMgr::Instance().liftViewDic.find(mapId);
     if (chairs == LiftMgr::Instance().liftViewDic.end()) return;
     for (const LiftView* chair : chairs->second) {
@@ -425,6 +431,7 @@ Routine CustomerMgr::SlideDown(int w) {
 void CustomerMgr::OnMapChange(const Payload& payload) {
     const int mapId = payload.Get<int>(0);
     RefreshView(mapId);
+    SeatRiders(mapId);
     SendLiftCountChange(CurrentMap());
     Send::SendMsg(SendType::StationCapacityChange, {mapId, GetReadToSlideCount(mapId)});
 }

@@ -159,6 +159,8 @@ private:
     void CreateWorldLists(int mapId);
     // One frame of a world's visitors that have work of their own.
     void StepVisitors(int mapId);
+    // Puts a world's lift riders where their chairs are now.
+    void SeatRiders(int mapId);
     bool HasLists(int mapId) const { return customerDic.count(mapId) != 0; }
     int WorldCount() const;
     Routine QueueSpeedUp();

@@ -2,6 +2,7 @@
 #include "economy/BaseData.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
+#include "economy/MapMgr.h"
 #include "economy/OrnamentsMgr.h"
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
@@ -271,6 +272,25 @@ TEST(CustomerMgrTest, LiftRidersKeepTheirSeatOnTheMovingChairEveryFrame) {
     }
     EXPECT_GT(riderFrames, Frames(5)) << "visitors rode the lift";
     EXPECT_GT(chairsSeen.size(), 1u);
+}
+
+TEST(CustomerMgrTest, TheRidersOfAHiddenWorldSitOnTheirChairsTheMomentItComesOnScreen) {
+    GameHarness game(Options::WithSaved({test::SecondWorldUnlocked()}));
+    game.Boot();
+    int riders = 0;
+    for (int frame = 0; frame < Frames(40) && riders == 0; ++frame) {
+        game.Tick(1);
+        for (const LiftView* chair : LiftMgr::Instance().liftViewDic[1])
+            riders += static_cast<int>(chair->inLiftCustomer.size());
+    }
+    ASSERT_GT(riders, 0) << "the hidden world's visitors reached its lift";
+    game.Tick(Frames(1.5));
+    MapMgr::Instance().SetCurrentMap(1);
+    for (const LiftView* chair : LiftMgr::Instance().liftViewDic[1])
+        for (const Customer* rider : chair->inLiftCustomer) {
+            ASSERT_NE(rider->view, nullptr) << "the world on screen lends its riders their looks";
+            EXPECT_EQ(rider->goCustomPoint->Position(), chair->GetNode()->Position() + rider->liftOffset);
+        }
 }
 
 TEST(CustomerMgrTest, TheFirstBatchRidesTheSlidePathsOfTheSeatsBigLevel) {
