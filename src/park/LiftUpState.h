@@ -12,7 +12,7 @@ class Customer;
 class Path;
 
 // From the ticket window to the lift bottom, up on a chair, and waiting at the slide station. The
-// state has no work of its own per frame: CustomerMgr moves the riders with their chairs.
+// state has no work of its own per frame: CustomerMgr seats the riders of the world on screen.
 class LiftUpState : public FsmState<Customer> {
 public:
     // Events reach only the current state, so each state subscribes once, for its whole life.
