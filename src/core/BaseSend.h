@@ -20,8 +20,10 @@ public:
     // callback has nothing to call and is not kept.
     void BaseRegisterMsg(T type, const BroadcastCallBack& callback) {
         if (!callback) return;
-        std::vector<BroadcastCallBack>& list = broadcastTable[type].callbacks;
-        if (std::find(list.begin(), list.end(), callback) == list.end()) list.push_back(callback);
+        Handlers& handlers = broadcastTable[type];
+        if (handlers.IndexOf(callback) != handlers.callbacks.size()) return;
+        handlers.callbacks.push_back(callback);
+        handlers.targets.push_back(callback.Target());
     }
 
     // Removes the first equal handler; unknown keys and handlers are ignored. The slot is only
@@ -32,11 +34,13 @@ public:
         const auto found = broadcastTable.find(type);
         if (found == broadcastTable.end()) return;
         Handlers& handlers = found->second;
-        const auto at = std::find(handlers.callbacks.begin(), handlers.callbacks.end(), callback);
-        if (at == handlers.callbacks.end()) return;
-        *at = BroadcastCallBack{};
+        const std::size_t at = handlers.IndexOf(callback);
+        if (at == handlers.callbacks.size()) return;
+        handlers.callbacks[at] = BroadcastCallBack{};
+        handlers.targets[at] = nullptr;
         if (++handlers.gaps * 2 > handlers.callbacks.size()) {
             std::erase_if(handlers.callbacks, [](const BroadcastCallBack& c) { return !c; });
+            std::erase(handlers.targets, nullptr);
             handlers.gaps = 0;
         }
     }
@@ -57,8 +61,7 @@ public:
         if (!callback) return false;
         const auto found = broadcastTable.find(type);
         if (found == broadcastTable.end()) return false;
-        const std::vector<BroadcastCallBack>& list = found->second.callbacks;
-        return std::find(list.begin(), list.end(), callback) != list.end();
+        return found->second.IndexOf(callback) != found->second.callbacks.size();
     }
 
 protected:
@@ -66,7 +69,20 @@ protected:
     // yet closed up (`gaps` of them).
     struct Handlers {
         std::vector<BroadcastCallBack> callbacks;
+        // The object of each callback, null in an emptied slot. A long list is searched by these
+        // alone, a few to a cache line, and a callback is compared only where its object matches.
+        std::vector<const void*> targets;
         std::size_t gaps = 0;
+
+        // The first callback equal to this non-empty one, or the list's size.
+        std::size_t IndexOf(const BroadcastCallBack& callback) const {
+            const void* const target = callback.Target();
+            for (auto at = targets.begin(); (at = std::find(at, targets.end(), target)) != targets.end(); ++at) {
+                const auto index = static_cast<std::size_t>(at - targets.begin());
+                if (callbacks[index] == callback) return index;
+            }
+            return callbacks.size();
+        }
     };
     // A key's list appears on its first registration and stays, even when it runs empty.
     std::unordered_map<T, Handlers> broadcastTable;

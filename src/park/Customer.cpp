@@ -92,8 +92,8 @@ void Customer::SetLiftTran(Node* tran, int liftPosIndex, int inLiftCount) {
     }
 }
 
-void Customer::UpdatePositionInLift() {
-    if (tranLift) goCustomPoint->SetPosition(tranLift->Position() + liftOffset);
+void Customer::UpdatePositionInLift(const Vec3& chairPosition) {
+    goCustomPoint->SetPosition(chairPosition + liftOffset);
 }
 
 void Customer::SetEulerAngles(const Vec3& angles) { goCustomPoint->SetEulerAngles(angles); }

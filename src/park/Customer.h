@@ -5,6 +5,7 @@
 #include "platform/loop/Routine.h"
 #include "platform/math/Vec3.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,7 +45,8 @@ public:
 
     void Resume();
     void SetLiftTran(Node* tran, int liftPosIndex, int inLiftCount);
-    void UpdatePositionInLift();
+    // Sits the rider in its place on the chair (tranLift), which is at `chairPosition` now.
+    void UpdatePositionInLift(const Vec3& chairPosition);
     void SetEulerAngles(const Vec3& angles);
     void SetViewEulerAngles(const Vec3& angles);
 
@@ -74,6 +76,8 @@ public:
 
     int mapId = 0;
     int id = 0;
+    // Counts up with every visitor taken into the park: a world's visitor list keeps this order.
+    std::uint64_t arrival = 0;
     Node* goCustomPoint = nullptr;
     PathFollower* move = nullptr;
     CustomerView* view = nullptr;

@@ -36,9 +36,6 @@ namespace sp {
 namespace {
 constexpr std::size_t LIST_CAPACITY = 50;
 constexpr std::size_t VIEW_CAPACITY = 50;
-constexpr std::size_t PREFETCH_CUSTOMER = 8;
-constexpr std::size_t PREFETCH_FSM = 4;
-constexpr std::size_t PREFETCH_STATE = 2;
 // Start values that make the first spawn and the first slide batch of a world come at once.
 constexpr float FIRST_FRAME_TIMER = 100.0f;
 
@@ -115,6 +112,7 @@ void CustomerMgr::InitData() {
     slideSpeeds.assign(static_cast<std::size_t>(count), SlideSpeeds{});
     visitorsPaid.assign(static_cast<std::size_t>(count), 0);
     goldEarned.assign(static_cast<std::size_t>(count), 0.0);
+    buyersInStep.reserve(LIST_CAPACITY);
     for (int w = 0; w < count && MapMgr::Instance().IsMapUnLocked(w); ++w) {
         CreateWorldLists(w);
         slideLevel[static_cast<std::size_t>(w)] = FacilityMgr::Instance().GetSlideLevel(w);
@@ -151,16 +149,7 @@ void CustomerMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void CustomerMgr::Update() {
     const float deltaTime = Time::DeltaTime();
-    for (auto& [world, list] : customerDic)
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            // Each step does little but chase pointers: visitors, their state machines, then the
-            // states those call are asked for ahead of time.
-            if (i + PREFETCH_CUSTOMER < list.size()) __builtin_prefetch(list[i + PREFETCH_CUSTOMER]);
-            if (i + PREFETCH_FSM < list.size()) __builtin_prefetch(list[i + PREFETCH_FSM]->fsm.get());
-            if (i + PREFETCH_STATE < list.size())
-                if (const auto* state = list[i + PREFETCH_STATE]->fsm->UpdatingState()) __builtin_prefetch(state);
-            list[i]->fsm->Update();
-        }
+    for (const auto& [world, list] : customerDic) StepVisitors(world);
 
     const int count = WorldCount();
     const MapMgr& maps = MapMgr::Instance();
@@ -183,6 +172,32 @@ void CustomerMgr::Update() {
             slideDownTimer[i] = 0;
             StartRoutine(SlideDown(w));
         }
+    }
+}
+
+void CustomerMgr::StepVisitors(int mapId) {
+    // Only buyers and sliders have work of their own each frame: walkers in the queues and to the
+    // lift wait on their paths, and riders go with their chairs. Buyers go in the order they came
+    // into the park, as they stand in the world's list: two that finish in one frame board the
+    // lift in that order. A buyer that finishes leaves its list, so the step works on a copy.
+    const CustomerList& buying = buyTicketStateDic[mapId];
+    buyersInStep.assign(buying.begin(), buying.end());
+    std::sort(buyersInStep.begin(), buyersInStep.end(),
+              [](const Customer* a, const Customer* b) { return a->arrival < b->arrival; });
+    for (Customer* buyer : buyersInStep) buyer->fsm->Update();
+    for (Customer* slider : slidingDownStateDic[mapId]) slider->fsm->Update();
+    // Where a rider sits is only ever seen: the riders of the other worlds are seated when their
+    // world comes on screen.
+    if (mapId == CurrentMap()) SeatRiders(mapId);
+}
+
+void CustomerMgr::SeatRiders(int mapId) {
+    const auto chairs = LiftMgr::Instance().liftViewDic.find(mapId);
+    if (chairs == LiftMgr::Instance().liftViewDic.end()) return;
+    for (const LiftView* chair : chairs->second) {
+        if (chair->inLiftCustomer.empty()) continue;
+        const Vec3 seats = chair->GetNode()->Position();
+        for (Customer* rider : chair->inLiftCustomer) rider->UpdatePositionInLift(seats);
     }
 }
 
@@ -247,6 +262,7 @@ Customer* CustomerMgr::GetCustomer(int mapId, int queueIndex, int entryIndex, No
         customer->goCustomPoint->SetEulerAngles(Vec3(0, 0, 0));
     }
     ++customerIndex;
+    customer->arrival = arrivals++;
     customerDic[mapId].push_back(customer);
     return customer;
 }
@@ -415,6 +431,7 @@ Routine CustomerMgr::SlideDown(int w) {
 void CustomerMgr::OnMapChange(const Payload& payload) {
     const int mapId = payload.Get<int>(0);
     RefreshView(mapId);
+    SeatRiders(mapId);
     SendLiftCountChange(CurrentMap());
     Send::SendMsg(SendType::StationCapacityChange, {mapId, GetReadToSlideCount(mapId)});
 }

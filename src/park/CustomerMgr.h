@@ -157,6 +157,10 @@ private:
     // its error is logged every time.
     const SlideSpeeds& WorkOutSlideSpeeds(int mapId) const;
     void CreateWorldLists(int mapId);
+    // One frame of a world's visitors that have work of their own.
+    void StepVisitors(int mapId);
+    // Puts a world's lift riders where their chairs are now.
+    void SeatRiders(int mapId);
     bool HasLists(int mapId) const { return customerDic.count(mapId) != 0; }
     int WorldCount() const;
     Routine QueueSpeedUp();
@@ -166,6 +170,10 @@ private:
 
     // Every visitor ever made; the lists above only refer to them.
     std::vector<std::unique_ptr<Customer>> customers;
+    // Visitors taken into the park so far: each gets the next number as its arrival.
+    std::uint64_t arrivals = 0;
+    // The buyers of the world a frame steps, kept from frame to frame.
+    CustomerList buyersInStep;
     mutable std::vector<SlideSpeeds> slideSpeeds;
     mutable SlideSpeeds unlistedWorldSpeeds;
     std::vector<std::int64_t> visitorsPaid;

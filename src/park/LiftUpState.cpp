@@ -19,8 +19,7 @@ constexpr float ENTER_SPEED_FACTOR = 1.4f;
 int RandomWalkStyle() { return Random::Range(1, 3); }
 }  // namespace
 
-void LiftUpState::OnInit(Ifsm<Customer>& fsm_) {
-    rider = &fsm_.Owner();
+void LiftUpState::OnInit(Ifsm<Customer>& /*fsm*/) {
     SubscribeEvent(EventId::RefreshCustomView, this, &LiftUpState::OnSetView);
 }
 
@@ -40,10 +39,6 @@ void LiftUpState::OnEnter(Ifsm<Customer>& fsm_) {
     if (path) move->SetPath(path);
     owner.PlayWalk(RandomWalkStyle());
     owner.arriveLastWaypoint = false;
-}
-
-void LiftUpState::OnUpdate(Ifsm<Customer>& /*fsm*/) {
-    if (rider->isInLift) rider->UpdatePositionInLift();
 }
 
 void LiftUpState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {

@@ -11,13 +11,13 @@ namespace sp {
 class Customer;
 class Path;
 
-// From the ticket window to the lift bottom, up on a chair, and waiting at the slide station.
+// From the ticket window to the lift bottom, up on a chair, and waiting at the slide station. The
+// state has no work of its own per frame: CustomerMgr seats the riders of the world on screen.
 class LiftUpState : public FsmState<Customer> {
 public:
     // Events reach only the current state, so each state subscribes once, for its whole life.
     void OnInit(Ifsm<Customer>& fsm) override;
     void OnEnter(Ifsm<Customer>& fsm) override;
-    void OnUpdate(Ifsm<Customer>& fsm) override;
     void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
 
     void ArrivePathPoint(int wayPoint);
@@ -28,8 +28,6 @@ public:
     Ifsm<Customer>* fsm = nullptr;
 
 private:
-    // The machine's owner never changes: kept for the per-frame ride on the chair.
-    Customer* rider = nullptr;
     PathFollower::ListenerId arriveListener = 0;
 };
 

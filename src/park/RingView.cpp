@@ -55,6 +55,7 @@ void RingView::Init(int mapId, int id, int pathIndex_) {
     InitMsg();
     Show(MapId == MapMgr::Instance().CurrentMapId());
     onCustomer = false;
+    SetUpdateIdle(false);
 }
 
 void RingView::FollowPath() {
@@ -139,6 +140,8 @@ void RingView::SetCustomer(Node* target) {
     GetNode()->SetLocalPosition(Vec3(0, 0, 0));
     GetNode()->SetLocalEulerAngles(Vec3(0, 0, 0));
     onCustomer = true;
+    // A ring under a visitor, and after it the dropping ring, changes no speed until its next Init.
+    SetUpdateIdle(true);
 }
 
 void RingView::LeaveCustomer(float /*pos*/) {
@@ -152,6 +155,7 @@ void RingView::DropToDisappear() {
     PathFollower* follower = Move();
     follower->Pause();
     follower->Stop();
+    SetUpdateIdle(true);
     ClearMsg();
     if (MapId == ZIPLINE_WORLD) {
         DropToWater();
@@ -164,6 +168,16 @@ void RingView::DropToDisappear() {
         }
         return;
     }
+    // Drawn for every ring, seen or not, so the random numbers after it stay the same.
+    const Vec3 turn(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f));
+    if (MapId != MapMgr::Instance().CurrentMapId()) {
+        // Out of sight it stays: a dropping ring no longer hears of a change of world, so its fall
+        // and turn would move nothing anyone sees. It only goes back to the pool when it lands.
+        Tween::Ptr landing = Tween::DelayedCall(DROP_SECONDS, [this] { DropToWater(); });
+        landing->SetLink(GetNode());
+        sq = landing;
+        return;
+    }
     const Node* water = FacilityMgr::Instance().GetWaterTrans(MapId, pathIndex - 1);
     const Vec3 target = water ? water->Position() : GetNode()->Position();
     Tween::Ptr fall = Tween::Move(GetNode(), target, DROP_SECONDS);
@@ -171,7 +185,6 @@ void RingView::DropToDisappear() {
     auto drop = Sequence::Create();
     drop->Append(fall).AppendCallback([this] { DropToWater(); });
     sq = drop;
-    const Vec3 turn(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f));
     Tween::Rotate(GetNode(), turn, TURN_SECONDS);
 }
 

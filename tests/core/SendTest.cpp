@@ -78,6 +78,20 @@ TEST_F(SendTest, UnregisterWithANewlyBuiltHandlerRemovesOnlyThatObjectAndMethod)
     EXPECT_EQ(TakeLog(), (Log{"b", "a.other"}));
 }
 
+TEST_F(SendTest, AnObjectsSecondHandlerOfAKindIsFoundPastItsFirst) {
+    Send::RegisterMsg(SendType::GoldChange, a.Handler());
+    Send::RegisterMsg(SendType::GoldChange, b.Handler());
+    Send::RegisterMsg(SendType::GoldChange, &a, &Listener::OnOther);
+    Send::RegisterMsg(SendType::GoldChange, &a, &Listener::OnOther);
+    EXPECT_EQ(Send::HandlerCount(SendType::GoldChange), 3u);
+
+    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of(&a, &Listener::OnOther));
+    EXPECT_TRUE(Send::IsRegistered(SendType::GoldChange, a.Handler()));
+    EXPECT_FALSE(Send::IsRegistered(SendType::GoldChange, BroadcastCallBack::Of(&a, &Listener::OnOther)));
+    Send::SendMsg(SendType::GoldChange);
+    EXPECT_EQ(TakeLog(), (Log{"a", "b"}));
+}
+
 TEST_F(SendTest, RemainingHandlersKeepTheirOrderThroughManyUnregistrations) {
     struct Case {
         const char* name;

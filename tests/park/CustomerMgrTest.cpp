@@ -2,6 +2,7 @@
 #include "economy/BaseData.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/DataMgr.h"
+#include "economy/MapMgr.h"
 #include "economy/OrnamentsMgr.h"
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
@@ -9,6 +10,7 @@
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
 #include "park/LiftMgr.h"
+#include "park/LiftView.h"
 #include "park/ParkRun.h"
 #include "park/RingView.h"
 #include "park/SlidingDownState.h"
@@ -215,6 +217,80 @@ TEST(CustomerMgrTest, TheTicketStationHoldsItsCapacityAndTheNextFrontWaitsAtItsW
         const std::string counter = LiftMgr::Instance().tmPersonCount->GetText();
         EXPECT_EQ(counter.substr(counter.find('/')), std::string(1, '/').append(std::to_string(c.capacity)));
     }
+}
+
+bool Buying(const Customer* visitor) {
+    return visitor->fsm->IsRunning() && visitor->fsm->CurrentStateName().find("BuyTicketState") != std::string::npos;
+}
+
+TEST(CustomerMgrTest, BuyersDoneInOneFrameBoardTheLiftInTheOrderTheyCameIn) {
+    GameHarness game;
+    game.Boot();
+    // The first and the last newcomer still queuing reach the window in reverse order, at once.
+    std::vector<Customer*> queuing;
+    for (Customer* visitor : Visitors().customerDic[0])
+        if (visitor->fsm->IsRunning() && visitor->fsm->CurrentStateName().find("QueueState") != std::string::npos &&
+            !visitor->arriveLastWaypoint)
+            queuing.push_back(visitor);
+    ASSERT_GE(queuing.size(), 2u);
+    Customer* first = queuing.front();
+    Customer* last = queuing.back();
+    ASSERT_LT(first->arrival, last->arrival);
+    Visitors().ReadyToBuy(last);
+    Visitors().ReadyToBuy(first);
+    ASSERT_TRUE(Buying(first) && Buying(last)) << "the station has room for both";
+    ASSERT_LT(std::find(Visitors().buyTicketStateDic[0].begin(), Visitors().buyTicketStateDic[0].end(), last),
+              std::find(Visitors().buyTicketStateDic[0].begin(), Visitors().buyTicketStateDic[0].end(), first));
+
+    int frames = 0;
+    while (Buying(first) && ++frames < Frames(10)) game.Tick(1);
+    EXPECT_FALSE(Buying(last)) << "both bought their tickets in the same frame";
+    const auto& toLift = Visitors().liftStateDic[0];
+    const auto firstAt = std::find(toLift.begin(), toLift.end(), first);
+    const auto lastAt = std::find(toLift.begin(), toLift.end(), last);
+    ASSERT_NE(firstAt, toLift.end());
+    ASSERT_NE(lastAt, toLift.end());
+    EXPECT_LT(firstAt, lastAt);
+}
+
+TEST(CustomerMgrTest, LiftRidersKeepTheirSeatOnTheMovingChairEveryFrame) {
+    GameHarness game;
+    game.Boot();
+    int riderFrames = 0;
+    std::set<const Node*> chairsSeen;
+    for (int frame = 0; frame < Frames(40); ++frame) {
+        std::vector<const Customer*> riders;
+        for (const LiftView* chair : LiftMgr::Instance().liftViewDic[0])
+            riders.insert(riders.end(), chair->inLiftCustomer.begin(), chair->inLiftCustomer.end());
+        game.Tick(1);
+        for (const Customer* rider : riders) {
+            if (!rider->isInLift) continue;
+            ++riderFrames;
+            chairsSeen.insert(rider->tranLift);
+            ASSERT_EQ(rider->goCustomPoint->Position(), rider->tranLift->Position() + rider->liftOffset) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(riderFrames, Frames(5)) << "visitors rode the lift";
+    EXPECT_GT(chairsSeen.size(), 1u);
+}
+
+TEST(CustomerMgrTest, TheRidersOfAHiddenWorldSitOnTheirChairsTheMomentItComesOnScreen) {
+    GameHarness game(Options::WithSaved({test::SecondWorldUnlocked()}));
+    game.Boot();
+    int riders = 0;
+    for (int frame = 0; frame < Frames(40) && riders == 0; ++frame) {
+        game.Tick(1);
+        for (const LiftView* chair : LiftMgr::Instance().liftViewDic[1])
+            riders += static_cast<int>(chair->inLiftCustomer.size());
+    }
+    ASSERT_GT(riders, 0) << "the hidden world's visitors reached its lift";
+    game.Tick(Frames(1.5));
+    MapMgr::Instance().SetCurrentMap(1);
+    for (const LiftView* chair : LiftMgr::Instance().liftViewDic[1])
+        for (const Customer* rider : chair->inLiftCustomer) {
+            ASSERT_NE(rider->view, nullptr) << "the world on screen lends its riders their looks";
+            EXPECT_EQ(rider->goCustomPoint->Position(), chair->GetNode()->Position() + rider->liftOffset);
+        }
 }
 
 TEST(CustomerMgrTest, TheFirstBatchRidesTheSlidePathsOfTheSeatsBigLevel) {

@@ -14,6 +14,8 @@ RoutineHost::~RoutineHost() {
     std::vector<State> doomed = std::move(routines_);
     routines_.clear();
     for (const State& state : doomed) {
+        // Ended ones keep the frame they ended in, which their waiters go by.
+        if (state->finished) continue;
         state->finished = true;
         state->finishedFrame = Time::FrameCount();
         state->host = nullptr;
@@ -129,7 +131,12 @@ void RoutineHost::End(const State& state) {
     keep->finishedFrame = Time::FrameCount();
     keep->host = nullptr;
     keep->waitOn.reset();
-    routines_.erase(std::remove(routines_.begin(), routines_.end(), keep), routines_.end());
+    // An ended routine keeps its place until the ended ones outnumber the rest: closing each gap at
+    // once would move every later routine. Ticks and stops pass ended ones by.
+    if (++ended_ * 2 > routines_.size()) {
+        std::erase_if(routines_, [](const State& s) { return s->finished; });
+        ended_ = 0;
+    }
     keep->DestroyFrame();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/loop/Routine.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +41,9 @@ private:
     void Resume(const State& state);
     void End(const State& state);
 
+    // In start order, with the ended ones not yet dropped (`ended_` of them).
     std::vector<State> routines_;
+    std::size_t ended_ = 0;
     // The routines one Tick resumes, kept between frames so a tick does not allocate its list.
     std::vector<State> tickList_;
     // Set while a Tick runs: tells it that a routine destroyed this host.

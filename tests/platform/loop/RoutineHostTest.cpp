@@ -165,6 +165,23 @@ TEST_F(RoutineHostTest, WaitingOnARoutineThatEndedEarlierGoesOnAtOnce) {
     EXPECT_EQ(seen, Frames({0, 1, 1}));
 }
 
+TEST_F(RoutineHostTest, ARoutineThatEndedKeepsItsEndFrameForWaitersWhenItsHostGoes) {
+    RoutineHandle done;
+    Frames spinning;
+    {
+        RoutineHost gone;
+        for (int i = 0; i < 3; ++i) gone.Start(Forever(&spinning, &destroyed));
+        // Ends at once, among routines that run on.
+        done = gone.Start(Child(&seen, 0));
+        for (int i = 0; i < 2; ++i) loop.Step([&gone] { gone.Tick(); });
+        EXPECT_EQ(gone.RunningCount(), 3);
+    }
+    EXPECT_EQ(destroyed, 3);
+    ASSERT_EQ(seen, Frames({0}));
+    host.Start(AwaitHandle(done, &seen));
+    EXPECT_EQ(seen, Frames({0, 2})) << "the waiter goes on at once";
+}
+
 struct StopCase {
     const char* name;
     std::function<void(RoutineHost&, const Routine&, const RoutineHandle&)> stop;
