@@ -41,7 +41,8 @@ private:
     void End(const State& state);
 
     std::vector<State> routines_;
-    // The routines one Tick resumes, kept between frames so a tick does not allocate its list.
+    // The routines one Tick resumes, kept between frames with room for every routine, so a tick
+    // does not allocate its list.
     std::vector<State> tickList_;
     // Set while a Tick runs: tells it that a routine destroyed this host.
     bool* destroyedFlag_ = nullptr;
