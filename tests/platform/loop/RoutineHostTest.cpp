@@ -418,6 +418,27 @@ Routine StartMore(RoutineHost* host, int more, int* resumes) {
     }
 }
 
+Routine Brief(int* resumes) {
+    co_await NextFrame{};
+    ++*resumes;
+}
+
+// Starts a routine that lasts one frame, every frame, as a button that flashes now and then does.
+Routine StartOneEveryFrame(RoutineHost* host, int* resumes) {
+    for (;;) {
+        host->Start(Brief(resumes));
+        co_await NextFrame{};
+    }
+}
+
+TEST_F(RoutineHostTest, ARoutineStartingAnotherEveryFrameAllocatesNothingOnceSteady) {
+    int resumes = 0;
+    host.Start(StartOneEveryFrame(&host, &resumes));
+    RunFramesOfHost(3);
+    EXPECT_EQ(HeapAllocationsDuring([this] { RunFramesOfHost(20); }), 0);
+    EXPECT_EQ(resumes, 23);  // one routine ends in every frame
+}
+
 struct ReadyCase {
     const char* name;
     int startedBefore;
