@@ -1,7 +1,8 @@
 // Frame cost of the busiest park: the maxed preset, every world unlocked and every item at its
 // top, all seven parks running at once with full queues. Also the peak resident memory of a
 // ten-minute run of it, and the heap allocations and exceptions of a steady frame (maxed, and a
-// fresh game on a database store), counted by hooks this program installs.
+// fresh game on a database store), counted by hooks this program installs: operator new, and
+// SQLite's own allocator apart.
 #include "app/GameHost.h"
 #include "app/MaxedPreset.h"
 #include "core/Launch.h"
@@ -16,6 +17,7 @@
 #include "tables/RefDataMgr.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
 
@@ -46,6 +48,29 @@ void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
     if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
     throw std::bad_alloc();
 }
+
+// SQLite takes its memory from malloc, past operator new. Counting methods are handed to it before
+// its first use (a static initialiser of this program), so a database store's work is counted too.
+std::atomic<std::int64_t> sqliteAllocationCount{0};
+sqlite3_mem_methods sqliteMemory{};
+
+void* CountedSqliteMalloc(int size) {
+    sqliteAllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return sqliteMemory.xMalloc(size);
+}
+
+void* CountedSqliteRealloc(void* memory, int size) {
+    sqliteAllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return sqliteMemory.xRealloc(memory, size);
+}
+
+const bool sqliteCounted = [] {
+    if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &sqliteMemory) != SQLITE_OK) return false;
+    sqlite3_mem_methods counted = sqliteMemory;
+    counted.xMalloc = CountedSqliteMalloc;
+    counted.xRealloc = CountedSqliteRealloc;
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &counted) == SQLITE_OK;
+}();
 
 }  // namespace
 
@@ -127,18 +152,25 @@ double PeakResidentMegabytes() {
     return 0;
 }
 
-// Heap allocations and exceptions per frame over the benchmark's frames.
+// Heap allocations (of the game, and of SQLite apart) and exceptions per frame over the benchmark's
+// frames.
 class FrameEventCounters {
 public:
-    FrameEventCounters() : allocations(allocationCount.load()), throws(throwCount.load()) {}
+    FrameEventCounters()
+        : allocations(allocationCount.load()), sqliteAllocations(sqliteAllocationCount.load()), throws(throwCount.load()) {}
     void Report(benchmark::State& state) const {
         const auto frames = static_cast<double>(state.iterations());
         state.counters["allocs_per_frame"] = static_cast<double>(allocationCount.load() - allocations) / frames;
+        if (sqliteCounted) {
+            state.counters["sqlite_allocs_per_frame"] =
+                static_cast<double>(sqliteAllocationCount.load() - sqliteAllocations) / frames;
+        }
         state.counters["throws_per_frame"] = static_cast<double>(throwCount.load() - throws) / frames;
     }
 
 private:
     std::int64_t allocations;
+    std::int64_t sqliteAllocations;
     std::int64_t throws;
 };
 

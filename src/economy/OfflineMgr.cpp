@@ -18,6 +18,9 @@ void OfflineMgr::Init() {
     const std::int64_t firstStart = TimeMgr::Instance().FirstLoginTime();
     m_lastSaveTime = TimeMgr::ReadMoment(LAST_SAVE_TIME, firstStart != 0 ? firstStart : TimeMgr::EARLIEST_PLAUSIBLE,
                                          TimeMgr::GetTimeStamp(true));
+    // A first start stores the moment its time away would count from anyway, so the rewrites of
+    // every later second find the key in place.
+    if (firstStart != 0 && !LocalSave::HasKey(LAST_SAVE_TIME)) SetLastSaveTime(m_lastSaveTime);
     getSecondDayReward = LocalSave::GetBool(getSecondDayRewardKey, false);
     returnPending = true;
     lastAwaySeconds = 0.0;

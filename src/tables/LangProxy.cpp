@@ -10,12 +10,22 @@ const MessageTable<LangProxy> LangProxy::messages{
     {SendType::LangChange, &LangProxy::OnLangChange},
 };
 
-void LangProxy::Start() {
+void LangProxy::Awake() {
+    // Taken when the template is built, not on the first frame the text shows: a control that
+    // appears late in a game then costs that frame no lookup, no copy and no subscription.
     txt = GetNode()->GetComponent<Text>();
-    langKey = !key.empty() ? key : (txt ? txt->GetText() : std::string{});
-    Util::SetText(txt, langKey);
+    if (txt) langKey = txt->GetText();
     messages.RegisterAll(this);
     registered = true;
+}
+
+void LangProxy::Start() {
+    if (!txt) txt = GetNode()->GetComponent<Text>();
+    const std::string& shown = txt ? txt->GetText() : langKey;
+    const std::string& wanted = !key.empty() ? key : shown;
+    if (langKey != wanted) langKey = wanted;
+    Util::SetText(txt, langKey);
+    started = true;
 }
 
 void LangProxy::OnDestroy() {
@@ -23,6 +33,9 @@ void LangProxy::OnDestroy() {
     registered = false;
 }
 
-void LangProxy::OnLangChange(const Payload&) { Util::SetText(txt, langKey); }
+void LangProxy::OnLangChange(const Payload&) {
+    // Before its first frame the proxy has nothing to redo: Start localises in the language then.
+    if (started) Util::SetText(txt, langKey);
+}
 
 }  // namespace sp

@@ -16,8 +16,10 @@ public:
     // The language key set in the template; empty means "the text the control shows".
     std::string key;
 
-    // The text control is found on the first frame, when every component of the template has
-    // been attached.
+    // Finds the text control and subscribes to language changes as the template is built; the
+    // text shown on the first frame (or `key`) is the one localised then and on every change. A
+    // text control attached after the proxy is found on that first frame.
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void OnLangChange(const Payload& payload);
@@ -29,6 +31,7 @@ private:
     std::string langKey;
     Text* txt = nullptr;
     bool registered = false;
+    bool started = false;
 };
 
 }  // namespace sp

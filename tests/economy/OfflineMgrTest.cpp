@@ -1,6 +1,7 @@
 #include "economy/OfflineMgr.h"
 
 #include "support/FreshRun.h"
+#include "support/HeapCount.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/TimeMgr.h"
@@ -55,6 +56,17 @@ struct BucketCase {
     std::int64_t away;
     double expected;
 };
+
+TEST_P(OfflineMgrTest, AFirstStartStoresItsMomentSoTheRewriteOfEverySecondAllocatesNothing) {
+    const std::int64_t start = TimeMgr::Instance().FirstLoginTime();
+    EXPECT_EQ(LocalSave::GetLong(OfflineMgr::LAST_SAVE_TIME, 0), start);
+    Send::SendMsg(SendType::CheckOffline, {});
+    for (int second = 1; second <= 3; ++second) {
+        Clock::AdvanceManual(1.0);
+        EXPECT_EQ(HeapAllocationsDuring([] { OfflineMgr::Instance().KeepLastSeen(); }), 0) << second;
+        EXPECT_EQ(LocalSave::GetLong(OfflineMgr::LAST_SAVE_TIME, 0), start + second);
+    }
+}
 
 TEST_P(OfflineMgrTest, BucketsPayByTheHourAway) {
     const BucketCase cases[] = {

@@ -37,6 +37,9 @@ RoutineHandle RoutineHost::Start(Routine routine, std::string name) {
     state->host = this;
     state->name = std::move(name);
     routines_.push_back(state);
+    // The tick list grows with the routine list, here or, for a routine started during a tick,
+    // at the end of that tick; no tick finds more routines ready than it has room for.
+    if (!destroyedFlag_ && tickList_.capacity() < routines_.capacity()) tickList_.reserve(routines_.capacity());
     Resume(state);
     return RoutineHandle(state);
 }
@@ -93,6 +96,7 @@ void RoutineHost::Tick() {
     }
     destroyedFlag_ = outer;
     list.clear();
+    if (list.capacity() < routines_.capacity()) list.reserve(routines_.capacity());
     tickList_ = std::move(list);
 }
 

@@ -44,7 +44,8 @@ private:
     // In start order, with the ended ones not yet dropped (`ended_` of them).
     std::vector<State> routines_;
     std::size_t ended_ = 0;
-    // The routines one Tick resumes, kept between frames so a tick does not allocate its list.
+    // The routines one Tick resumes, kept between frames with room for every routine, so a tick
+    // does not allocate its list.
     std::vector<State> tickList_;
     // Set while a Tick runs: tells it that a routine destroyed this host.
     bool* destroyedFlag_ = nullptr;

@@ -52,9 +52,22 @@ void EventJournal::Record(const std::string& name, const EventParams& params) {
     JournalEntry& entry = slots[recorded % slots.size()];
     entry.unixMillis = Clock::NowUnixMillis();
     entry.name = name;
-    entry.params = params;
+    AssignParams(recorded % slots.size(), params);
     ++recorded;
     if (options.file) Append(entry);
+}
+
+void EventJournal::AssignParams(std::size_t slot, const EventParams& params) {
+    // The map's own assignment reuses its nodes but frees the ones it does not need; a slot keeps
+    // one of those aside for its next event with more parameters.
+    EventParams& held = slots[slot].params;
+    EventParams::node_type& spare = spareNodes[slot];
+    if (spare && held.size() < params.size()) {
+        auto put = held.insert(std::move(spare));
+        if (!put.inserted) spare = std::move(put.node);
+    }
+    if (!spare && held.size() > params.size()) spare = held.extract(held.begin());
+    held = params;
 }
 
 std::vector<JournalEntry> EventJournal::MakeSlots() {

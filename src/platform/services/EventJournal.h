@@ -64,6 +64,7 @@ public:
 
 private:
     void Record(const std::string& name, const EventParams& params);
+    void AssignParams(std::size_t slot, const EventParams& params);
     void Append(const JournalEntry& entry);
     void Rotate();
 
@@ -72,6 +73,8 @@ private:
     Options options;
     // Entry n lives in slot n % ENTRY_RECORD_LIMIT.
     std::vector<JournalEntry> slots = MakeSlots();
+    // Per slot, the node of a parameter its last event did not need.
+    std::vector<EventParams::node_type> spareNodes = std::vector<EventParams::node_type>(ENTRY_RECORD_LIMIT);
     std::size_t recorded = 0;
     std::function<void()> pendingDone;
     bool initialized = false;

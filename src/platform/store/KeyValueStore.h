@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,15 +30,28 @@ struct BackupValue {
     StoreValue value;
 };
 
+// The room every stored text keeps at least. Any number the game writes as text fits (a double
+// takes at most 24 characters), so a value rewritten every frame (money, a time) goes back to the
+// heap neither as it gains digits nor when it first outgrows the room inside the string itself.
+constexpr std::size_t TEXT_ROOM = 32;
+
 // Puts a text into a value, into the text it holds already when it holds one. A text that outgrows
-// its room gets half as much again, so a number gaining digits (money, a time) does not go back to
-// the heap at every new digit.
+// its room gets half as much again, and never less than TEXT_ROOM.
 inline void AssignText(StoreValue& value, std::string_view text) {
-    if (auto* held = std::get_if<std::string>(&value)) {
-        if (held->capacity() < text.size()) held->reserve(text.size() + text.size() / 2);
-        held->assign(text);
+    auto* held = std::get_if<std::string>(&value);
+    if (held == nullptr) held = &value.emplace<std::string>();
+    if (held->capacity() < std::max(text.size(), TEXT_ROOM)) {
+        held->reserve(std::max(text.size() + text.size() / 2, TEXT_ROOM));
+    }
+    held->assign(text);
+}
+
+// Puts any value into a stored one, a text as AssignText does.
+inline void AssignValue(StoreValue& stored, const StoreValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        AssignText(stored, *text);
     } else {
-        value = std::string(text);
+        stored = value;
     }
 }
 

@@ -8,7 +8,7 @@ std::optional<StoreValue> MemoryStore::Get(const std::string& key) const {
     return it->second;
 }
 
-void MemoryStore::Set(const std::string& key, StoreValue value) { values_[key] = std::move(value); }
+void MemoryStore::Set(const std::string& key, StoreValue value) { AssignValue(values_[key], value); }
 
 void MemoryStore::SetText(const std::string& key, std::string_view text) { AssignText(values_[key], text); }
 

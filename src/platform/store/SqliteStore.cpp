@@ -426,8 +426,8 @@ int SqliteStore::Load() {
         if (rc != SQLITE_ROW) break;
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-        if (auto value = ReadValue(select)) {
-            values_.emplace(std::move(key), std::move(*value));
+        if (const auto value = ReadValue(select)) {
+            AssignValue(values_[key], *value);
             continue;
         }
         const std::string what = fmt::format("the value of key \"{}\" cannot be read back (kind {}, stored as {})",
@@ -435,7 +435,8 @@ int SqliteStore::Load() {
                                              ColumnTypeName(sqlite3_column_type(select, 2)));
         if (const auto kept = BackupValues(key); !kept.empty()) {
             Log::Error("save store: {}; took it from {}", what, kept.front().source);
-            const auto entry = values_.emplace(key, kept.front().value).first;
+            const auto entry = values_.try_emplace(key).first;
+            AssignValue(entry->second, kept.front().value);
             changed_.insert(&entry->first);  // written back, so later backups hold it readable too
         } else {
             Log::Error("save store: {}; no backup holds it, treating it as absent", what);
@@ -453,7 +454,7 @@ std::optional<StoreValue> SqliteStore::Get(const std::string& key) const {
 
 void SqliteStore::Set(const std::string& key, StoreValue value) {
     const auto entry = values_.try_emplace(key).first;
-    entry->second = std::move(value);
+    AssignValue(entry->second, value);
     changed_.insert(&entry->first);
 }
 

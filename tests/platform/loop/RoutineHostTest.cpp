@@ -5,6 +5,7 @@
 #include "platform/loop/Time.h"
 #include "platform/memory/BlockPool.h"
 #include "support/FreshRunTest.h"
+#include "support/HeapCount.h"
 
 #include <gtest/gtest.h>
 
@@ -416,6 +417,72 @@ TEST_F(RoutineHostTest, RoutineFramesGoBackToThePoolAndTheNextRoutineReusesThem)
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(BlockPool::InUse(), inUse);
 }
+
+Routine CountResumes(int* resumes) {
+    for (;;) {
+        co_await NextFrame{};
+        ++*resumes;
+    }
+}
+
+// In its first resume, starts `more` routines on its host; then resumes frame after frame.
+Routine StartMore(RoutineHost* host, int more, int* resumes) {
+    co_await NextFrame{};
+    for (int i = 0; i < more; ++i) host->Start(CountResumes(resumes));
+    for (;;) {
+        co_await NextFrame{};
+        ++*resumes;
+    }
+}
+
+Routine Brief(int* resumes) {
+    co_await NextFrame{};
+    ++*resumes;
+}
+
+// Starts a routine that lasts one frame, every frame, as a button that flashes now and then does.
+Routine StartOneEveryFrame(RoutineHost* host, int* resumes) {
+    for (;;) {
+        host->Start(Brief(resumes));
+        co_await NextFrame{};
+    }
+}
+
+TEST_F(RoutineHostTest, ARoutineStartingAnotherEveryFrameAllocatesNothingOnceSteady) {
+    int resumes = 0;
+    host.Start(StartOneEveryFrame(&host, &resumes));
+    RunFramesOfHost(3);
+    EXPECT_EQ(HeapAllocationsDuring([this] { RunFramesOfHost(20); }), 0);
+    EXPECT_EQ(resumes, 23);  // one routine ends in every frame
+}
+
+struct ReadyCase {
+    const char* name;
+    int startedBefore;
+    int startedInATick;
+};
+
+void PrintTo(const ReadyCase& c, std::ostream* os) { *os << c.name; }
+
+class TickAllocationTest : public RoutineHostTest, public ::testing::WithParamInterface<ReadyCase> {};
+
+TEST_P(TickAllocationTest, EveryRoutineReadyAtOnceStillAllocatesNothing) {
+    const ReadyCase& c = GetParam();
+    int resumes = 0;
+    for (int i = 0; i < c.startedBefore; ++i) host.Start(CountResumes(&resumes));
+    host.Start(StartMore(&host, c.startedInATick, &resumes));
+    Frame();  // the routines started inside this tick wait for the next
+    ASSERT_EQ(host.RunningCount(), c.startedBefore + c.startedInATick + 1);
+    const int before = resumes;
+    EXPECT_EQ(HeapAllocationsDuring([this] { RunFramesOfHost(3); }), 0);
+    EXPECT_EQ(resumes - before, 3 * host.RunningCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TickAllocationTest,
+                         ::testing::Values(ReadyCase{"One", 0, 0}, ReadyCase{"StartedBefore", 9, 0},
+                                           ReadyCase{"StartedInsideATick", 1, 40},
+                                           ReadyCase{"Both", 17, 17}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sp

@@ -1,6 +1,7 @@
 #include "platform/services/EventJournal.h"
 
 #include "platform/device/Clock.h"
+#include "support/HeapCount.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,26 @@ TEST(EventJournalTest, TheMemoryRecordKeepsTheLatestEntriesOldestFirst) {
         ASSERT_EQ(entries[k].params, expected) << i;
     }
     EXPECT_EQ(journal.AppEventCount(), static_cast<int>(logged));
+}
+
+TEST(EventJournalTest, ALongRunRecordsTheUsualEventsWithoutAllocating) {
+    // A slot that held an event without parameters takes one with a parameter a round later, and
+    // the other way round: slot by slot, the pattern of the first round turned over.
+    EventJournal journal;
+    auto paramsOf = [](std::size_t i, bool turned) {
+        return (i % 3 == 0) != turned ? EventParams{{"type", std::string("Speed")}} : EventParams{};
+    };
+    const std::size_t slots = EventJournal::ENTRY_RECORD_LIMIT;
+    for (std::size_t i = 0; i < slots; ++i) journal.LogAppEvent("first", paramsOf(i, false));
+    std::vector<EventParams> turned;
+    for (std::size_t i = 0; i < slots; ++i) turned.push_back(paramsOf(i, true));
+    const std::int64_t allocations = HeapAllocationsDuring([&] {
+        for (std::size_t i = 0; i < slots; ++i) journal.LogAppEvent("AdAppear", turned[i]);
+    });
+    EXPECT_EQ(allocations, 0);
+    const auto entries = journal.Entries();
+    ASSERT_EQ(entries.size(), slots);
+    for (std::size_t i = 0; i < slots; ++i) ASSERT_EQ(entries[i].params, turned[i]) << i;
 }
 
 TEST(EventJournalTest, SwitchedOffItKeepsAndWritesNothing) {

@@ -1,6 +1,8 @@
 #include "platform/store/SqliteStore.h"
 
 #include "platform/log/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "support/HeapCount.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -473,6 +475,52 @@ TEST(SqliteStoreTest, RestoringABackupKeepsTheReplacedStore) {
     std::filesystem::rename(replaced[0], file);
     std::filesystem::remove(WithSuffixForTest(file, "-wal"));
     EXPECT_EQ(OpenOrFail(file)->Get("Gold"), StoreValue("4"s));
+}
+
+TEST(SqliteStoreTest, ANumberRewrittenEveryFrameAsItGainsDigitsNeverReachesTheHeap) {
+    // The key's first value, set up before the frames; then the amount grows to the longest form
+    // a double can take, one frame at a time.
+    struct FirstValue {
+        const char* name;
+        std::function<void(KeyValueStore&)> write;
+    };
+    const std::vector<FirstValue> firsts = {
+        {"Set", [](KeyValueStore& s) { s.Set("Gold", "0"s); }},
+        {"SetText", [](KeyValueStore& s) { s.SetText("Gold", "0"); }},
+        {"SetLong", [](KeyValueStore& s) { s.Set("Gold", "1234567890123456789"s); }},
+    };
+    const std::vector<std::string> amounts = {"5", "123456789012345", "1234567890123456", "1.3714836000000222e+26",
+                                              "-1.7976931348623157e+308", "4"};
+    auto frames = [&](KeyValueStore& store) {
+        return HeapAllocationsDuring([&] {
+            for (const std::string& amount : amounts) {
+                store.SetText("Gold", amount);
+                store.EndFrame();
+            }
+        });
+    };
+    for (const FirstValue& first : firsts) {
+        TempDir dir("store-room");
+        const auto file = dir / "save.db";
+        {
+            auto store = OpenOrFail(file);
+            first.write(*store);
+            store->EndFrame();
+            EXPECT_EQ(frames(*store), 0) << first.name;
+            EXPECT_EQ(store->Get("Gold"), StoreValue("4"s)) << first.name;
+            first.write(*store);
+        }
+        // Read back from the file, the text has its room too.
+        auto reopened = OpenOrFail(file);
+        reopened->SetText("Gold", "6");
+        reopened->EndFrame();
+        EXPECT_EQ(frames(*reopened), 0) << first.name << " reopened";
+
+        MemoryStore memory;
+        first.write(memory);
+        EXPECT_EQ(frames(memory), 0) << first.name << " in memory";
+        EXPECT_EQ(memory.Get("Gold"), StoreValue("4"s)) << first.name;
+    }
 }
 
 }  // namespace
