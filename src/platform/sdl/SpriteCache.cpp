@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/RowFill.h"
 #include "platform/sdl/SurfaceOps.h"
 
 #include <SDL.h>
@@ -148,9 +149,46 @@ SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int hei
         }
     }
     exact.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (exact.texture) SDL_SetTextureBlendMode(exact.texture, SDL_BLENDMODE_BLEND);
+    if (exact.texture) {
+        SDL_SetTextureBlendMode(exact.texture, SDL_BLENDMODE_BLEND);
+        exact.opaque = OpaqueInside(surface);
+        exact.color = tint;
+        // Entries of the map stay where they are until erased, and the texture goes with its entry.
+        SDL_SetTextureUserData(exact.texture, &exact);
+    }
     SDL_FreeSurface(surface);
     return exact.texture;
+}
+
+void SpriteCache::DrawExactShape(SDL_Texture* texture, int x, int y) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const SDL_Rect whole{x, y, w, h};
+    const auto* exact = static_cast<const Exact*>(SDL_GetTextureUserData(texture));
+    // Below this many opaque pixels the extra copies cost more than blending saves.
+    constexpr int MIN_OPAQUE = 1024;
+    if (!exact || exact->opaque.w * exact->opaque.h < MIN_OPAQUE || !RowFill::Suits(renderer_)) {
+        SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+        return;
+    }
+    const SDL_Rect& o = exact->opaque;
+    // The bands above and below the opaque inside, and the pieces left and right of it.
+    const SDL_Rect parts[4] = {{0, 0, w, o.y}, {0, o.y + o.h, w, h - o.y - o.h}, {0, o.y, o.x, o.h}, {o.x + o.w, o.y, w - o.x - o.w, o.h}};
+    for (const SDL_Rect& part : parts) {
+        if (part.w <= 0 || part.h <= 0) continue;
+        const SDL_Rect to{x + part.x, y + part.y, part.w, part.h};
+        SDL_RenderCopy(renderer_, texture, &part, &to);
+    }
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, exact->color.r, exact->color.g, exact->color.b, 255);
+    const SDL_Rect inside{x + o.x, y + o.y, o.w, o.h};
+    SDL_RenderFillRect(renderer_, &inside);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
 }
 
 void SpriteCache::EndFrame() {

@@ -3,6 +3,8 @@
 #include "platform/assets/Sprite.h"
 #include "platform/sdl/AheadWorkers.h"
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -48,6 +50,10 @@ public:
     // nullptr until the same request has come in two frames running, so a shape that changes
     // size or colour every frame (a pop-in, a fade) is not made anew each time.
     SDL_Texture* GetExactShape(const Sprite& sprite, int width, int height, Rgba tint);
+    // Draws an exact shape at its own size with its top left corner at (x, y). On the software
+    // renderer the inside it covers fully is filled in its colour (the pixels a blended copy puts
+    // there, many times faster) and only the rest is copied.
+    void DrawExactShape(SDL_Texture* exact, int x, int y);
     // Call once per drawn frame: frees exact shapes not used lately, and what was made ahead
     // but not asked for.
     void EndFrame();
@@ -66,6 +72,9 @@ private:
     struct Exact {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
+        // Where its pixels are fully opaque (the texture's user data points here), and their colour.
+        SDL_Rect opaque{0, 0, 0, 0};
+        Rgba color;
     };
 
     // One emoji read ahead, or one shape made ahead, and its pictures at the sizes asked for.

@@ -293,6 +293,8 @@ void UiRenderer::DrawUpright(SDL_Texture* texture, SDL_Color color, const UiMatr
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const float shown = r.width > 0 ? (right - r.x) / r.width : 1;
     const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * shown))), th};
+    if (snap && src.w == tw && dst.w == static_cast<float>(tw) && dst.h == static_cast<float>(th))
+        return sprites_.DrawExactShape(texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
