@@ -185,8 +185,10 @@ void SpriteCache::DrawExactShape(SDL_Texture* texture, int x, int y) {
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, exact->color.r, exact->color.g, exact->color.b, 255);
-    const SDL_Rect inside{x + o.x, y + o.y, o.w, o.h};
-    SDL_RenderFillRect(renderer_, &inside);
+    pieces_.clear();
+    for (int left = o.x; left < o.x + o.w; left += RowFill::FILL_PIECE)
+        pieces_.push_back({x + left, y + o.y, std::min(RowFill::FILL_PIECE, o.x + o.w - left), o.h});
+    SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
 }

@@ -105,6 +105,7 @@ private:
     // the font once.
     std::unordered_map<std::string, SDL_Surface*> glyphs_;
     std::string key_;
+    std::vector<SDL_Rect> pieces_;  // of an exact shape's opaque inside
     std::uint64_t frame_ = 1;
     // An entry is filled by a worker and read on this thread only once the workers say it is done.
     std::vector<Ahead> ahead_;
