@@ -100,7 +100,7 @@ std::optional<TextPlace> PlaceText(const Node* node, const Text& text, float can
 }  // namespace
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look)
-    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)) {}
+    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)), translucent_(renderer) {}
 
 SDL_FPoint UiRenderer::ToPixels(float x, float y) const {
     return {x * scale_, static_cast<float>(viewport_.height) - y * scale_};
@@ -283,6 +283,11 @@ void UiRenderer::DrawUpright(SDL_Texture* texture, SDL_Color color, const UiMatr
     const SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
     if (dst.w <= 0 || dst.h <= 0) return;
     if (!texture) {
+        // A see-through band on whole pixels (the top bar) is blended here, as the renderer would.
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        const bool integral = static_cast<float>(whole.x) == dst.x && static_cast<float>(whole.y) == dst.y &&
+                              static_cast<float>(whole.w) == dst.w && static_cast<float>(whole.h) == dst.h;
+        if (integral && translucent_.Fill(whole, {color.r, color.g, color.b, color.a})) return;
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &dst);

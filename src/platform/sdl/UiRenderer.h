@@ -4,6 +4,7 @@
 #include "platform/sdl/LookBook.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/TranslucentFill.h"
 
 #include <SDL.h>
 
@@ -57,6 +58,7 @@ private:
     Viewport viewport_;
     float scale_ = 1;
     std::vector<SDL_Vertex> vertices_;
+    TranslucentFill translucent_;
 };
 
 }  // namespace sp
