@@ -84,6 +84,10 @@ int ShapeBucket(int n) {
     return std::min(MAX_SIDE, (n + step - 1) / step * step);
 }
 
+bool IsExactShape(const Sprite& sprite, int width, int height) {
+    return sprite.kind == SpriteKind::Shape && width >= 1 && height >= 1 && width <= MAX_SIDE && height <= MAX_SIDE;
+}
+
 }  // namespace
 
 SDL_Surface* RasterizeShape(SpriteShape shape, int width, int height, float corner, float thickness) {
@@ -118,26 +122,10 @@ SDL_Surface* RasterizeShape(SpriteShape shape, int width, int height, float corn
     return s;
 }
 
-SpriteCache::~SpriteCache() {
-    DropAhead();
-    for (auto& [key, texture] : textures_)
-        if (texture) SDL_DestroyTexture(texture);
-    for (auto& [key, exact] : exact_)
-        if (exact.texture) SDL_DestroyTexture(exact.texture);
-    for (auto& [glyph, surface] : glyphs_) SDL_FreeSurface(surface);
-}
+namespace {
 
-SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
-    if (sprite.kind != SpriteKind::Shape || width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return nullptr;
-    std::string& key = key_;
-    key.clear();
-    fmt::format_to(std::back_inserter(key), "{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r,
-                   tint.g, tint.b, tint.a);
-    auto [it, added] = exact_.try_emplace(key);
-    Exact& exact = it->second;
-    const bool repeated = !added && exact.lastUsed + 1 >= frame_;
-    exact.lastUsed = frame_;
-    if (exact.texture || !repeated) return exact.texture;
+// An exact shape's picture: the shape at its size with the tint in its pixels.
+SDL_Surface* ExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
     SDL_Surface* surface = RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
     if (!surface) return nullptr;
     // Straight alpha: the tint's colour everywhere, its alpha times the shape's cover.
@@ -148,6 +136,38 @@ SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int hei
             p[3] = static_cast<std::uint8_t>((p[3] * tint.a + 127) / 255);
         }
     }
+    return surface;
+}
+
+}  // namespace
+
+SpriteCache::~SpriteCache() {
+    DropAhead();
+    for (auto& [key, texture] : textures_)
+        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [key, exact] : exact_)
+        if (exact.texture) SDL_DestroyTexture(exact.texture);
+    for (auto& [glyph, surface] : glyphs_) SDL_FreeSurface(surface);
+}
+
+void SpriteCache::BuildExactKey(const Sprite& sprite, int width, int height, Rgba tint) {
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r,
+                   tint.g, tint.b, tint.a);
+}
+
+SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
+    if (!IsExactShape(sprite, width, height)) return nullptr;
+    BuildExactKey(sprite, width, height, tint);
+    const std::string& key = key_;
+    auto [it, added] = exact_.try_emplace(key);
+    Exact& exact = it->second;
+    const bool repeated = !added && exact.lastUsed + 1 >= frame_;
+    exact.lastUsed = frame_;
+    if (exact.texture || !repeated) return exact.texture;
+    SDL_Surface* surface = TakeAhead(key);
+    if (!surface) surface = ExactShape(sprite, width, height, tint);
+    if (!surface) return nullptr;
     exact.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (exact.texture) {
         SDL_SetTextureBlendMode(exact.texture, SDL_BLENDMODE_BLEND);
@@ -252,8 +272,23 @@ void SpriteCache::BuildKey(const Sprite& sprite, int& width, int& height) {
 void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
     DropAhead();
     const bool emoji = fonts_.EmojiFile().has_value();
+    // Exact shapes listed more than once, as GetExactShape makes them on their second request.
+    std::unordered_map<std::string, int> exactCounts;
+    for (const SpriteRequest& request : requests)
+        if (request.exactTint && IsExactShape(request.sprite, request.width, request.height)) {
+            BuildExactKey(request.sprite, request.width, request.height, *request.exactTint);
+            if (!exact_.contains(key_)) ++exactCounts[key_];
+        }
     for (const SpriteRequest& request : requests) {
         const Sprite& sprite = request.sprite;
+        if (request.exactTint) {
+            if (!IsExactShape(sprite, request.width, request.height)) continue;
+            BuildExactKey(sprite, request.width, request.height, *request.exactTint);
+            if (exactCounts[key_] < 2 || aheadKeys_.contains(key_)) continue;
+            aheadKeys_.emplace(key_, AheadSlot{ahead_.size(), 0});
+            ahead_.push_back({sprite, nullptr, {{request.width, request.height}}, {nullptr}, request.exactTint});
+            continue;
+        }
         if (sprite.kind == SpriteKind::Emoji ? !emoji || sprite.glyph.empty() || glyphs_.contains(sprite.glyph)
                                              : sprite.kind != SpriteKind::Shape)
             continue;
@@ -263,7 +298,7 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
         // An emoji is read once for all its sizes; each shape is a picture of its own.
         std::size_t at = ahead_.size();
         if (sprite.kind == SpriteKind::Emoji) at = aheadGlyphs_.try_emplace(sprite.glyph, at).first->second;
-        if (at == ahead_.size()) ahead_.push_back({sprite, nullptr, {}, {}});
+        if (at == ahead_.size()) ahead_.push_back({sprite, nullptr, {}, {}, {}});
         Ahead& ahead = ahead_[at];
         aheadKeys_.emplace(key_, AheadSlot{at, ahead.sizes.size()});
         ahead.sizes.push_back({width, height});
@@ -283,7 +318,9 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
                 if (sprite.kind == SpriteKind::Emoji) ahead.decoded = fonts.DrawEmoji(sprite.glyph);
                 for (std::size_t j = 0; j < ahead.sizes.size(); ++j) {
                     const SpriteSize size = ahead.sizes[j];
-                    if (sprite.kind == SpriteKind::Shape)
+                    if (ahead.exactTint)
+                        ahead.made[j] = ExactShape(sprite, size.width, size.height, *ahead.exactTint);
+                    else if (sprite.kind == SpriteKind::Shape)
                         ahead.made[j] = RasterizeShape(sprite.shape, size.width, size.height, sprite.corner, sprite.thickness);
                     else if (ahead.decoded)
                         ahead.made[j] = FitGlyph(ahead.decoded, size.width, size.height);

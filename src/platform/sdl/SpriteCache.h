@@ -6,8 +6,10 @@
 #include <SDL_rect.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -20,9 +22,14 @@ class FontLibrary;
 
 // A sprite a coming draw will ask for, at the size it will ask for it.
 struct SpriteRequest {
+    SpriteRequest(Sprite sprite, int width, int height, std::optional<Rgba> exactTint = std::nullopt)
+        : sprite(std::move(sprite)), width(width), height(height), exactTint(exactTint) {}
+
     Sprite sprite;
     int width = 0;
     int height = 0;
+    // For an exact shape (GetExactShape), its tint.
+    std::optional<Rgba> exactTint;
 };
 
 // A new white surface of the shape with smooth edges (the colour is applied when drawing), of
@@ -61,8 +68,9 @@ public:
     // Starts reading and scaling the emoji pictures of the requests, and drawing their shapes, on
     // worker threads (each with faces of its own) while the caller goes on drawing; Get takes
     // them up when asked for them (textures are still made there, on the caller's thread, in the
-    // order they are asked for). Done serially by Get, as always, on a single core or for a list
-    // too short to share out.
+    // order they are asked for). Exact shapes listed twice are drawn ahead too, as GetExactShape
+    // makes those on their second request. Done serially by Get, as always, on a single core or
+    // for a list too short to share out.
     void Prefetch(const std::vector<SpriteRequest>& requests);
 
     std::size_t Size() const { return textures_.size(); }
@@ -83,6 +91,7 @@ private:
         SDL_Surface* decoded = nullptr;  // the emoji as the font draws it
         std::vector<SpriteSize> sizes;
         std::vector<SDL_Surface*> made;
+        std::optional<Rgba> exactTint;  // an exact shape, one size
     };
     struct AheadSlot {
         std::size_t entry = 0;
@@ -92,6 +101,8 @@ private:
     SDL_Surface* Make(const Sprite& sprite, int width, int height);
     // The size a texture of the sprite is made at, and its key in key_.
     void BuildKey(const Sprite& sprite, int& width, int& height);
+    // The key of an exact shape, in key_.
+    void BuildExactKey(const Sprite& sprite, int width, int height, Rgba tint);
     SDL_Surface* TakeAhead(const std::string& key);
     // The emoji as read ahead for other sizes, which the caller keeps; nullptr if it was not.
     SDL_Surface* DecodedAhead(const std::string& glyph);

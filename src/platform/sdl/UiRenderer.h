@@ -50,6 +50,8 @@ private:
     void DrawText(const Node* node, const Text& text, Paint paint);
     SDL_FPoint ToPixels(float canvasX, float canvasY) const;
     SDL_Rect PixelBounds(const Node* node) const;
+    // The size in whole pixels an upright rectangle covers once its corners are snapped to them.
+    void SnappedSize(const UiMatrix& m, const UiRect& r, int& width, int& height) const;
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;

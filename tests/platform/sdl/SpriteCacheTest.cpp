@@ -238,5 +238,56 @@ TEST(SpriteCacheTest, EmojiMadeAheadAreThePicturesMadeOnRequest) {
     EXPECT_EQ(ahead.Size(), serial.Size());
 }
 
+// Exact shapes listed twice are drawn ahead, and are the pictures made on request; one listed once
+// is still only made when asked for twice.
+TEST(SpriteCacheTest, ExactShapesMadeAheadAreThePicturesMadeOnRequest) {
+    std::string error;
+    const auto sdl = Offscreen::Create(200, 200, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    SDL_Renderer* renderer = sdl->Renderer();
+    Sprite panel;
+    panel.kind = SpriteKind::Shape;
+    panel.shape = SpriteShape::RoundRect;
+    panel.name = "panel";
+    panel.corner = 0.2f;
+    Sprite dot = panel;
+    dot.shape = SpriteShape::Circle;
+    dot.name = "dot";
+    const Rgba purple{120, 60, 200, 255}, green{60, 203, 90, 230};
+    std::vector<SpriteRequest> listed;
+    for (int i = 0; i < 3; ++i) listed.emplace_back(panel, 160, 115, purple);
+    listed.emplace_back(dot, 75, 75, green);
+    listed.emplace_back(dot, 75, 75, green);
+    listed.emplace_back(dot, 60, 60, green);
+    listed.emplace_back(panel, 64, 40);
+    listed.emplace_back(dot, 30, 30);
+    listed.emplace_back(panel, 100, 20);
+
+    FontLibrary fonts;
+    SpriteCache serial(renderer, fonts);
+    SpriteCache ahead(renderer, fonts);
+    ahead.Prefetch(listed);
+    const struct {
+        const Sprite& sprite;
+        int width, height;
+        Rgba tint;
+    } asked[] = {{panel, 160, 115, purple}, {dot, 75, 75, green}, {dot, 60, 60, green}};
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.sprite.name + " at " + std::to_string(a.width));
+        EXPECT_EQ(ahead.GetExactShape(a.sprite, a.width, a.height, a.tint), nullptr) << "made on a second request only";
+        serial.GetExactShape(a.sprite, a.width, a.height, a.tint);
+    }
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.sprite.name + " at " + std::to_string(a.width));
+        SDL_Texture* made = ahead.GetExactShape(a.sprite, a.width, a.height, a.tint);
+        SDL_Texture* expected = serial.GetExactShape(a.sprite, a.width, a.height, a.tint);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(DrawnPixels(renderer, made), DrawnPixels(renderer, expected));
+    }
+    ahead.EndFrame();
+    serial.EndFrame();
+}
+
 }  // namespace
 }  // namespace sp
