@@ -71,8 +71,7 @@ void HouseAdRenderer::FillRound(const HouseAdRect& r, Rgba c, float corner) {
     const Sprite sprite = Shape(corner >= 0.5f ? SpriteShape::Circle : SpriteShape::RoundRect, corner);
     const int w = static_cast<int>(std::lround(p.w)), h = static_cast<int>(std::lround(p.h));
     if (SDL_Texture* exact = sprites_.GetExactShape(sprite, w, h, c)) {
-        const SDL_FRect at{std::round(p.x), std::round(p.y), static_cast<float>(w), static_cast<float>(h)};
-        SDL_RenderCopyF(renderer_, exact, nullptr, &at);
+        sprites_.DrawExactShape(exact, static_cast<int>(std::round(p.x)), static_cast<int>(std::round(p.y)));
         return;
     }
     SDL_Texture* texture = sprites_.Get(sprite, w, h);

@@ -538,6 +538,19 @@ void ParkRenderer::AddWorldImage(const Xform& x, const Image& image) {
                 {times(tint.r, color.r), times(tint.g, color.g), times(tint.b, color.b), times(tint.a, color.a)}, fill);
 }
 
+ParkRenderer::Drawn ParkRenderer::KindOf(const Component& component) const {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : kinds_)
+        if (known == type) return kind;
+    const Drawn kind = dynamic_cast<const MeshRenderer*>(&component)     ? Drawn::Mesh
+                       : dynamic_cast<const ParticleEffect*>(&component) ? Drawn::Effect
+                       : dynamic_cast<const Text*>(&component)           ? Drawn::Text
+                       : dynamic_cast<const Image*>(&component)          ? Drawn::Image
+                                                                         : Drawn::Nothing;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
 void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
     PrefetchBelow(*node);
@@ -548,13 +561,20 @@ void ParkRenderer::Visit(const Node* node, const Xform& parent, bool images) {
     for (const auto& component : node->Components()) {
         if (component->IsDestroyed() || !component->Enabled()) continue;
         const Component* c = component.get();
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) AddMesh(node, x, *mesh);
-        else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c); effect && effect->IsPlaying())
-            AddBurst(node, effect->PlayTime());
-        else if (dynamic_cast<const Text*>(c)) {
-            AddWorldText(node);
-            images = false;
-        } else if (const auto* image = dynamic_cast<const Image*>(c); image && images) AddWorldImage(x, *image);
+        switch (KindOf(*c)) {
+            case Drawn::Mesh: AddMesh(node, x, *static_cast<const MeshRenderer*>(c)); break;
+            case Drawn::Effect:
+                if (const auto* effect = static_cast<const ParticleEffect*>(c); effect->IsPlaying()) AddBurst(node, effect->PlayTime());
+                break;
+            case Drawn::Text:
+                AddWorldText(node);
+                images = false;
+                break;
+            case Drawn::Image:
+                if (images) AddWorldImage(x, *static_cast<const Image*>(c));
+                break;
+            case Drawn::Nothing: break;
+        }
     }
     for (const auto& child : node->Children()) Visit(child.get(), x, images);
     path_.pop_back();
@@ -599,7 +619,9 @@ void ParkRenderer::ListNode(const Node* node, const Xform& parent, bool images, 
     for (const auto& component : node->Components()) {
         if (component->IsDestroyed() || !component->Enabled()) continue;
         const Component* c = component.get();
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
+        const Drawn kind = KindOf(*c);
+        if (kind == Drawn::Mesh) {
+            const auto* mesh = static_cast<const MeshRenderer*>(c);
             const ModelLook* model = look_->Model(mesh->Mesh());
             if (!model) continue;
             for (const LookPart& part : model->PartsFor(mesh->Material(), node->Name())) {
@@ -607,7 +629,7 @@ void ParkRenderer::ListNode(const Node* node, const Xform& parent, bool images, 
                 const int size = static_cast<int>(GlyphSize(x, part));
                 sprites.push_back({GlyphSprite(part), size, size});
             }
-        } else if (dynamic_cast<const Text*>(c)) {
+        } else if (kind == Drawn::Text) {
             images = false;
             // The draw takes the node's first text, whichever of them is the enabled one.
             if (texted) continue;
@@ -621,7 +643,8 @@ void ParkRenderer::ListNode(const Node* node, const Xform& parent, bool images, 
                 // size step leaves only the scaling to the draw.
                 if (const Image* icon = IconOf(node)) sprites.push_back({*icon->GetSprite(), style.pixelSize, style.pixelSize});
             }
-        } else if (const auto* image = dynamic_cast<const Image*>(c); image && images) {
+        } else if (kind == Drawn::Image && images) {
+            const auto* image = static_cast<const Image*>(c);
             Projected at;
             float w = 0, h = 0;
             if (WorldImageBox(x, *image, at, w, h))

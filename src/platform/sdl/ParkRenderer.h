@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -20,6 +22,7 @@ struct SDL_Renderer;
 namespace sp {
 
 class Camera;
+class Component;
 class Image;
 class Light;
 class MeshRenderer;
@@ -100,6 +103,12 @@ private:
     // Seconds a figure's walk cycle runs ahead of the others, so a queue does not step in time.
     float PhaseOf(const Node* figure);
 
+    // What the park's walk does with a component.
+    enum class Drawn { Mesh, Effect, Text, Image, Nothing };
+    // By the component's own type, found out once per type: a few types make up the park's
+    // thousands of components, and trying each kind on each of them costs a cast per kind.
+    Drawn KindOf(const Component& component) const;
+
     // Images below a text are its icon, drawn with the text: `images` is false there.
     void Visit(const Node* node, const Xform& parent, bool images = true);
     // Takes up the camera and the light; false without a camera.
@@ -144,6 +153,7 @@ private:
     // Figures numbered in the order they were first drawn: the same run draws the same picture,
     // which an address would not give.
     std::unordered_map<const Node*, int> figureOrder_;
+    mutable std::vector<std::pair<const std::type_info*, Drawn>> kinds_;
     Viewport viewport_;
     Vec3 cameraPosition_;
     Vec3 lightDirection_{0.3f, -0.8f, 0.5f};

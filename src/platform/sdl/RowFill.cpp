@@ -26,12 +26,8 @@ bool TopLeft(const Fixed& a, const Fixed& b, bool clockwise) {
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-// The renderer fills rows of 16 pixels or more with stores that go past the cache, and whatever
-// is drawn over them then waits on memory; rows cut in pieces of 15 are filled through the cache.
-constexpr int FILL_PIECE = 15;
-
 void AddPieces(std::vector<SDL_Rect>& rects, int y, int x0, int x1) {
-    for (int x = x0; x < x1; x += FILL_PIECE) rects.push_back({x, y, std::min(FILL_PIECE, x1 - x), 1});
+    for (int x = x0; x < x1; x += RowFill::FILL_PIECE) rects.push_back({x, y, std::min(RowFill::FILL_PIECE, x1 - x), 1});
 }
 
 std::uint32_t Argb(Rgba c) {

@@ -23,6 +23,10 @@ public:
     struct Row {
         int y, x0, x1;  // pixels x0 to x1 - 1 of row y
     };
+    // The renderer fills rows of 16 pixels or more with stores that go past the cache, and
+    // whatever is drawn over them then waits on memory; fills cut in pieces this wide go through
+    // the cache.
+    static constexpr int FILL_PIECE = 15;
 
     explicit RowFill(SDL_Renderer* renderer);
     ~RowFill();

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/RowFill.h"
 #include "platform/sdl/SurfaceOps.h"
 
 #include <SDL.h>
@@ -83,6 +84,10 @@ int ShapeBucket(int n) {
     return std::min(MAX_SIDE, (n + step - 1) / step * step);
 }
 
+bool IsExactShape(const Sprite& sprite, int width, int height) {
+    return sprite.kind == SpriteKind::Shape && width >= 1 && height >= 1 && width <= MAX_SIDE && height <= MAX_SIDE;
+}
+
 }  // namespace
 
 SDL_Surface* RasterizeShape(SpriteShape shape, int width, int height, float corner, float thickness) {
@@ -117,26 +122,10 @@ SDL_Surface* RasterizeShape(SpriteShape shape, int width, int height, float corn
     return s;
 }
 
-SpriteCache::~SpriteCache() {
-    DropAhead();
-    for (auto& [key, texture] : textures_)
-        if (texture) SDL_DestroyTexture(texture);
-    for (auto& [key, exact] : exact_)
-        if (exact.texture) SDL_DestroyTexture(exact.texture);
-    for (auto& [glyph, surface] : glyphs_) SDL_FreeSurface(surface);
-}
+namespace {
 
-SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
-    if (sprite.kind != SpriteKind::Shape || width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return nullptr;
-    std::string& key = key_;
-    key.clear();
-    fmt::format_to(std::back_inserter(key), "{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r,
-                   tint.g, tint.b, tint.a);
-    auto [it, added] = exact_.try_emplace(key);
-    Exact& exact = it->second;
-    const bool repeated = !added && exact.lastUsed + 1 >= frame_;
-    exact.lastUsed = frame_;
-    if (exact.texture || !repeated) return exact.texture;
+// An exact shape's picture: the shape at its size with the tint in its pixels.
+SDL_Surface* ExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
     SDL_Surface* surface = RasterizeShape(sprite.shape, width, height, sprite.corner, sprite.thickness);
     if (!surface) return nullptr;
     // Straight alpha: the tint's colour everywhere, its alpha times the shape's cover.
@@ -147,10 +136,81 @@ SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int hei
             p[3] = static_cast<std::uint8_t>((p[3] * tint.a + 127) / 255);
         }
     }
+    return surface;
+}
+
+}  // namespace
+
+SpriteCache::~SpriteCache() {
+    DropAhead();
+    for (auto& [key, texture] : textures_)
+        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [key, exact] : exact_)
+        if (exact.texture) SDL_DestroyTexture(exact.texture);
+    for (auto& [glyph, surface] : glyphs_) SDL_FreeSurface(surface);
+}
+
+void SpriteCache::BuildExactKey(const Sprite& sprite, int width, int height, Rgba tint) {
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}/{}@{}x{}|{},{},{},{}", sprite.pack, sprite.name, width, height, tint.r,
+                   tint.g, tint.b, tint.a);
+}
+
+SDL_Texture* SpriteCache::GetExactShape(const Sprite& sprite, int width, int height, Rgba tint) {
+    if (!IsExactShape(sprite, width, height)) return nullptr;
+    BuildExactKey(sprite, width, height, tint);
+    const std::string& key = key_;
+    auto [it, added] = exact_.try_emplace(key);
+    Exact& exact = it->second;
+    const bool repeated = !added && exact.lastUsed + 1 >= frame_;
+    exact.lastUsed = frame_;
+    if (exact.texture || !repeated) return exact.texture;
+    SDL_Surface* surface = TakeAhead(key);
+    if (!surface) surface = ExactShape(sprite, width, height, tint);
+    if (!surface) return nullptr;
     exact.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (exact.texture) SDL_SetTextureBlendMode(exact.texture, SDL_BLENDMODE_BLEND);
+    if (exact.texture) {
+        SDL_SetTextureBlendMode(exact.texture, SDL_BLENDMODE_BLEND);
+        exact.opaque = OpaqueInside(surface);
+        exact.color = tint;
+        // Entries of the map stay where they are until erased, and the texture goes with its entry.
+        SDL_SetTextureUserData(exact.texture, &exact);
+    }
     SDL_FreeSurface(surface);
     return exact.texture;
+}
+
+void SpriteCache::DrawExactShape(SDL_Texture* texture, int x, int y) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const SDL_Rect whole{x, y, w, h};
+    const auto* exact = static_cast<const Exact*>(SDL_GetTextureUserData(texture));
+    // Below this many opaque pixels the extra copies cost more than blending saves.
+    constexpr int MIN_OPAQUE = 1024;
+    if (!exact || exact->opaque.w * exact->opaque.h < MIN_OPAQUE || !RowFill::Suits(renderer_)) {
+        SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+        return;
+    }
+    const SDL_Rect& o = exact->opaque;
+    // The bands above and below the opaque inside, and the pieces left and right of it.
+    const SDL_Rect parts[4] = {{0, 0, w, o.y}, {0, o.y + o.h, w, h - o.y - o.h}, {0, o.y, o.x, o.h}, {o.x + o.w, o.y, w - o.x - o.w, o.h}};
+    for (const SDL_Rect& part : parts) {
+        if (part.w <= 0 || part.h <= 0) continue;
+        const SDL_Rect to{x + part.x, y + part.y, part.w, part.h};
+        SDL_RenderCopy(renderer_, texture, &part, &to);
+    }
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, exact->color.r, exact->color.g, exact->color.b, 255);
+    pieces_.clear();
+    for (int left = o.x; left < o.x + o.w; left += RowFill::FILL_PIECE)
+        pieces_.push_back({x + left, y + o.y, std::min(RowFill::FILL_PIECE, o.x + o.w - left), o.h});
+    SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
 }
 
 void SpriteCache::EndFrame() {
@@ -212,8 +272,23 @@ void SpriteCache::BuildKey(const Sprite& sprite, int& width, int& height) {
 void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
     DropAhead();
     const bool emoji = fonts_.EmojiFile().has_value();
+    // Exact shapes listed more than once, as GetExactShape makes them on their second request.
+    std::unordered_map<std::string, int> exactCounts;
+    for (const SpriteRequest& request : requests)
+        if (request.exactTint && IsExactShape(request.sprite, request.width, request.height)) {
+            BuildExactKey(request.sprite, request.width, request.height, *request.exactTint);
+            if (!exact_.contains(key_)) ++exactCounts[key_];
+        }
     for (const SpriteRequest& request : requests) {
         const Sprite& sprite = request.sprite;
+        if (request.exactTint) {
+            if (!IsExactShape(sprite, request.width, request.height)) continue;
+            BuildExactKey(sprite, request.width, request.height, *request.exactTint);
+            if (exactCounts[key_] < 2 || aheadKeys_.contains(key_)) continue;
+            aheadKeys_.emplace(key_, AheadSlot{ahead_.size(), 0});
+            ahead_.push_back({sprite, nullptr, {{request.width, request.height}}, {nullptr}, request.exactTint});
+            continue;
+        }
         if (sprite.kind == SpriteKind::Emoji ? !emoji || sprite.glyph.empty() || glyphs_.contains(sprite.glyph)
                                              : sprite.kind != SpriteKind::Shape)
             continue;
@@ -223,7 +298,7 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
         // An emoji is read once for all its sizes; each shape is a picture of its own.
         std::size_t at = ahead_.size();
         if (sprite.kind == SpriteKind::Emoji) at = aheadGlyphs_.try_emplace(sprite.glyph, at).first->second;
-        if (at == ahead_.size()) ahead_.push_back({sprite, nullptr, {}, {}});
+        if (at == ahead_.size()) ahead_.push_back({sprite, nullptr, {}, {}, {}});
         Ahead& ahead = ahead_[at];
         aheadKeys_.emplace(key_, AheadSlot{at, ahead.sizes.size()});
         ahead.sizes.push_back({width, height});
@@ -243,7 +318,9 @@ void SpriteCache::Prefetch(const std::vector<SpriteRequest>& requests) {
                 if (sprite.kind == SpriteKind::Emoji) ahead.decoded = fonts.DrawEmoji(sprite.glyph);
                 for (std::size_t j = 0; j < ahead.sizes.size(); ++j) {
                     const SpriteSize size = ahead.sizes[j];
-                    if (sprite.kind == SpriteKind::Shape)
+                    if (ahead.exactTint)
+                        ahead.made[j] = ExactShape(sprite, size.width, size.height, *ahead.exactTint);
+                    else if (sprite.kind == SpriteKind::Shape)
                         ahead.made[j] = RasterizeShape(sprite.shape, size.width, size.height, sprite.corner, sprite.thickness);
                     else if (ahead.decoded)
                         ahead.made[j] = FitGlyph(ahead.decoded, size.width, size.height);

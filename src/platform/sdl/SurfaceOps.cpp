@@ -90,4 +90,46 @@ SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height) {
     return dst;
 }
 
+SDL_Rect OpaqueInside(const SDL_Surface* surface) {
+    SDL_Rect best{0, 0, 0, 0};
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->w < 1 || surface->h < 1) return best;
+    const int w = surface->w, h = surface->h, middle = h / 2, centre = w / 2;
+    const int alphaByte = static_cast<int>(surface->format->Ashift / 8);
+    auto alpha = [&](int x, int y) {
+        return static_cast<const std::uint8_t*>(surface->pixels)[static_cast<std::ptrdiff_t>(y) * surface->pitch + x * 4 + alphaByte];
+    };
+    // Each row's run of opaque pixels through the centre column (empty: x0 == x1).
+    std::vector<Span> runs(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        if (alpha(centre, y) != 255) continue;
+        int x0 = centre, x1 = centre + 1;
+        while (x0 > 0 && alpha(x0 - 1, y) == 255) --x0;
+        while (x1 < w && alpha(x1, y) == 255) ++x1;
+        runs[static_cast<std::size_t>(y)] = {x0, x1};
+    }
+    // What the rows from each top row down to the middle have in common, and from the middle
+    // down to each bottom row; a rectangle is one of each.
+    auto common = [](Span a, Span b) { return Span{std::max(a.begin, b.begin), std::min(a.end, b.end)}; };
+    std::vector<Span> up(static_cast<std::size_t>(middle + 1)), down(static_cast<std::size_t>(h));
+    up[static_cast<std::size_t>(middle)] = runs[static_cast<std::size_t>(middle)];
+    for (int y = middle - 1; y >= 0; --y) up[static_cast<std::size_t>(y)] = common(up[static_cast<std::size_t>(y + 1)], runs[static_cast<std::size_t>(y)]);
+    down[static_cast<std::size_t>(middle)] = runs[static_cast<std::size_t>(middle)];
+    for (int y = middle + 1; y < h; ++y) down[static_cast<std::size_t>(y)] = common(down[static_cast<std::size_t>(y - 1)], runs[static_cast<std::size_t>(y)]);
+    long bestArea = 0;
+    for (int top = middle; top >= 0; --top) {
+        const Span a = up[static_cast<std::size_t>(top)];
+        if (a.end <= a.begin) break;
+        for (int bottom = middle; bottom < h; ++bottom) {
+            const Span both = common(a, down[static_cast<std::size_t>(bottom)]);
+            if (both.end <= both.begin) break;
+            const long area = static_cast<long>(both.end - both.begin) * (bottom + 1 - top);
+            if (area > bestArea) {
+                bestArea = area;
+                best = {both.begin, top, both.end - both.begin, bottom + 1 - top};
+            }
+        }
+    }
+    return best;
+}
+
 }  // namespace sp

@@ -61,6 +61,9 @@ int VerticalOf(TextAnchor a) {
     }
 }
 
+// Neither turned nor mirrored: drawn as a copy or a fill, on whole pixels when exact.
+bool Upright(const UiMatrix& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
+
 // A plain rectangle covers all of its pixels: a fill draws it without a texture.
 bool IsPlainRect(const Sprite& sprite) {
     return sprite.kind == SpriteKind::Shape && (sprite.shape == SpriteShape::Rect || sprite.shape == SpriteShape::None);
@@ -100,10 +103,17 @@ std::optional<TextPlace> PlaceText(const Node* node, const Text& text, float can
 }  // namespace
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, std::shared_ptr<const LookBook> look)
-    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)) {}
+    : renderer_(renderer), sprites_(sprites), texts_(texts), look_(std::move(look)), translucent_(renderer) {}
 
 SDL_FPoint UiRenderer::ToPixels(float x, float y) const {
     return {x * scale_, static_cast<float>(viewport_.height) - y * scale_};
+}
+
+void UiRenderer::SnappedSize(const UiMatrix& m, const UiRect& r, int& width, int& height) const {
+    const SDL_FPoint p0 = ToPixels(m.Apply({r.x, r.y + r.height}).x, m.Apply({r.x, r.y + r.height}).y);
+    const SDL_FPoint p1 = ToPixels(m.Apply({r.x + r.width, r.y}).x, m.Apply({r.x + r.width, r.y}).y);
+    width = static_cast<int>(std::lround(p1.x) - std::lround(p0.x));
+    height = static_cast<int>(std::lround(p1.y) - std::lround(p0.y));
 }
 
 SDL_Rect UiRenderer::PixelBounds(const Node* node) const {
@@ -152,9 +162,18 @@ void UiRenderer::ListNode(const Node* node, float alpha, std::vector<SpriteReque
                                                          !IsPlainRect(*image->GetSprite()) && !IsSpotlight(*image)) {
         const SDL_Rect bounds = PixelBounds(node);
         const SDL_Rect screen{0, 0, viewport_.width, viewport_.height};
-        if (bounds.w > 0 && bounds.h > 0 && SDL_HasIntersection(&bounds, &screen) &&
-            Tint(image->GetColor(), image->GetSprite()->color, alpha).a != 0)
-            sprites.push_back({*image->GetSprite(), bounds.w, bounds.h});
+        const Sprite& sprite = *image->GetSprite();
+        const SDL_Color color = Tint(image->GetColor(), sprite.color, alpha);
+        if (bounds.w > 0 && bounds.h > 0 && SDL_HasIntersection(&bounds, &screen) && color.a != 0) {
+            sprites.emplace_back(sprite, bounds.w, bounds.h);
+            // The exact shape DrawImage asks for (a control held down, darker, is left to it).
+            const UiMatrix m = RectTransform::LocalToCanvas(node);
+            if (sprite.kind == SpriteKind::Shape && image->Type() == ImageType::Simple && !image->PreserveAspect() && Upright(m)) {
+                int w = 0, h = 0;
+                SnappedSize(m, RectTransform::LocalRect(node), w, h);
+                sprites.emplace_back(sprite, w, h, Rgba{color.r, color.g, color.b, color.a});
+            }
+        }
     }
     if (const auto* text = node->GetComponent<Text>(); text && text->Enabled())
         if (const auto place = PlaceText(node, *text, scale_)) texts.push_back({text->GetText(), place->style, place->fit});
@@ -217,11 +236,9 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, Paint paint) {
 
     // An upright shape goes on whole pixels with its colour baked in: a plain copy, no scaling.
     bool snap = false;
-    if (sprite && !plainRect && sprite->kind == SpriteKind::Shape && image.Type() == ImageType::Simple && m.b == 0 &&
-        m.c == 0 && m.a > 0 && m.d > 0) {
-        const SDL_FPoint p0 = ToPixels(m.Apply({r.x, r.y + r.height}).x, m.Apply({r.x, r.y + r.height}).y);
-        const SDL_FPoint p1 = ToPixels(m.Apply({r.x + r.width, r.y}).x, m.Apply({r.x + r.width, r.y}).y);
-        const int w = static_cast<int>(std::lround(p1.x) - std::lround(p0.x)), h = static_cast<int>(std::lround(p1.y) - std::lround(p0.y));
+    if (sprite && !plainRect && sprite->kind == SpriteKind::Shape && image.Type() == ImageType::Simple && Upright(m)) {
+        int w = 0, h = 0;
+        SnappedSize(m, r, w, h);
         if (SDL_Texture* exact = sprites_.GetExactShape(*sprite, w, h, {color.r, color.g, color.b, color.a})) {
             texture = exact;
             color = {255, 255, 255, 255};
@@ -262,7 +279,7 @@ void UiRenderer::DrawImage(const Node* node, const Image& image, Paint paint) {
             if (fill <= 0) return;
             right = r.x + r.width * fill;
         }
-        const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+        const bool upright = Upright(m);
         if (upright) return DrawUpright(texture, color, m, r, right, snap);
         // Top-left first, as the renderer's quick path for rectangles expects.
         vertex(r.x, r.y + r.height), vertex(right, r.y + r.height), vertex(right, r.y);
@@ -283,6 +300,11 @@ void UiRenderer::DrawUpright(SDL_Texture* texture, SDL_Color color, const UiMatr
     const SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
     if (dst.w <= 0 || dst.h <= 0) return;
     if (!texture) {
+        // A see-through band on whole pixels (the top bar) is blended here, as the renderer would.
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        const bool integral = static_cast<float>(whole.x) == dst.x && static_cast<float>(whole.y) == dst.y &&
+                              static_cast<float>(whole.w) == dst.w && static_cast<float>(whole.h) == dst.h;
+        if (integral && translucent_.Fill(whole, {color.r, color.g, color.b, color.a})) return;
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &dst);
@@ -293,6 +315,8 @@ void UiRenderer::DrawUpright(SDL_Texture* texture, SDL_Color color, const UiMatr
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const float shown = r.width > 0 ? (right - r.x) / r.width : 1;
     const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * shown))), th};
+    if (snap && src.w == tw && dst.w == static_cast<float>(tw) && dst.h == static_cast<float>(th))
+        return sprites_.DrawExactShape(texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopyF(renderer_, texture, &src, &dst);

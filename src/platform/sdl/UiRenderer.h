@@ -4,6 +4,7 @@
 #include "platform/sdl/LookBook.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/TranslucentFill.h"
 
 #include <SDL.h>
 
@@ -49,6 +50,8 @@ private:
     void DrawText(const Node* node, const Text& text, Paint paint);
     SDL_FPoint ToPixels(float canvasX, float canvasY) const;
     SDL_Rect PixelBounds(const Node* node) const;
+    // The size in whole pixels an upright rectangle covers once its corners are snapped to them.
+    void SnappedSize(const UiMatrix& m, const UiRect& r, int& width, int& height) const;
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
@@ -57,6 +60,7 @@ private:
     Viewport viewport_;
     float scale_ = 1;
     std::vector<SDL_Vertex> vertices_;
+    TranslucentFill translucent_;
 };
 
 }  // namespace sp

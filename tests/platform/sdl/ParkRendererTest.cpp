@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sp {
@@ -158,6 +159,35 @@ TEST_F(ParkRendererTest, ListsTheTextsAndSpritesTheDrawMakes) {
     const SpriteRequest& image = listedSprites[1];
     sprites.Get(image.sprite, image.width, image.height);
     EXPECT_EQ(sprites.Size(), made) << "the world image is listed at the size it is drawn";
+}
+
+// A text of a type of its own (one that counts up, say) is a text to the park like any other,
+// the second of two nodes of that type too: each type's kind is found out once and kept.
+class TickerText : public Text {};
+
+TEST_F(ParkRendererTest, ATextOfADerivedTypeIsListedAndDrawnAsAText) {
+    Node* root = Scene::Get().CreateRoot("park");
+    for (const auto& [name, shown] : {std::pair{"first", "+5"}, std::pair{"second", "+7"}}) {
+        Node* node = root->AddChild(name);
+        auto* text = node->AddComponent<TickerText>();
+        text->SetText(shown);
+        text->SetFontSize(40);
+    }
+    FontLibrary fonts;
+    if (!fonts.Has(FontFace::Latin)) GTEST_SKIP() << "no text face installed";
+    SpriteCache sprites(offscreen->Renderer(), fonts);
+    TextCache texts(offscreen->Renderer(), fonts);
+    ParkRenderer park(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
+    ParkFrame frame;
+    frame.camera = camera;
+    frame.roots = {root};
+    std::vector<SpriteRequest> listedSprites;
+    std::vector<TextRequest> listedTexts;
+    park.ListAhead(frame, offscreen->FullViewport(), listedSprites, listedTexts);
+    ASSERT_EQ(listedTexts.size(), 4u) << "each text and its outline";
+    EXPECT_EQ(listedTexts[2].text, "+7");
+    park.Draw(frame, offscreen->FullViewport());
+    EXPECT_EQ(texts.Size(), 4u);
 }
 
 TEST_F(ParkRendererTest, AFilledBarCoversItsFillFromTheLeft) {

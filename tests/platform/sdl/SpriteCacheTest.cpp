@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -97,6 +98,74 @@ TEST(SpriteCacheTest, ExactShapesAreTintedAndMadeForRepeatedRequestsOnly) {
     SDL_FreeSurface(target);
 }
 
+struct ExactDrawCase {
+    SpriteShape shape;
+    int width, height;
+    Rgba tint;
+    int x, y;  // where it goes on a 120 x 100 target, partly outside it too
+};
+
+class ExactShapeDrawTest : public ::testing::TestWithParam<ExactDrawCase> {};
+
+// Filling an exact shape's opaque inside and copying the rest gives the very pixels one blended
+// copy of the whole gives, over a background of every colour.
+TEST_P(ExactShapeDrawTest, DrawsThePixelsOfOneBlendedCopy) {
+    const ExactDrawCase& c = GetParam();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 120, 100, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        FontLibrary fonts;
+        SpriteCache cache(renderer, fonts);
+        Sprite sprite;
+        sprite.kind = SpriteKind::Shape;
+        sprite.shape = c.shape;
+        sprite.corner = 0.3f;
+        sprite.thickness = 0.2f;
+        cache.GetExactShape(sprite, c.width, c.height, c.tint);
+        cache.EndFrame();
+        SDL_Texture* exact = cache.GetExactShape(sprite, c.width, c.height, c.tint);
+        ASSERT_NE(exact, nullptr);
+        auto background = [&] {
+            auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+            for (int i = 0; i < target->w * target->h; ++i) pixels[i] = (static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFF;
+        };
+        // The colours only: the target's fourth byte is padding, which a copy and a fill leave
+        // differently and nothing reads.
+        auto picture = [&] {
+            const auto* pixels = static_cast<const std::uint32_t*>(target->pixels);
+            std::vector<std::uint32_t> colours(pixels, pixels + target->w * target->h);
+            for (std::uint32_t& c : colours) c &= 0xFFFFFF;
+            return colours;
+        };
+        SDL_SetRenderDrawColor(renderer, 1, 2, 3, 4);
+        background();
+        const SDL_Rect at{c.x, c.y, c.width, c.height};
+        SDL_RenderCopy(renderer, exact, nullptr, &at);
+        SDL_RenderFlush(renderer);
+        const std::vector<std::uint32_t> copied = picture();
+        background();
+        cache.DrawExactShape(exact, c.x, c.y);
+        SDL_RenderFlush(renderer);
+        EXPECT_EQ(picture(), copied);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        EXPECT_EQ((std::array<int, 4>{r, g, b, a}), (std::array<int, 4>{1, 2, 3, 4})) << "the draw colour is left as it was";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ExactShapeDrawTest,
+                         ::testing::Values(ExactDrawCase{SpriteShape::RoundRect, 90, 60, {120, 60, 200, 255}, 10, 20},
+                                           ExactDrawCase{SpriteShape::Circle, 75, 75, {255, 255, 255, 255}, 30, 10},
+                                           ExactDrawCase{SpriteShape::Triangle, 70, 64, {20, 200, 90, 255}, 5, 5},
+                                           ExactDrawCase{SpriteShape::RoundRect, 100, 80, {120, 60, 200, 255}, -30, 50},
+                                           ExactDrawCase{SpriteShape::Rect, 64, 40, {200, 10, 10, 255}, 80, -10},
+                                           ExactDrawCase{SpriteShape::RoundRect, 90, 60, {120, 60, 200, 180}, 10, 20},
+                                           ExactDrawCase{SpriteShape::Ring, 80, 80, {250, 250, 0, 255}, 20, 10}));
+
 // The pixels of a texture as drawn, unscaled, onto a cleared target.
 std::vector<std::uint8_t> DrawnPixels(SDL_Renderer* renderer, SDL_Texture* texture) {
     int w = 0, h = 0;
@@ -167,6 +236,57 @@ TEST(SpriteCacheTest, EmojiMadeAheadAreThePicturesMadeOnRequest) {
     ahead.EndFrame();
     serial.EndFrame();
     EXPECT_EQ(ahead.Size(), serial.Size());
+}
+
+// Exact shapes listed twice are drawn ahead, and are the pictures made on request; one listed once
+// is still only made when asked for twice.
+TEST(SpriteCacheTest, ExactShapesMadeAheadAreThePicturesMadeOnRequest) {
+    std::string error;
+    const auto sdl = Offscreen::Create(200, 200, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    SDL_Renderer* renderer = sdl->Renderer();
+    Sprite panel;
+    panel.kind = SpriteKind::Shape;
+    panel.shape = SpriteShape::RoundRect;
+    panel.name = "panel";
+    panel.corner = 0.2f;
+    Sprite dot = panel;
+    dot.shape = SpriteShape::Circle;
+    dot.name = "dot";
+    const Rgba purple{120, 60, 200, 255}, green{60, 203, 90, 230};
+    std::vector<SpriteRequest> listed;
+    for (int i = 0; i < 3; ++i) listed.emplace_back(panel, 160, 115, purple);
+    listed.emplace_back(dot, 75, 75, green);
+    listed.emplace_back(dot, 75, 75, green);
+    listed.emplace_back(dot, 60, 60, green);
+    listed.emplace_back(panel, 64, 40);
+    listed.emplace_back(dot, 30, 30);
+    listed.emplace_back(panel, 100, 20);
+
+    FontLibrary fonts;
+    SpriteCache serial(renderer, fonts);
+    SpriteCache ahead(renderer, fonts);
+    ahead.Prefetch(listed);
+    const struct {
+        const Sprite& sprite;
+        int width, height;
+        Rgba tint;
+    } asked[] = {{panel, 160, 115, purple}, {dot, 75, 75, green}, {dot, 60, 60, green}};
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.sprite.name + " at " + std::to_string(a.width));
+        EXPECT_EQ(ahead.GetExactShape(a.sprite, a.width, a.height, a.tint), nullptr) << "made on a second request only";
+        serial.GetExactShape(a.sprite, a.width, a.height, a.tint);
+    }
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.sprite.name + " at " + std::to_string(a.width));
+        SDL_Texture* made = ahead.GetExactShape(a.sprite, a.width, a.height, a.tint);
+        SDL_Texture* expected = serial.GetExactShape(a.sprite, a.width, a.height, a.tint);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(DrawnPixels(renderer, made), DrawnPixels(renderer, expected));
+    }
+    ahead.EndFrame();
+    serial.EndFrame();
 }
 
 }  // namespace

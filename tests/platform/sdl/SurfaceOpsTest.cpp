@@ -1,5 +1,7 @@
 #include "platform/sdl/SurfaceOps.h"
 
+#include "platform/sdl/SpriteCache.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,34 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"StretchedUp", 1, 1, {HALF_GREEN}, 2, 2, {HALF_GREEN, HALF_GREEN, HALF_GREEN, HALF_GREEN}},
         ScaleCase{"AllClear", 2, 2, {CLEAR, CLEAR, CLEAR, CLEAR}, 1, 1, {CLEAR}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct OpaqueCase {
+    SpriteShape shape;
+    int width, height;
+    // Of the whole picture, the least share the opaque rectangle must have (0: none at all).
+    double share;
+};
+
+class OpaqueInsideTest : public ::testing::TestWithParam<OpaqueCase> {};
+
+TEST_P(OpaqueInsideTest, FindsALargeRectangleOfOpaquePixelsOnly) {
+    const OpaqueCase& c = GetParam();
+    SDL_Surface* s = RasterizeShape(c.shape, c.width, c.height, 0.3f, 0.2f);
+    ASSERT_NE(s, nullptr);
+    const SDL_Rect inside = OpaqueInside(s);
+    for (int y = inside.y; y < inside.y + inside.h; ++y)
+        for (int x = inside.x; x < inside.x + inside.w; ++x)
+            ASSERT_EQ(static_cast<const std::uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3], 255) << x << "," << y;
+    const double share = static_cast<double>(inside.w) * inside.h / (static_cast<double>(c.width) * c.height);
+    if (c.share == 0) EXPECT_EQ(share, 0);
+    else EXPECT_GE(share, c.share);
+    SDL_FreeSurface(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OpaqueInsideTest,
+                         ::testing::Values(OpaqueCase{SpriteShape::Rect, 30, 20, 1.0}, OpaqueCase{SpriteShape::RoundRect, 160, 115, 0.7},
+                                           OpaqueCase{SpriteShape::Circle, 75, 75, 0.45}, OpaqueCase{SpriteShape::Triangle, 70, 64, 0.24},
+                                           OpaqueCase{SpriteShape::Ring, 80, 80, 0}));
 
 }  // namespace
 }  // namespace sp
