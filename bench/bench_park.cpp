@@ -1,8 +1,8 @@
 // Frame cost of the busiest park: the maxed preset, every world unlocked and every item at its
 // top, all seven parks running at once with full queues. Also the peak resident memory of a
 // ten-minute run of it, and the heap allocations and exceptions of a steady frame (maxed, and a
-// fresh game on a database store), counted by hooks this program installs: operator new, and
-// SQLite's own allocator apart.
+// fresh game on a database store), counted by hooks this program installs: operator new (the heap
+// counter it links), and SQLite's own allocator apart.
 #include "app/GameHost.h"
 #include "app/MaxedPreset.h"
 #include "core/Launch.h"
@@ -14,6 +14,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#include "support/HeapCount.h"
 #include "tables/RefDataMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -27,27 +28,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-std::atomic<std::int64_t> allocationCount{0};
 std::atomic<std::int64_t> throwCount{0};
-
-void* CountedAllocate(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
-    throw std::bad_alloc();
-}
 
 // SQLite takes its memory from malloc, past operator new. Counting methods are handed to it before
 // its first use (a static initialiser of this program), so a database store's work is counted too.
@@ -73,20 +59,6 @@ const bool sqliteCounted = [] {
 }();
 
 }  // namespace
-
-// Every C++ heap allocation of this program goes through these, so a benchmark can count them.
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return CountedAllocateAligned(size, alignment); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
 
 // Every C++ throw goes through the runtime's __cxa_throw; this one counts it and hands it on.
 void __cxxabiv1::__cxa_throw(void* exception, std::type_info* type, void (*destroy)(void*)) {
@@ -157,10 +129,10 @@ double PeakResidentMegabytes() {
 class FrameEventCounters {
 public:
     FrameEventCounters()
-        : allocations(allocationCount.load()), sqliteAllocations(sqliteAllocationCount.load()), throws(throwCount.load()) {}
+        : allocations(HeapAllocations()), sqliteAllocations(sqliteAllocationCount.load()), throws(throwCount.load()) {}
     void Report(benchmark::State& state) const {
         const auto frames = static_cast<double>(state.iterations());
-        state.counters["allocs_per_frame"] = static_cast<double>(allocationCount.load() - allocations) / frames;
+        state.counters["allocs_per_frame"] = static_cast<double>(HeapAllocations() - allocations) / frames;
         if (sqliteCounted) {
             state.counters["sqlite_allocs_per_frame"] =
                 static_cast<double>(sqliteAllocationCount.load() - sqliteAllocations) / frames;
