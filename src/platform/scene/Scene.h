@@ -62,7 +62,7 @@ private:
     void RefreshDue(std::size_t index) {
         const Updater& u = updaters_[index];
         const Component* c = u.component;
-        if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_) {
+        if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_ || c->destroyed_) {
             due_[index] = Due::REST;
         } else {
             due_[index] = u.follower ? Due::FOLLOWER : Due::UPDATE;
@@ -85,7 +85,7 @@ private:
     // What the pass does with an entry, one byte each beside the list, so the walk and its look
     // ahead read a byte per entry and touch an entry itself only when there is work.
     enum Due : std::uint8_t {
-        REST,      // removed, idle, disabled or no longer updating: passed over
+        REST,      // removed, idle, disabled, destroyed or no longer updating: passed over
         UPDATE,    // called through Update
         FOLLOWER,  // a PathFollower, stepped without virtual dispatch
     };
