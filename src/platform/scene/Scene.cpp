@@ -64,8 +64,8 @@ void Scene::Register(Component* component) {
     components_.push_back(component);
     if (component->updates_) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
-        const bool follower = dynamic_cast<const PathFollower*>(component) != nullptr;
-        updaters_.push_back({component, component->node_, follower});
+        component->follower_ = dynamic_cast<const PathFollower*>(component) != nullptr;
+        updaters_.push_back({component, component->node_});
         // The bytes past the last entry stay REST, so the look ahead needs no bound.
         due_.resize(updaters_.size() + PREFETCH_COMPONENT, Due::REST);
         RefreshDue(updaters_.size() - 1);
