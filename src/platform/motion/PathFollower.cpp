@@ -109,19 +109,19 @@ void PathFollower::GoToWaypoint(int wayPoint) {
 float PathFollower::Elapsed() const { return moveSpeed_ > 0 ? travelled_ / moveSpeed_ : 0.0f; }
 
 float PathFollower::Duration() const {
-    if (route_.empty()) return 0;
+    if (routeSize_ == 0) return 0;
     return moveSpeed_ > 0 ? RouteLength() / moveSpeed_ : std::numeric_limits<float>::infinity();
 }
 
 void PathFollower::SetElapsed(float seconds) {
-    if (!active_ || route_.empty()) return;
+    if (!active_ || routeSize_ == 0) return;
     travelled_ = std::clamp(seconds * moveSpeed_, 0.0f, RouteLength());
     if (travelled_ <= EPSILON) {
         travelled_ = 0;
         next_ = routeFirstUnreported_;
     } else {
         next_ = 0;
-        while (next_ < route_.size() && route_[next_].cum < travelled_ - EPSILON) ++next_;
+        while (next_ < routeSize_ && route_[next_].cum < travelled_ - EPSILON) ++next_;
         // The way point behind the new place counts as the current one.
         if (next_ > 0 && route_[next_ - 1].wayPoint >= 0) currentPoint_ = route_[next_ - 1].wayPoint;
     }
@@ -170,28 +170,30 @@ void PathFollower::Fire(int wayPoint) {
 
 void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreported) {
     turnLeg_ = NO_LEG;
-    route_.clear();
+    routeStore_.clear();
     // Room for the longest path with an approach point and a closing point, taken once.
-    route_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
+    routeStore_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
     const std::vector<WayPoint>& points = path_->Points();
     const int count = path_->Count();
     float total = 0;
     if (approach) {
         Node* node = GetNode();
-        route_.push_back({node->Position(), node->Rotation(), -1, 0});
-        total = Vec3::Distance(route_[0].position, points[static_cast<std::size_t>(from)].position);
+        routeStore_.push_back({node->Position(), node->Rotation(), -1, 0});
+        total = Vec3::Distance(routeStore_[0].position, points[static_cast<std::size_t>(from)].position);
     }
     // Between two way points the path knows the distance already.
     for (int i = from; i < count; ++i) {
         if (i > from) total += path_->LegLength(i);
         const WayPoint& point = points[static_cast<std::size_t>(i)];
-        route_.push_back({point.position, point.rotation, i, total});
+        routeStore_.push_back({point.position, point.rotation, i, total});
     }
     if (loop_ == PathLoop::Loop && closeLoop_ && count > 1) {
         total += Vec3::Distance(points.back().position, points.front().position);
-        route_.push_back({points.front().position, points.front().rotation, 0, total});
+        routeStore_.push_back({points.front().position, points.front().rotation, 0, total});
     }
-    routeFirstUnreported_ = std::min(firstUnreported, route_.size());
+    route_ = routeStore_.data();
+    routeSize_ = static_cast<std::uint32_t>(routeStore_.size());
+    routeFirstUnreported_ = std::min<std::size_t>(firstUnreported, routeSize_);
     next_ = routeFirstUnreported_;
     travelled_ = 0;
 }
@@ -206,7 +208,7 @@ void PathFollower::Cross(float remaining) {
     const unsigned generation = generation_;
     int emptyLaps = 0;
     while (true) {
-        while (next_ < route_.size() && route_[next_].cum <= travelled_ + EPSILON) {
+        while (next_ < routeSize_ && route_[next_].cum <= travelled_ + EPSILON) {
             const std::size_t reached = next_++;
             const int wayPoint = route_[reached].wayPoint;
             if (wayPoint < 0) continue;
@@ -216,7 +218,7 @@ void PathFollower::Cross(float remaining) {
             Fire(wayPoint);
             if (generation_ != generation || paused_ || !active_) return;
         }
-        if (next_ >= route_.size()) {
+        if (next_ >= routeSize_) {
             if (loop_ != PathLoop::Loop) {
                 SetMotion(false, paused_);
                 Place();
@@ -240,26 +242,25 @@ void PathFollower::Cross(float remaining) {
     Place();
 }
 
-Quat PathFollower::Locked(const Quat& target) const {
-    return lockedAxes_ == LOCK_NONE ? target : LockAxes(target, GetNode()->Rotation(), lockedAxes_);
+Quat PathFollower::Locked(const Node& node, const Quat& target) const {
+    return lockedAxes_ == LOCK_NONE ? target : LockAxes(target, node.Rotation(), lockedAxes_);
 }
 
 void PathFollower::Place() {
     Node* node = GetNode();
-    if (!node || route_.empty()) return;
-    if (route_.size() == 1) {
+    if (!node || routeSize_ == 0) return;
+    if (routeSize_ == 1) {
         if (orientation_ == PathOrientation::WayPointRotation) {
-            node->SetPositionAndRotation(route_[0].position, Locked(route_[0].rotation));
+            node->SetPositionAndRotation(route_[0].position, Locked(*node, route_[0].rotation));
         } else {
             node->SetPosition(route_[0].position);
         }
         return;
     }
-    PlaceOnLeg(std::clamp<std::size_t>(next_, 1, route_.size() - 1));
+    PlaceOnLeg(node, std::clamp<std::size_t>(next_, 1, routeSize_ - 1));
 }
 
-void PathFollower::PlaceOnLeg(std::size_t leg) {
-    Node* node = GetNode();
+void PathFollower::PlaceOnLeg(Node* node, std::size_t leg) {
     const RoutePoint& a = route_[leg - 1];
     const RoutePoint& b = route_[leg];
     const float length = route_[leg].cum - route_[leg - 1].cum;
@@ -275,7 +276,7 @@ void PathFollower::PlaceOnLeg(std::size_t leg) {
                 const Vec3 direction = b.position - a.position;
                 if (direction.SqrLength() <= EPSILON * EPSILON) break;
                 turnLeg_ = leg;
-                facing_ = Facing(direction);
+                facing_ = Facing(*node, direction);
             }
             node->SetPositionAndRotation(position, facing_);
             return;
@@ -285,7 +286,7 @@ void PathFollower::PlaceOnLeg(std::size_t leg) {
                 turnLeg_ = leg;
                 arc_ = LegArc(a, b);
             }
-            node->SetPositionAndRotation(position, Locked(arc_ ? arc_->At(t) : a.rotation));
+            node->SetPositionAndRotation(position, Locked(*node, arc_ ? arc_->At(t) : a.rotation));
             return;
         }
     }
@@ -301,9 +302,9 @@ const QuatArc* PathFollower::LegArc(const RoutePoint& a, const RoutePoint& b) {
     return &approachArc_;
 }
 
-Quat PathFollower::Facing(const Vec3& direction) const {
+Quat PathFollower::Facing(const Node& node, const Vec3& direction) const {
     // Without locks the node's own rotation plays no part.
-    const Quat current = lockedAxes_ == LOCK_NONE ? Quat{} : GetNode()->Rotation();
+    const Quat current = lockedAxes_ == LOCK_NONE ? Quat{} : node.Rotation();
     return FacingMemo::Find(direction, current, lockedAxes_, [&] {
         const Quat look = Quat::LookRotation(direction);
         return lockedAxes_ == LOCK_NONE ? look : LockAxes(look, current, lockedAxes_);

@@ -79,7 +79,7 @@ public:
     int LockedAxes() const { return lockedAxes_; }
     void SetOrientation(PathOrientation orientation, int lockedAxes = LOCK_NONE) {
         orientation_ = orientation;
-        lockedAxes_ = lockedAxes;
+        lockedAxes_ = static_cast<std::uint8_t>(lockedAxes);
         turnLeg_ = NO_LEG;
     }
 
@@ -123,29 +123,34 @@ public:
     void ClearEvents();
 
     // Moves by that much time; Update passes the scaled frame time.
-    void Advance(float deltaTime) {
-        if (!active_ || paused_ || deltaTime < 0 || !GetNode()) return;
+    void Advance(float deltaTime) { Step(GetNode(), deltaTime); }
+    void Update() override { Advance(Time::DeltaTime()); }
+    // The route memory the next step starts reading, for the frame pass to fetch ahead.
+    // The step cursor never passes the route's end, so this stays inside the route's storage.
+    const void* NextRead() const { return route_ + (next_ > 0 ? next_ - 1 : 0); }
+
+private:
+    friend class Scene;
+    // Advance on the follower's own node, which the frame pass hands in so the step does not
+    // read the base Component's line.
+    void Step(Node* node, float deltaTime) {
+        if (!active_ || paused_ || deltaTime < 0 || !node) return;
         // Most steps stay on their leg and reach no way point: they are done here, inline in the
         // frame pass, with the same operations as Cross, which takes over as soon as one is reached.
-        if (next_ > 0 && next_ < route_.size()) {
+        if (next_ > 0 && next_ < routeSize_) {
             const float cum = route_[next_].cum;
             if (!(cum <= travelled_ + EPSILON)) {
-                if (deltaTime <= 0 || moveSpeed_ <= 0) return PlaceOnLeg(next_);
+                if (deltaTime <= 0 || moveSpeed_ <= 0) return PlaceOnLeg(node, next_);
                 if (!(deltaTime >= (cum - travelled_) / moveSpeed_)) {
                     travelled_ += deltaTime * moveSpeed_;
-                    if (!(cum <= travelled_ + EPSILON)) return PlaceOnLeg(next_);
+                    if (!(cum <= travelled_ + EPSILON)) return PlaceOnLeg(node, next_);
                     return Cross(0);
                 }
             }
         }
         Cross(deltaTime);
     }
-    void Update() override { Advance(Time::DeltaTime()); }
-    // The route memory the next step starts reading, for the frame pass to fetch ahead.
-    // The step cursor never passes the route's end, so this stays inside the route's storage.
-    const void* NextRead() const { return route_.data() + (next_ > 0 ? next_ - 1 : 0); }
 
-private:
     struct RoutePoint {
         Vec3 position;
         Quat rotation;
@@ -169,18 +174,18 @@ private:
     void Cross(float remaining);
     void Place();
     // Place with the node on that leg of the route, from route_[leg - 1] to route_[leg].
-    void PlaceOnLeg(std::size_t leg);
+    void PlaceOnLeg(Node* node, std::size_t leg);
     // The target rotation with the locked axes kept as the node has them.
-    Quat Locked(const Quat& target) const;
+    Quat Locked(const Node& node, const Quat& target) const;
     // The target rotation with the locked axes' angles taken from `rotation`.
     static Quat LockAxes(const Quat& target, const Quat& rotation, int lockedAxes);
     // Forward along `direction`, the locked axes kept.
-    Quat Facing(const Vec3& direction) const;
+    Quat Facing(const Node& node, const Vec3& direction) const;
     // The turn of the leg from a to b (null if they are the same).
     const QuatArc* LegArc(const RoutePoint& a, const RoutePoint& b);
     void Fire(int wayPoint);
     void Compact();
-    float RouteLength() const { return route_.empty() ? 0.0f : route_.back().cum; }
+    float RouteLength() const { return routeSize_ == 0 ? 0.0f : route_[routeSize_ - 1].cum; }
     // Every change of active_ or paused_ goes through here, so the frame pass's view stays true.
     void SetMotion(bool active, bool paused) {
         active_ = active;
@@ -188,34 +193,36 @@ private:
         SetUpdateIdle(!active || paused);
     }
 
-    // What a step reads comes first: with the follower on a cache line boundary, a moving one
-    // costs the frame pass two lines of its own (the base Component's fields and these, to the
-    // turn of its leg) before its route.
-    std::vector<RoutePoint> route_;
-    std::size_t next_ = 0;
-    float travelled_ = 0;
-    float moveSpeed_ = 1;
-    bool active_ = false;
-    bool paused_ = false;
-    PathOrientation orientation_ = PathOrientation::None;
-    int lockedAxes_ = LOCK_NONE;
+    // With the follower on a cache line boundary, the base Component's fields and a few settings
+    // fill its first line and everything an on-leg step reads fills the second, so the frame
+    // pass, which holds the node already, touches one line of the follower before its route.
+    float speed_ = 1;
+    int startPoint_ = 0;
+    int currentPoint_ = 0;
+    unsigned generation_ = 0;
 
+    // The route being walked, a view of routeStore_.
+    const RoutePoint* route_ = nullptr;
+    std::size_t next_ = 0;
     static constexpr std::size_t NO_LEG = static_cast<std::size_t>(-1);
     // The turn only changes with the leg, so it is worked out once per leg: the facing along it,
     // or the turn between its two way points (null if they are the same), the path's own or the
     // approach walk's below.
     std::size_t turnLeg_ = NO_LEG;
     const QuatArc* arc_ = nullptr;
+    float travelled_ = 0;
+    float moveSpeed_ = 1;
+    std::uint32_t routeSize_ = 0;
+    bool active_ = false;
+    bool paused_ = false;
+    PathOrientation orientation_ = PathOrientation::None;
+    std::uint8_t lockedAxes_ = LOCK_NONE;
     Quat facing_;
 
-    unsigned generation_ = 0;
     QuatArc approachArc_;
-
-    int currentPoint_ = 0;
+    std::vector<RoutePoint> routeStore_;
     std::size_t routeFirstUnreported_ = 0;
     std::shared_ptr<const Path> path_;
-    float speed_ = 1;
-    int startPoint_ = 0;
     bool moveToPath_ = false;
     PathLoop loop_ = PathLoop::None;
     bool closeLoop_ = false;

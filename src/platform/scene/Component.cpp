@@ -29,7 +29,9 @@ void Component::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     if (node_) node_->MarkPendingUp();
-    Scene::Get().pendingDestroy_ = true;
+    Scene& scene = Scene::Get();
+    scene.pendingDestroy_ = true;
+    scene.DueChanged(this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {

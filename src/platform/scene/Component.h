@@ -79,6 +79,8 @@ private:
     bool destroyNotified_ = false;
     // On the scene's routine list.
     bool inRoutineHosts_ = false;
+    // A PathFollower, which the frame pass steps without virtual dispatch (known once it registers).
+    bool follower_ = false;
     int sceneIndex_ = -1;
     // Place on the scene's updater list, -1 when not on it.
     int updaterIndex_ = -1;

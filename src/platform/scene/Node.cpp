@@ -327,7 +327,10 @@ void Node::MarkPendingUp() {
 void Node::MarkDestroyed() {
     destroyed_ = true;
     live_ = false;
-    for (auto& c : components_) c->destroyed_ = true;
+    for (auto& c : components_) {
+        c->destroyed_ = true;
+        Scene::Get().DueChanged(c.get());
+    }
     for (auto& child : children_) child->MarkDestroyed();
 }
 

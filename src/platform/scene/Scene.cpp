@@ -64,8 +64,8 @@ void Scene::Register(Component* component) {
     components_.push_back(component);
     if (component->updates_) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
-        const bool follower = dynamic_cast<const PathFollower*>(component) != nullptr;
-        updaters_.push_back({component, component->node_, follower});
+        component->follower_ = dynamic_cast<const PathFollower*>(component) != nullptr;
+        updaters_.push_back({component, component->node_});
         // The bytes past the last entry stay REST, so the look ahead needs no bound.
         due_.resize(updaters_.size() + PREFETCH_COMPONENT, Due::REST);
         RefreshDue(updaters_.size() - 1);
@@ -149,9 +149,9 @@ void Scene::Update() {
         // which are worth fetching all the same.
         if (const Due ahead = due_[i + PREFETCH_COMPONENT]; ahead != Due::REST) {
             const Component* component = updaters_[i + PREFETCH_COMPONENT].component;
-            __builtin_prefetch(component);
-            // A follower's step state sits in its second line.
-            if (ahead == Due::FOLLOWER) __builtin_prefetch(reinterpret_cast<const char*>(component) + CACHE_LINE);
+            // A follower's step reads only its second line; anything else reads the first.
+            __builtin_prefetch(ahead == Due::FOLLOWER ? reinterpret_cast<const char*>(component) + CACHE_LINE
+                                                      : reinterpret_cast<const char*>(component));
         }
         if (const Due ahead = due_[i + PREFETCH_NODE]; ahead != Due::REST) {
             const Updater& entry = updaters_[i + PREFETCH_NODE];
@@ -162,19 +162,22 @@ void Scene::Update() {
         // Read afresh for every entry: an Update earlier in this pass may have woken or idled it.
         const Due due = due_[i];
         if (due == Due::REST) continue;
-        Component* c = updaters_[i].component;
+        const Updater& entry = updaters_[i];
+        // Followers are most of the pass: stepped directly, without the virtual dispatch, on the
+        // node the entry holds. The entry is due only while the follower is enabled and not
+        // destroyed, and a follower has no Start of its own to run first.
+        if (due == Due::FOLLOWER) {
+            if (entry.node->live_) static_cast<PathFollower*>(entry.component)->Step(entry.node, Time::DeltaTime());
+            continue;
+        }
+        Component* c = entry.component;
         if (!ActiveAndEnabled(*c)) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
             if (!ActiveAndEnabled(*c)) continue;
         }
-        // Followers are most of the pass: called directly, without the virtual dispatch.
-        if (due == Due::FOLLOWER) {
-            static_cast<PathFollower*>(c)->Update();
-        } else {
-            c->Update();
-        }
+        c->Update();
     }
     // Routines resume after every Update of the frame, in the same order, up to the live end.
     inRoutinePass_ = true;

@@ -60,12 +60,11 @@ private:
     }
     // Works out again what the pass does with an entry.
     void RefreshDue(std::size_t index) {
-        const Updater& u = updaters_[index];
-        const Component* c = u.component;
-        if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_) {
+        const Component* c = updaters_[index].component;
+        if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_ || c->destroyed_) {
             due_[index] = Due::REST;
         } else {
-            due_[index] = u.follower ? Due::FOLLOWER : Due::UPDATE;
+            due_[index] = c->follower_ ? Due::FOLLOWER : Due::UPDATE;
         }
     }
     // A component stopped updating; its entry goes at the end of the pass.
@@ -80,12 +79,11 @@ private:
     struct Updater {
         Component* component;  // null once removed
         Node* node;            // the component's node, fetched ahead without reading the component
-        bool follower;         // a PathFollower: stepped without virtual dispatch
     };
     // What the pass does with an entry, one byte each beside the list, so the walk and its look
     // ahead read a byte per entry and touch an entry itself only when there is work.
     enum Due : std::uint8_t {
-        REST,      // removed, idle, disabled or no longer updating: passed over
+        REST,      // removed, idle, disabled, destroyed or no longer updating: passed over
         UPDATE,    // called through Update
         FOLLOWER,  // a PathFollower, stepped without virtual dispatch
     };

@@ -405,6 +405,34 @@ TEST_F(PathFollowerTest, AFollowerStartedOrHeldDuringTheFrameMovesInItsOwnTurn) 
     }
 }
 
+TEST_F(PathFollowerTest, AFollowerDestroyedOrSwitchedOffBeforeItsTurnStaysPut) {
+    struct Case {
+        const char* name;
+        std::function<void(PathFollower&)> before;
+    };
+    const Case cases[] = {
+        {"destroyed", [](PathFollower& f) { f.Destroy(); }},
+        {"its node destroyed", [](PathFollower& f) { f.GetNode()->Destroy(); }},
+        {"disabled", [](PathFollower& f) { f.SetEnabled(false); }},
+        {"its node deactivated", [](PathFollower& f) { f.GetNode()->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hook* early = Scene::Get().CreateRoot("early")->AddComponent<Hook>();
+        PathFollower* follower = Mover("follower", line);
+        Hook* late = Scene::Get().CreateRoot("late")->AddComponent<Hook>();
+        Frame();
+        const Vec3 before = follower->GetNode()->Position();
+        Vec3 after;
+        early->onUpdate = [&] { c.before(*follower); };
+        late->onUpdate = [&] { after = follower->GetNode()->Position(); };
+        Frame();
+        EXPECT_EQ(after, before);
+        EXPECT_GT(before.x, 0.0f);
+        Scene::Get().Reset();
+    }
+}
+
 TEST_F(PathFollowerTest, AFollowerFreedOrMadeDuringThePassLeavesTheOthersInStep) {
     // Updated before the followers: it frees one in the middle of the frame and makes another.
     Hook* killer = Scene::Get().CreateRoot("killer")->AddComponent<Hook>();
