@@ -36,11 +36,11 @@ std::uint32_t Argb(Rgba c) {
 
 }  // namespace
 
-RowFill::RowFill(SDL_Renderer* renderer) : renderer_(renderer) {}
+RowFill::RowFill(SDL_Renderer* renderer)
+    : renderer_(renderer), mask_(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND) {}
 
 RowFill::~RowFill() {
     if (strip_) SDL_DestroyTexture(strip_);
-    if (mask_) SDL_DestroyTexture(mask_);
     if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
@@ -304,21 +304,12 @@ bool RowFill::CopyMasked() {
     const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
     // The rows go to the mask's top left corner: it need only be as large as the largest box,
     // not the picture (its creation clears and faults in every pixel).
-    if (!mask_ || maskWidth_ < box.w || maskHeight_ < box.h) {
-        if (mask_) SDL_DestroyTexture(mask_);
-        maskWidth_ = std::max(maskWidth_, box.w);
-        maskHeight_ = std::max(maskHeight_, box.h);
-        mask_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maskWidth_, maskHeight_);
-        if (!mask_) {
-            maskWidth_ = maskHeight_ = 0;
-            return false;
-        }
-        SDL_SetTextureBlendMode(mask_, SDL_BLENDMODE_BLEND);
-    }
+    SDL_Texture* mask = mask_.AtLeast(box.w, box.h);
+    if (!mask) return false;
     const SDL_Rect from{0, 0, box.w, box.h};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(mask_, &from, &pixels, &pitch) != 0) return false;
+    if (SDL_LockTexture(mask, &from, &pixels, &pitch) != 0) return false;
     // Pixels of the box from its top left corner.
     auto line = [&](int y) { return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y - y0) * pitch); };
     for (int y = y0; y < y1; ++y) std::fill(line(y), line(y) + (x1 - x0), 0u);
@@ -330,10 +321,10 @@ bool RowFill::CopyMasked() {
         if (shared_) overlap = overlap || std::any_of(from, to, [](std::uint32_t p) { return p != 0; });
         std::fill(from, to, value);
     }
-    SDL_UnlockTexture(mask_);
+    SDL_UnlockTexture(mask);
     // Rows that cover one another blend twice there, which one copy cannot do.
     if (overlap) return false;
-    SDL_RenderCopy(renderer_, mask_, &from, &box);
+    SDL_RenderCopy(renderer_, mask, &from, &box);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/assets/Sprite.h"
+#include "platform/sdl/ScratchTexture.h"
 
 #include <SDL.h>
 
@@ -104,8 +105,7 @@ private:
     // What the canvas holds: a park whose ground did not change is not painted again.
     std::vector<Colored> paintedRows_;
     std::vector<int> paintedCounts_;
-    SDL_Texture* mask_ = nullptr;  // the largest box of translucent rows so far
-    int maskWidth_ = 0, maskHeight_ = 0;
+    ScratchTexture mask_;  // the largest box of translucent rows so far
     std::vector<SDL_Rect> rects_;
     Rgba color_{};  // of the rows gathered
     // One line per translucent colour, for rows that cannot share a mask.

@@ -2,7 +2,6 @@
 
 #include "platform/sdl/RowFill.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -25,10 +24,6 @@ bool EightBitsAChannel(SDL_Renderer* renderer) {
 
 }  // namespace
 
-TranslucentFill::~TranslucentFill() {
-    if (texture_) SDL_DestroyTexture(texture_);
-}
-
 bool TranslucentFill::Fill(const SDL_Rect& rect, Rgba color) {
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
@@ -45,25 +40,16 @@ bool TranslucentFill::Fill(const SDL_Rect& rect, Rgba color) {
     SDL_Rect shown;
     if (!SDL_IntersectRect(&rect, &area, &shown)) return true;
     if (shown.w * shown.h < MIN_PIXELS) return false;
-    if (!texture_ || width_ < shown.w || height_ < shown.h) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        width_ = std::max(width_, shown.w);
-        height_ = std::max(height_, shown.h);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        if (!texture_) {
-            width_ = height_ = 0;
-            return false;
-        }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    }
+    SDL_Texture* texture = texture_.AtLeast(shown.w, shown.h);
+    if (!texture) return false;
     const SDL_Rect from{0, 0, shown.w, shown.h};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, &from, &pixels, &pitch) != 0) return false;
+    if (SDL_LockTexture(texture, &from, &pixels, &pitch) != 0) return false;
     // Pixels are read from where they are in the whole picture, not in the viewport.
     const SDL_Rect under{shown.x + viewport.x, shown.y + viewport.y, shown.w, shown.h};
     if (SDL_RenderReadPixels(renderer_, &under, SDL_PIXELFORMAT_RGB888, pixels, pitch) != 0) {
-        SDL_UnlockTexture(texture_);
+        SDL_UnlockTexture(texture);
         return false;
     }
     // The renderer's blend: the colour times its alpha, plus what is there times the rest, each
@@ -82,8 +68,8 @@ bool TranslucentFill::Fill(const SDL_Rect& rect, Rgba color) {
             p[x] = table[0][(d >> 16) & 0xFF] | table[1][(d >> 8) & 0xFF] | table[2][d & 0xFF];
         }
     }
-    SDL_UnlockTexture(texture_);
-    SDL_RenderCopy(renderer_, texture_, &from, &shown);
+    SDL_UnlockTexture(texture);
+    SDL_RenderCopy(renderer_, texture, &from, &shown);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/assets/Sprite.h"
+#include "platform/sdl/ScratchTexture.h"
 
 #include <SDL.h>
 
@@ -12,10 +13,8 @@ namespace sp {
 // three times per pixel instead.
 class TranslucentFill {
 public:
-    explicit TranslucentFill(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~TranslucentFill();
-    TranslucentFill(const TranslucentFill&) = delete;
-    TranslucentFill& operator=(const TranslucentFill&) = delete;
+    explicit TranslucentFill(SDL_Renderer* renderer)
+        : renderer_(renderer), texture_(renderer, SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE) {}
 
     // Fills `rect` (in the viewport, clipped as the renderer clips); false where it cannot (not
     // the software renderer, a picture of another format, an opaque colour, a small rectangle),
@@ -24,8 +23,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;  // the blended pixels, copied back as they are
-    int width_ = 0, height_ = 0;
+    ScratchTexture texture_;  // the blended pixels, copied back as they are
 };
 
 }  // namespace sp
