@@ -261,6 +261,8 @@ Customer* CustomerMgr::GetCustomer(int mapId, int queueIndex, int entryIndex, No
         customer->SetActive(true);
         customer->goCustomPoint->SetEulerAngles(Vec3(0, 0, 0));
     }
+    // Nobody sees a visitor of another world walk: its node is placed only when something looks.
+    customer->move->SetDeferPlacement(mapId != CurrentMap());
     ++customerIndex;
     customer->arrival = arrivals++;
     customerDic[mapId].push_back(customer);
@@ -338,6 +340,7 @@ void CustomerMgr::Recycle(Customer* customer) {
 void CustomerMgr::RefreshView(int mapId) {
     for (auto& [world, list] : customerDic)
         for (Customer* customer : list) {
+            customer->move->SetDeferPlacement(world != mapId);
             customer->goCustomPoint->SetEulerAngles(Vec3(0, 0, 0));
             customer->RecycleView();
         }

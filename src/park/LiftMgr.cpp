@@ -306,6 +306,8 @@ void LiftMgr::OnBuyTicketOver(const Payload& payload) {
 void LiftMgr::OnGeteSliderChange(const Payload& payload) { Fill(imgGate, payload.Get<float>(0)); }
 
 void LiftMgr::OnMapChange(const Payload& /*payload*/) {
+    for (auto& [world, chairs] : liftViewDic)
+        for (LiftView* chair : chairs) chair->FollowWorldOnScreen(CurrentMap());
     for (Node* bar : imgQueue)
         if (bar && bar->Parent()) bar->Parent()->SetActive(false);
     if (!SpeedBoostRuns()) ShowSpeedUp(false);

@@ -50,6 +50,7 @@ void LiftView::Init(int mapId_, int id_, int liftCount_, int level) {
     move->SetEnabled(false);
     mapId = mapId_;
     id = id_;
+    FollowWorldOnScreen(MapMgr::Instance().CurrentMapId());
     liftCount = liftCount_;
     move->SetMoveToPath(false);
     move->SetSpeed(static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed)) * LiftMgr::LIFT_SPEED *
@@ -141,6 +142,8 @@ void LiftView::SetMove(bool moving) {
 }
 
 void LiftView::JustLiftPosition() { move->GoToWaypoint(StartWayPoint()); }
+
+void LiftView::FollowWorldOnScreen(int currentMapId) { move->SetDeferPlacement(mapId != currentMapId); }
 
 void LiftView::ChangeSpeed(float speed) { move->ChangeSpeed(FlagFactor(MapMgr::Instance().CurrentMapId()) * speed); }
 

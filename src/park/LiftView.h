@@ -30,6 +30,8 @@ public:
     void ChangeSpeed(float speed);
     void OnGlobalSpeedChange();
     void ShowSpeedUpEffect(bool show);
+    // A chair of a world not on screen is placed only when something looks at it.
+    void FollowWorldOnScreen(int currentMapId);
     // The way point a chair starts from: chairs are two way points apart.
     int StartWayPoint() const { return 2 * (liftCount - id); }
 

@@ -49,6 +49,7 @@ void PathFollower::ChangeSpeed(float unitsPerSecond) {
 }
 
 void PathFollower::SetPath(std::shared_ptr<const Path> path) {
+    SettleNode();
     Stop();
     path_ = std::move(path);
     // The turn held may be the old path's.
@@ -67,6 +68,7 @@ bool PathFollower::SetPath(std::string_view name) {
 }
 
 void PathFollower::StartMove() {
+    SettleNode();
     Node* node = GetNode();
     if (!path_ || path_->Count() == 0 || !node) {
         Log::Error("PathFollower on {} has no path to follow", node ? node->Path() : std::string("(no node)"));
@@ -94,6 +96,7 @@ void PathFollower::Pause() {
 void PathFollower::Resume() { SetMotion(active_, false); }
 
 void PathFollower::GoToWaypoint(int wayPoint) {
+    SettleNode();
     if (!path_ || wayPoint < 0 || wayPoint >= path_->Count() || !GetNode()) {
         Log::Error("PathFollower cannot go to way point {} of {}", wayPoint, path_ ? path_->Name() : "no path");
         return;
@@ -115,6 +118,7 @@ float PathFollower::Duration() const {
 
 void PathFollower::SetElapsed(float seconds) {
     if (!active_ || routeSize_ == 0) return;
+    SettleNode();
     travelled_ = std::clamp(seconds * moveSpeed_, 0.0f, RouteLength());
     if (travelled_ <= EPSILON) {
         travelled_ = 0;
@@ -169,6 +173,7 @@ void PathFollower::Fire(int wayPoint) {
 }
 
 void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreported) {
+    SettleNode();
     turnLeg_ = NO_LEG;
     routeStore_.clear();
     // Room for the longest path with an approach point and a closing point, taken once.
@@ -249,6 +254,22 @@ Quat PathFollower::Locked(const Node& node, const Quat& target) const {
 void PathFollower::Place() {
     Node* node = GetNode();
     if (!node || routeSize_ == 0) return;
+    if (deferPlacement_ && routeSize_ > 1) return Owe(node, std::clamp<std::size_t>(next_, 1, routeSize_ - 1));
+    PlaceNow();
+}
+
+void PathFollower::Owe(Node* node, std::size_t leg) {
+    if (lockedAxes_ != LOCK_NONE && orientation_ != PathOrientation::None) {
+        PlaceOnLeg(node, leg);
+        if (orientation_ == PathOrientation::WayPointRotation) return;
+    }
+    node->DeferPlacement(this);
+}
+
+void PathFollower::PlaceNow() {
+    Node* node = GetNode();
+    if (!node || routeSize_ == 0) return;
+    node->WaivePlacement(this);
     if (routeSize_ == 1) {
         if (orientation_ == PathOrientation::WayPointRotation) {
             node->SetPositionAndRotation(route_[0].position, Locked(*node, route_[0].rotation));
@@ -261,6 +282,7 @@ void PathFollower::Place() {
 }
 
 void PathFollower::PlaceOnLeg(Node* node, std::size_t leg) {
+    node->WaivePlacement(this);
     const RoutePoint& a = route_[leg - 1];
     const RoutePoint& b = route_[leg];
     const float length = route_[leg].cum - route_[leg - 1].cum;
@@ -275,7 +297,7 @@ void PathFollower::PlaceOnLeg(Node* node, std::size_t leg) {
             if (turnLeg_ != leg) {
                 const Vec3 direction = b.position - a.position;
                 if (direction.SqrLength() <= EPSILON * EPSILON) break;
-                turnLeg_ = leg;
+                turnLeg_ = static_cast<std::uint32_t>(leg);
                 facing_ = Facing(*node, direction);
             }
             node->SetPositionAndRotation(position, facing_);
@@ -283,7 +305,7 @@ void PathFollower::PlaceOnLeg(Node* node, std::size_t leg) {
         }
         case PathOrientation::WayPointRotation: {
             if (turnLeg_ != leg) {
-                turnLeg_ = leg;
+                turnLeg_ = static_cast<std::uint32_t>(leg);
                 arc_ = LegArc(a, b);
             }
             node->SetPositionAndRotation(position, Locked(*node, arc_ ? arc_->At(t) : a.rotation));

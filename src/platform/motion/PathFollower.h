@@ -5,6 +5,7 @@
 #include "platform/loop/Time.h"
 #include "platform/motion/Path.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,10 +79,17 @@ public:
     PathOrientation Orientation() const { return orientation_; }
     int LockedAxes() const { return lockedAxes_; }
     void SetOrientation(PathOrientation orientation, int lockedAxes = LOCK_NONE) {
+        SettleNode();
         orientation_ = orientation;
         lockedAxes_ = static_cast<std::uint8_t>(lockedAxes);
         turnLeg_ = NO_LEG;
     }
+
+    // While set, a step along a leg moves the follower on but leaves placing the node until
+    // something reads or writes the node's transform (Node::DeferPlacement), for a mover nobody
+    // sees; reaching a way point still places it. What any reader finds is the same either way.
+    bool DefersPlacement() const { return deferPlacement_; }
+    void SetDeferPlacement(bool defer) { deferPlacement_ = defer; }
 
     // Path --------------------------------------------------------------------------------------
     // Follows the path from the start point (starts moving).
@@ -125,6 +133,7 @@ public:
     // Moves by that much time; Update passes the scaled frame time.
     void Advance(float deltaTime) { Step(GetNode(), deltaTime); }
     void Update() override { Advance(Time::DeltaTime()); }
+    void PlaceDeferred() override { PlaceNow(); }
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
     // The step cursor never passes the route's end, so this stays inside the route's storage.
     const void* NextRead() const { return route_ + (next_ > 0 ? next_ - 1 : 0); }
@@ -140,10 +149,10 @@ private:
         if (next_ > 0 && next_ < routeSize_) {
             const float cum = route_[next_].cum;
             if (!(cum <= travelled_ + EPSILON)) {
-                if (deltaTime <= 0 || moveSpeed_ <= 0) return PlaceOnLeg(node, next_);
+                if (deltaTime <= 0 || moveSpeed_ <= 0) return PlaceAlongLeg(node);
                 if (!(deltaTime >= (cum - travelled_) / moveSpeed_)) {
                     travelled_ += deltaTime * moveSpeed_;
-                    if (!(cum <= travelled_ + EPSILON)) return PlaceOnLeg(node, next_);
+                    if (!(cum <= travelled_ + EPSILON)) return PlaceAlongLeg(node);
                     return Cross(0);
                 }
             }
@@ -173,6 +182,21 @@ private:
     // The rest of a step from the way point it reaches on: the arrivals, the laps, the legs.
     void Cross(float remaining);
     void Place();
+    // Places the node now, whether or not placing is deferred.
+    void PlaceNow();
+    // An on-leg step's placement, or, deferring, a note on the node that it is owed.
+    void PlaceAlongLeg(Node* node) {
+        if (!deferPlacement_) return PlaceOnLeg(node, next_);
+        if (!node->PlacementOwedBy(this)) Owe(node, next_);
+    }
+    // Deferring: notes on the node that its placement on that leg is owed. Whatever places it
+    // later overwrites all an owed placement would set, except that a turn with locked axes reads
+    // the node's own rotation: for it the node is given the leg's turn at once (a facing, which
+    // then holds for the leg, or, every time, a blended turn).
+    void Owe(Node* node, std::size_t leg);
+    void SettleNode() const {
+        if (const Node* node = GetNode()) node->Settle();
+    }
     // Place with the node on that leg of the route, from route_[leg - 1] to route_[leg].
     void PlaceOnLeg(Node* node, std::size_t leg);
     // The target rotation with the locked axes kept as the node has them.
@@ -204,19 +228,20 @@ private:
     // The route being walked, a view of routeStore_.
     const RoutePoint* route_ = nullptr;
     std::size_t next_ = 0;
-    static constexpr std::size_t NO_LEG = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t NO_LEG = static_cast<std::uint32_t>(-1);
     // The turn only changes with the leg, so it is worked out once per leg: the facing along it,
     // or the turn between its two way points (null if they are the same), the path's own or the
     // approach walk's below.
-    std::size_t turnLeg_ = NO_LEG;
     const QuatArc* arc_ = nullptr;
     float travelled_ = 0;
     float moveSpeed_ = 1;
     std::uint32_t routeSize_ = 0;
+    std::uint32_t turnLeg_ = NO_LEG;
     bool active_ = false;
     bool paused_ = false;
     PathOrientation orientation_ = PathOrientation::None;
     std::uint8_t lockedAxes_ = LOCK_NONE;
+    bool deferPlacement_ = false;
     Quat facing_;
 
     QuatArc approachArc_;

@@ -54,6 +54,10 @@ public:
     // component that is left out of clones.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+    // Places the node this component left unplaced (Node::DeferPlacement): called once, the first
+    // time anything reads or writes that node's transform afterwards.
+    virtual void PlaceDeferred() {}
+
 protected:
     // A component whose Update has nothing to do until further notice (a mover standing still)
     // says so; the frame pass then passes over it without reading it or its node (a first Start

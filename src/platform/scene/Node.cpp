@@ -47,6 +47,7 @@ Node* Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node
 
 Node* Node::AdoptChild(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
+    child->Settle();
     child->parent_ = this;
     child->Moved();
     child->RefreshLive();
@@ -56,6 +57,8 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::Detach() {
+    // Placed where its old parent puts it, before it leaves.
+    Settle();
     if (!parent_) return Scene::Get().ReleaseRoot(this);
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
@@ -172,7 +175,15 @@ void Node::WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const {
     scale = worldScale_;
 }
 
+void Node::SettleDeferred() const {
+    // Cleared first: the placer places through this node's own setters.
+    Component* placer = deferredPlacer_;
+    deferredPlacer_ = nullptr;
+    placer->PlaceDeferred();
+}
+
 void Node::ComposeWorld() const {
+    Settle();
     worldValid_ = true;
     if (!parent_) {
         worldPosition_ = localPosition_;
@@ -202,7 +213,7 @@ void Node::InvalidateChildren() {
 }
 
 Vec3 Node::Position() const {
-    if (!parent_) return localPosition_;
+    if (!parent_) return LocalPosition();
     Vec3 position, scale;
     Quat rotation;
     WorldTransform(position, rotation, scale);
@@ -210,7 +221,7 @@ Vec3 Node::Position() const {
 }
 
 Quat Node::Rotation() const {
-    if (!parent_) return localRotation_;
+    if (!parent_) return LocalRotation();
     Vec3 position, scale;
     Quat rotation;
     WorldTransform(position, rotation, scale);
@@ -257,6 +268,7 @@ void Node::SetPositionComposed(const Vec3& world) {
 }
 
 void Node::SetRotation(const Quat& world) {
+    Settle();
     SetLocalRotation(parent_ ? InverseRotate(world, parent_->Rotation()) : world);
 }
 
@@ -278,6 +290,7 @@ void Node::SetPositionAndRotationComposed(const Vec3& position, const Quat& rota
 std::unique_ptr<Node> Node::Clone() const {
     std::vector<std::pair<const Node*, Node*>> copies;
     auto copyTree = [&copies](const Node& from, auto& self) -> std::unique_ptr<Node> {
+        from.Settle();
         auto to = std::make_unique<Node>(from.name_);
         to->active_ = from.active_;
         to->RefreshLive();
@@ -335,6 +348,7 @@ void Node::MarkDestroyed() {
 }
 
 void Node::RemoveDestroyedComponents() {
+    if (deferredPlacer_ && deferredPlacer_->destroyed_) SettleDeferred();
     for (auto it = components_.begin(); it != components_.end();) {
         if ((*it)->destroyed_) {
             // Out of the list before OnDestroy, which may add components to this node.

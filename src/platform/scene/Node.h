@@ -61,15 +61,24 @@ public:
     void SetActive(bool active);
 
     // Transform ------------------------------------------------------------------------------
-    const Vec3& LocalPosition() const { return localPosition_; }
-    const Quat& LocalRotation() const { return localRotation_; }
+    const Vec3& LocalPosition() const {
+        Settle();
+        return localPosition_;
+    }
+    const Quat& LocalRotation() const {
+        Settle();
+        return localRotation_;
+    }
+    // A placement moves and turns, it never scales.
     const Vec3& LocalScale() const { return localScale_; }
-    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    Vec3 LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
     void SetLocalPosition(const Vec3& p) {
+        Settle();
         localPosition_ = p;
         Moved();
     }
     void SetLocalRotation(const Quat& q) {
+        Settle();
         localRotation_ = q;
         Moved();
     }
@@ -84,6 +93,7 @@ public:
     Vec3 LossyScale() const;
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetPosition(const Vec3& world) {
+        Settle();
         // Under a parent that neither turns nor scales, the local position is the offset from it.
         if (parent_ && parent_->PlainWorld()) {
             SetLocalPosition(world - parent_->worldPosition_);
@@ -94,6 +104,7 @@ public:
     void SetRotation(const Quat& world);
     // Both at once, composing the parent's world transform only once.
     void SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+        Settle();
         if (parent_ && parent_->PlainWorld()) {
             Moved();
             localPosition_ = position - parent_->worldPosition_;
@@ -106,6 +117,28 @@ public:
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+
+    // A mover whose node nobody looks at for now (its world is off screen) may leave placing it:
+    // `placer`, a component of this node, is then asked to place it (Component::PlaceDeferred) the
+    // first time the node's transform is read or written, or a descendant's world is composed, so
+    // every reader sees what placing it at once would have left. The placer works the placement
+    // out from its own state alone, and settles the node before that state changes otherwise.
+    void DeferPlacement(Component* placer) {
+        if (deferredPlacer_ == placer) return;
+        Settle();
+        deferredPlacer_ = placer;
+        Moved();
+    }
+    bool PlacementOwedBy(const Component* placer) const { return deferredPlacer_ == placer; }
+    // The placer places the node itself now, which overwrites all the owed placement would set.
+    void WaivePlacement(const Component* placer) {
+        if (deferredPlacer_ == placer) deferredPlacer_ = nullptr;
+    }
+    // Carries out a deferred placement now, if one is owed.
+    void Settle() const {
+        if (deferredPlacer_) [[unlikely]]
+            SettleDeferred();
+    }
 
     // Components -----------------------------------------------------------------------------
     template <typename T, typename... Args>
@@ -187,6 +220,7 @@ private:
     // or is re-parented, then composed again from the parent's with the same operations.
     void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
     void ComposeWorld() const;
+    void SettleDeferred() const;
     // Forgets the remembered world transform here and below. A node whose world is stale has
     // stale descendants too, so the walk stops at the first one already stale; and it visits the
     // children only if one of them has composed its world since they were last made stale.
@@ -250,6 +284,9 @@ private:
     // A child may hold a valid world transform: set by a child's compose, cleared when the
     // children are made stale.
     mutable bool childWorldValid_ = false;
+    // The component owing this node its placement (DeferPlacement); while set, the world
+    // transform is not valid, so every world read composes and settles first.
+    mutable Component* deferredPlacer_ = nullptr;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;

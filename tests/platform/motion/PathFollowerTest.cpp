@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace sp {
@@ -456,6 +457,122 @@ TEST_F(PathFollowerTest, AFollowerFreedOrMadeDuringThePassLeavesTheOthersInStep)
     RunFrames(3);
     EXPECT_NEAR(newcomer->GetNode()->Position().x, 1.0f, 1e-4f);
     EXPECT_NEAR(other->GetNode()->Position().x, 2.0f, 1e-4f);
+}
+
+// Two movers on one path, one placing its node at every step, one leaving it owed until a reader
+// comes: under a turned parent, with a seat below each, and a pose written in the middle of a leg.
+class DeferredPlacementTest : public PathFollowerTest {
+protected:
+    struct Mover {
+        Node* node;
+        Node* seat;
+        PathFollower* follower;
+    };
+
+    void SetUp() override {
+        PathFollowerTest::SetUp();
+        PathRegistry::Get().Register("Bends", {{Vec3{0, 0, 0}, Quat::Euler(0, 0, 0)},
+                                               {Vec3{4, 1, 3}, Quat::Euler(10, 40, 0)},
+                                               {Vec3{9, -2, 5}, Quat::Euler(-20, 95, 5)},
+                                               {Vec3{12, 3, -1}, Quat::Euler(0, 180, 30)},
+                                               {Vec3{5, 2, -6}, Quat::Euler(35, 250, 0)}});
+    }
+
+    Mover Make(const char* name, bool defer, PathOrientation orientation, int locks) {
+        Node* parent = Scene::Get().CreateRoot(name);
+        parent->SetPositionAndRotation(Vec3{3, -1, 2}, Quat::Euler(0, 30, 0));
+        Node* mover = parent->AddChild("mover");
+        mover->SetRotation(Quat::Euler(17, 0, 0));
+        Node* seat = mover->AddChild("seat");
+        seat->SetLocalPosition(Vec3{0.5f, 1.25f, -0.75f});
+        auto* follower = mover->AddComponent<PathFollower>();
+        follower->SetDeferPlacement(defer);
+        follower->SetSpeed(7);
+        follower->SetLoop(PathLoop::Loop);
+        follower->SetCloseLoop(true);
+        follower->SetOrientation(orientation, locks);
+        follower->SetPath("Bends");
+        // Stepped by the test alone, not by the frame pass.
+        follower->SetEnabled(false);
+        return {mover, seat, follower};
+    }
+};
+
+TEST_F(DeferredPlacementTest, AnyReaderFindsTheNodeWherePlacingAtOnceLeavesIt) {
+    struct Case {
+        const char* name;
+        PathOrientation orientation;
+        int locks;
+        bool defers;
+    };
+    const Case cases[] = {
+        {"still", PathOrientation::None, LOCK_NONE, true},
+        {"facing", PathOrientation::FaceAlongPath, LOCK_NONE, true},
+        {"upright facing", PathOrientation::FaceAlongPath, LOCK_X, true},
+        {"blended turn", PathOrientation::WayPointRotation, LOCK_NONE, true},
+        {"upright blended turn", PathOrientation::WayPointRotation, LOCK_X, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mover eager = Make("eager", false, c.orientation, c.locks);
+        const Mover lazy = Make("lazy", true, c.orientation, c.locks);
+        int owed = 0;
+        for (int step = 0; step < 240; ++step) {
+            const float dt = 0.021f + 0.013f * static_cast<float>(step % 9);
+            eager.follower->Advance(dt);
+            lazy.follower->Advance(dt);
+            if (lazy.node->PlacementOwedBy(lazy.follower)) ++owed;
+            if (step % 17 == 5) {
+                // Written in the middle of a leg: the next facing is worked out from this pose.
+                const Quat pose = Quat::Euler(static_cast<float>(step % 40) - 25, 5, 0);
+                eager.node->SetLocalRotation(pose);
+                lazy.node->SetLocalRotation(pose);
+            }
+            // Read seldom, so that legs go by with the lazy node unread.
+            if (step % 23 != 22) continue;
+            SCOPED_TRACE(step);
+            EXPECT_EQ(lazy.seat->Position(), eager.seat->Position());
+            EXPECT_EQ(lazy.seat->Rotation(), eager.seat->Rotation());
+            EXPECT_EQ(lazy.node->LocalPosition(), eager.node->LocalPosition());
+            EXPECT_EQ(lazy.node->LocalRotation(), eager.node->LocalRotation());
+        }
+        EXPECT_EQ(owed > 0, c.defers) << owed;
+        EXPECT_GT(eager.follower->CurrentPoint(), 0);
+        Scene::Get().Reset();
+    }
+}
+
+TEST_F(DeferredPlacementTest, ANodeOwedItsPlacementIsPlacedBeforeItChangesHands) {
+    struct Case {
+        const char* name;
+        std::function<Vec3(Mover&)> change;
+    };
+    const Case cases[] = {
+        {"re-parented", [](Mover& m) {
+             m.node->SetParent(Scene::Get().CreateRoot("elsewhere"));
+             return m.node->LocalPosition();
+         }},
+        {"cloned", [](Mover& m) { return m.node->Clone()->LocalPosition(); }},
+        {"its follower destroyed", [this](Mover& m) {
+             m.follower->Destroy();
+             Frame();
+             return m.node->LocalPosition();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mover eager = Make("eager", false, PathOrientation::WayPointRotation, LOCK_NONE);
+        Mover lazy = Make("lazy", true, PathOrientation::WayPointRotation, LOCK_NONE);
+        for (int step = 0; step < 3; ++step) {
+            eager.follower->Advance(0.05f);
+            lazy.follower->Advance(0.05f);
+        }
+        ASSERT_TRUE(lazy.node->PlacementOwedBy(lazy.follower));
+        const Vec3 expected = c.change(eager);
+        EXPECT_EQ(c.change(lazy), expected);
+        EXPECT_FALSE(lazy.node->PlacementOwedBy(lazy.follower));
+        Scene::Get().Reset();
+    }
 }
 
 }  // namespace
