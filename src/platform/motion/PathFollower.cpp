@@ -122,10 +122,11 @@ void PathFollower::SetElapsed(float seconds) {
     travelled_ = std::clamp(seconds * moveSpeed_, 0.0f, RouteLength());
     if (travelled_ <= EPSILON) {
         travelled_ = 0;
-        next_ = routeFirstUnreported_;
+        SetNext(routeFirstUnreported_);
     } else {
-        next_ = 0;
-        while (next_ < routeSize_ && route_[next_].cum < travelled_ - EPSILON) ++next_;
+        std::size_t next = 0;
+        while (next < routeSize_ && route_[next].cum < travelled_ - EPSILON) ++next;
+        SetNext(next);
         // The way point behind the new place counts as the current one.
         if (next_ > 0 && route_[next_ - 1].wayPoint >= 0) currentPoint_ = route_[next_ - 1].wayPoint;
     }
@@ -199,7 +200,7 @@ void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreport
     route_ = routeStore_.data();
     routeSize_ = static_cast<std::uint32_t>(routeStore_.size());
     routeFirstUnreported_ = std::min<std::size_t>(firstUnreported, routeSize_);
-    next_ = routeFirstUnreported_;
+    SetNext(routeFirstUnreported_);
     travelled_ = 0;
 }
 
@@ -214,7 +215,8 @@ void PathFollower::Cross(float remaining) {
     int emptyLaps = 0;
     while (true) {
         while (next_ < routeSize_ && route_[next_].cum <= travelled_ + EPSILON) {
-            const std::size_t reached = next_++;
+            const std::size_t reached = next_;
+            SetNext(reached + 1);
             const int wayPoint = route_[reached].wayPoint;
             if (wayPoint < 0) continue;
             travelled_ = std::max(travelled_, route_[reached].cum);
@@ -264,12 +266,14 @@ void PathFollower::Owe(Node* node, std::size_t leg) {
         if (orientation_ == PathOrientation::WayPointRotation) return;
     }
     node->DeferPlacement(this);
+    owesNode_ = true;
 }
 
 void PathFollower::PlaceNow() {
     Node* node = GetNode();
     if (!node || routeSize_ == 0) return;
     node->WaivePlacement(this);
+    owesNode_ = false;
     if (routeSize_ == 1) {
         if (orientation_ == PathOrientation::WayPointRotation) {
             node->SetPositionAndRotation(route_[0].position, Locked(*node, route_[0].rotation));
@@ -283,6 +287,7 @@ void PathFollower::PlaceNow() {
 
 void PathFollower::PlaceOnLeg(Node* node, std::size_t leg) {
     node->WaivePlacement(this);
+    owesNode_ = false;
     const RoutePoint& a = route_[leg - 1];
     const RoutePoint& b = route_[leg];
     const float length = route_[leg].cum - route_[leg - 1].cum;

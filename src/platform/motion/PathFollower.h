@@ -137,6 +137,8 @@ public:
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
     // The step cursor never passes the route's end, so this stays inside the route's storage.
     const void* NextRead() const { return route_ + (next_ > 0 ? next_ - 1 : 0); }
+    // Whether a step may leave the node unplaced: the pass need not fetch the node or the route.
+    bool StepsUnplaced() const { return deferPlacement_; }
 
 private:
     friend class Scene;
@@ -147,7 +149,7 @@ private:
         // Most steps stay on their leg and reach no way point: they are done here, inline in the
         // frame pass, with the same operations as Cross, which takes over as soon as one is reached.
         if (next_ > 0 && next_ < routeSize_) {
-            const float cum = route_[next_].cum;
+            const float cum = nextCum_;
             if (!(cum <= travelled_ + EPSILON)) {
                 if (deltaTime <= 0 || moveSpeed_ <= 0) return PlaceAlongLeg(node);
                 if (!(deltaTime >= (cum - travelled_) / moveSpeed_)) {
@@ -187,7 +189,7 @@ private:
     // An on-leg step's placement, or, deferring, a note on the node that it is owed.
     void PlaceAlongLeg(Node* node) {
         if (!deferPlacement_) return PlaceOnLeg(node, next_);
-        if (!node->PlacementOwedBy(this)) Owe(node, next_);
+        if (!owesNode_) Owe(node, next_);
     }
     // Deferring: notes on the node that its placement on that leg is owed. Whatever places it
     // later overwrites all an owed placement would set, except that a turn with locked axes reads
@@ -209,6 +211,11 @@ private:
     const QuatArc* LegArc(const RoutePoint& a, const RoutePoint& b);
     void Fire(int wayPoint);
     void Compact();
+    // Every change of next_ or of the route goes through here.
+    void SetNext(std::size_t next) {
+        next_ = static_cast<std::uint32_t>(next);
+        nextCum_ = next_ < routeSize_ ? route_[next_].cum : 0.0f;
+    }
     float RouteLength() const { return routeSize_ == 0 ? 0.0f : route_[routeSize_ - 1].cum; }
     // Every change of active_ or paused_ goes through here, so the frame pass's view stays true.
     void SetMotion(bool active, bool paused) {
@@ -227,21 +234,27 @@ private:
 
     // The route being walked, a view of routeStore_.
     const RoutePoint* route_ = nullptr;
-    std::size_t next_ = 0;
     static constexpr std::uint32_t NO_LEG = static_cast<std::uint32_t>(-1);
     // The turn only changes with the leg, so it is worked out once per leg: the facing along it,
     // or the turn between its two way points (null if they are the same), the path's own or the
     // approach walk's below.
     const QuatArc* arc_ = nullptr;
+    // The route point the follower walks towards.
+    std::uint32_t next_ = 0;
     float travelled_ = 0;
     float moveSpeed_ = 1;
     std::uint32_t routeSize_ = 0;
     std::uint32_t turnLeg_ = NO_LEG;
+    // route_[next_].cum, kept here so that a step along a leg reads no route point.
+    float nextCum_ = 0;
     bool active_ = false;
     bool paused_ = false;
     PathOrientation orientation_ = PathOrientation::None;
     std::uint8_t lockedAxes_ = LOCK_NONE;
     bool deferPlacement_ = false;
+    // The node holds a note that this follower owes it its placement (Node::DeferPlacement):
+    // set with the note, cleared whenever this follower places the node, as settling it does.
+    bool owesNode_ = false;
     Quat facing_;
 
     QuatArc approachArc_;

@@ -156,6 +156,8 @@ void Node::RefreshLive() {
     const bool live = active_ && !destroyed_ && (!parent_ || parent_->live_);
     if (live == live_) return;
     live_ = live;
+    if (holdsFollower_)
+        for (const auto& c : components_) Scene::Get().DueChanged(c.get());
     for (auto& child : children_) child->RefreshLive();
 }
 

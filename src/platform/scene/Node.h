@@ -287,6 +287,9 @@ private:
     // The component owing this node its placement (DeferPlacement); while set, the world
     // transform is not valid, so every world read composes and settles first.
     mutable Component* deferredPlacer_ = nullptr;
+    // One of its components is a PathFollower, whose place in the frame pass follows this
+    // node's live flag.
+    bool holdsFollower_ = false;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;

@@ -65,6 +65,7 @@ void Scene::Register(Component* component) {
     if (component->updates_) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
         component->follower_ = dynamic_cast<const PathFollower*>(component) != nullptr;
+        if (component->follower_ && component->node_) component->node_->holdsFollower_ = true;
         updaters_.push_back({component, component->node_});
         // The bytes past the last entry stay REST, so the look ahead needs no bound.
         due_.resize(updaters_.size() + PREFETCH_COMPONENT, Due::REST);
@@ -155,19 +156,24 @@ void Scene::Update() {
         }
         if (const Due ahead = due_[i + PREFETCH_NODE]; ahead != Due::REST) {
             const Updater& entry = updaters_[i + PREFETCH_NODE];
-            __builtin_prefetch(&entry.node->live_);
-            // Its step state has arrived by now and tells where on the route the step reads.
-            if (ahead == Due::FOLLOWER) __builtin_prefetch(static_cast<const PathFollower*>(entry.component)->NextRead());
+            if (ahead == Due::UPDATE) {
+                __builtin_prefetch(&entry.node->live_);
+            } else if (const auto* follower = static_cast<const PathFollower*>(entry.component); !follower->StepsUnplaced()) {
+                // Its step state has arrived by now: one that places its node reads the node
+                // and the route around the point it walks to.
+                __builtin_prefetch(&entry.node->live_);
+                __builtin_prefetch(follower->NextRead());
+            }
         }
         // Read afresh for every entry: an Update earlier in this pass may have woken or idled it.
         const Due due = due_[i];
         if (due == Due::REST) continue;
         const Updater& entry = updaters_[i];
         // Followers are most of the pass: stepped directly, without the virtual dispatch, on the
-        // node the entry holds. The entry is due only while the follower is enabled and not
-        // destroyed, and a follower has no Start of its own to run first.
+        // node the entry holds. The entry is due only while the follower is enabled, not
+        // destroyed and on a live node, and a follower has no Start of its own to run first.
         if (due == Due::FOLLOWER) {
-            if (entry.node->live_) static_cast<PathFollower*>(entry.component)->Step(entry.node, Time::DeltaTime());
+            static_cast<PathFollower*>(entry.component)->Step(entry.node, Time::DeltaTime());
             continue;
         }
         Component* c = entry.component;

@@ -63,8 +63,11 @@ private:
         const Component* c = updaters_[index].component;
         if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_ || c->destroyed_) {
             due_[index] = Due::REST;
+        } else if (c->follower_) {
+            // A follower also rests while its node is not live, so the pass never reads the node.
+            due_[index] = c->node_ && c->node_->live_ ? Due::FOLLOWER : Due::REST;
         } else {
-            due_[index] = c->follower_ ? Due::FOLLOWER : Due::UPDATE;
+            due_[index] = Due::UPDATE;
         }
     }
     // A component stopped updating; its entry goes at the end of the pass.
@@ -85,7 +88,7 @@ private:
     enum Due : std::uint8_t {
         REST,      // removed, idle, disabled, destroyed or no longer updating: passed over
         UPDATE,    // called through Update
-        FOLLOWER,  // a PathFollower, stepped without virtual dispatch
+        FOLLOWER,  // a PathFollower on a live node, stepped without virtual dispatch
     };
     struct RoutineEntry {
         Component* component;  // null once removed

@@ -406,6 +406,33 @@ TEST_F(PathFollowerTest, AFollowerStartedOrHeldDuringTheFrameMovesInItsOwnTurn) 
     }
 }
 
+TEST_F(PathFollowerTest, AFollowerWhoseAncestorIsSwitchedOffOrOnActsOnItInItsOwnTurn) {
+    Hook* early = Scene::Get().CreateRoot("early")->AddComponent<Hook>();
+    Node* park = Scene::Get().CreateRoot("park");
+    PathFollower* follower = park->AddChild("walker")->AddComponent<PathFollower>();
+    follower->SetSpeed(10);
+    follower->SetPath(line);
+    Hook* late = Scene::Get().CreateRoot("late")->AddComponent<Hook>();
+    struct Case {
+        std::function<void()> early, late;
+        float x;  // after the frame
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 1 / 3.0f},
+        {[&] { park->SetActive(false); }, nullptr, 1 / 3.0f},  // off before its turn
+        {[&] { park->SetActive(true); }, nullptr, 2 / 3.0f},   // on again before its turn
+        {nullptr, [&] { park->SetActive(false); }, 1.0f},      // off after its turn
+        {nullptr, nullptr, 1.0f},
+    };
+    int frame = 0;
+    for (const Case& c : cases) {
+        early->onUpdate = c.early;
+        late->onUpdate = c.late;
+        Frame();
+        EXPECT_NEAR(follower->GetNode()->Position().x, c.x, 1e-4f) << "frame " << frame++;
+    }
+}
+
 TEST_F(PathFollowerTest, AFollowerDestroyedOrSwitchedOffBeforeItsTurnStaysPut) {
     struct Case {
         const char* name;
