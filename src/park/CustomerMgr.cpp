@@ -95,6 +95,10 @@ void CustomerMgr::CreateWorldLists(int mapId) {
     buyTicketStateDic[mapId] = reserved();
     liftStateDic[mapId] = reserved();
     slidingDownStateDic[mapId] = reserved();
+    const auto world = static_cast<std::size_t>(mapId);
+    if (world >= sliderStates.size()) sliderStates.resize(world + 1);
+    sliderStates[world].clear();
+    sliderStates[world].reserve(LIST_CAPACITY);
     inSlideStation[mapId] = reserved();
     readyToSlideDown[mapId].clear();
 }
@@ -113,6 +117,7 @@ void CustomerMgr::InitData() {
     visitorsPaid.assign(static_cast<std::size_t>(count), 0);
     goldEarned.assign(static_cast<std::size_t>(count), 0.0);
     buyersInStep.reserve(LIST_CAPACITY);
+    sliderStates.resize(static_cast<std::size_t>(count));
     for (int w = 0; w < count && MapMgr::Instance().IsMapUnLocked(w); ++w) {
         CreateWorldLists(w);
         slideLevel[static_cast<std::size_t>(w)] = FacilityMgr::Instance().GetSlideLevel(w);
@@ -181,11 +186,16 @@ void CustomerMgr::StepVisitors(int mapId) {
     // into the park, as they stand in the world's list: two that finish in one frame board the
     // lift in that order. A buyer that finishes leaves its list, so the step works on a copy.
     const CustomerList& buying = buyTicketStateDic[mapId];
-    buyersInStep.assign(buying.begin(), buying.end());
-    std::sort(buyersInStep.begin(), buyersInStep.end(),
-              [](const Customer* a, const Customer* b) { return a->arrival < b->arrival; });
-    for (Customer* buyer : buyersInStep) buyer->fsm->Update();
-    for (Customer* slider : slidingDownStateDic[mapId]) slider->fsm->Update();
+    if (buying.size() == 1) {
+        buying.front()->fsm->Update();
+    } else if (!buying.empty()) {
+        buyersInStep.assign(buying.begin(), buying.end());
+        std::sort(buyersInStep.begin(), buyersInStep.end(),
+                  [](const Customer* a, const Customer* b) { return a->arrival < b->arrival; });
+        for (Customer* buyer : buyersInStep) buyer->fsm->Update();
+    }
+    // Every listed slider's machine is in its slide state, the one state it updates.
+    for (SlidingDownState* slider : sliderStates[static_cast<std::size_t>(mapId)]) slider->OnUpdate(*slider->fsm);
     // Where a rider sits is only ever seen: the riders of the other worlds are seated when their
     // world comes on screen.
     if (mapId == CurrentMap()) SeatRiders(mapId);
@@ -412,8 +422,7 @@ Routine CustomerMgr::SlideDown(int w) {
             if (ring) ring->SetCustomer(rider->goCustomPoint);
             rider->SetActive(true);
             rider->ShowGoldenBody(RewardUp(RewardType::Earn));
-            slidingDownStateDic[w].push_back(rider);
-            rider->ChangeState<SlidingDownState>();
+            AddSlider(w, rider);
         }
         float& spacing = timer[static_cast<std::size_t>(w)];
         while (true) {
@@ -424,6 +433,22 @@ Routine CustomerMgr::SlideDown(int w) {
         spacing = 0;
     }
     Send::SendMsg(SendType::OpenSlideDoor, {w, false});
+}
+
+void CustomerMgr::AddSlider(int mapId, Customer* rider) {
+    slidingDownStateDic[mapId].push_back(rider);
+    rider->ChangeState<SlidingDownState>();
+    sliderStates[static_cast<std::size_t>(mapId)].push_back(&rider->fsm->GetState<SlidingDownState>());
+}
+
+bool CustomerMgr::RemoveSlider(Customer* customer) {
+    CustomerList& sliders = slidingDownStateDic[customer->mapId];
+    const auto it = std::find(sliders.begin(), sliders.end(), customer);
+    if (it == sliders.end()) return false;
+    std::vector<SlidingDownState*>& states = sliderStates[static_cast<std::size_t>(customer->mapId)];
+    states.erase(states.begin() + (it - sliders.begin()));
+    sliders.erase(it);
+    return true;
 }
 
 // Message handlers ----------------------------------------------------------------------------
@@ -468,7 +493,7 @@ void CustomerMgr::OnLiftArriveTop(const Payload& payload) {
 
 void CustomerMgr::OnSlideDownOver(const Payload& payload) {
     Customer* customer = payload.Get<Customer*>(0);
-    if (Remove(slidingDownStateDic[customer->mapId], customer)) Recycle(customer);
+    if (RemoveSlider(customer)) Recycle(customer);
 }
 
 void CustomerMgr::OnUnlockNewMap(const Payload& payload) {

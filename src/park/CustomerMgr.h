@@ -20,6 +20,7 @@ namespace sp {
 class Customer;
 class CustomerView;
 class Payload;
+class SlidingDownState;
 
 // Runs the visitors of every unlocked world at once: spawning into the queues, the ticket
 // station, boarding the lift, the slide batches, payment at the splash and recycling at the exit.
@@ -157,6 +158,8 @@ private:
     // its error is logged every time.
     const SlideSpeeds& WorkOutSlideSpeeds(int mapId) const;
     void CreateWorldLists(int mapId);
+    void AddSlider(int mapId, Customer* rider);
+    bool RemoveSlider(Customer* customer);
     // One frame of a world's visitors that have work of their own.
     void StepVisitors(int mapId);
     // Puts a world's lift riders where their chairs are now.
@@ -174,6 +177,9 @@ private:
     std::uint64_t arrivals = 0;
     // The buyers of the world a frame steps, kept from frame to frame.
     CustomerList buyersInStep;
+    // Per world, the slide states of slidingDownStateDic's visitors in the same order: a frame
+    // steps each slider's own state without reading the visitor and its machine first.
+    std::vector<std::vector<SlidingDownState*>> sliderStates;
     mutable std::vector<SlideSpeeds> slideSpeeds;
     mutable SlideSpeeds unlistedWorldSpeeds;
     std::vector<std::int64_t> visitorsPaid;

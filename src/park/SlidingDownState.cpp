@@ -12,7 +12,6 @@
 #include "park/CustomerMgr.h"
 #include "park/EventId.h"
 #include "platform/device/Random.h"
-#include "platform/loop/Time.h"
 #include "platform/motion/PathFollower.h"
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
@@ -23,8 +22,6 @@
 namespace sp {
 
 namespace {
-// Speeds are brought in line with the rider's height ten times a second.
-constexpr float SPEED_UPDATE_SECONDS = 0.1f;
 // The zipline world rides its own set of slide paths.
 constexpr int ZIPLINE_WORLD = 1;
 
@@ -74,14 +71,6 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     reStart = false;
     owner.PlaySlide(false);
     owner.ShowSpeedUpInSlide(SpeedBoostRuns());
-}
-
-void SlidingDownState::OnUpdate(Ifsm<Customer>& /*fsm*/) {
-    timer += Time::DeltaTime();
-    if (timer > SPEED_UPDATE_SECONDS) {
-        timer = 0;
-        ChangeSpeed();
-    }
 }
 
 void SlidingDownState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
