@@ -156,11 +156,15 @@ void CustomerMgr::Update() {
     const float deltaTime = Time::DeltaTime();
     for (const auto& [world, list] : customerDic) StepVisitors(world);
 
+    // The worlds up to the first locked one run; none is bought during the visitors' frame.
     const int count = WorldCount();
     const MapMgr& maps = MapMgr::Instance();
+    int open = 0;
+    while (open < count && maps.IsMapUnLocked(open)) ++open;
+    const int current = CurrentMap();
     // Every world spawns at the rate the balloon of the world on screen sets.
-    const float spawnRate = OrnamentEarn(CurrentMap(), OrnamentsMgr::FREQUENCY_SLOT) * queueSpeedUp;
-    for (int w = 0; w < count && maps.IsMapUnLocked(w); ++w) {
+    const float spawnRate = OrnamentEarn(current, OrnamentsMgr::FREQUENCY_SLOT) * queueSpeedUp;
+    for (int w = 0; w < open; ++w) {
         float& spawn = timers[static_cast<std::size_t>(w)];
         spawn += deltaTime * spawnRate;
         if (spawn > addCustomTime) {
@@ -169,10 +173,10 @@ void CustomerMgr::Update() {
         }
     }
 
-    for (int w = 0; w < count && maps.IsMapUnLocked(w); ++w) {
+    for (int w = 0; w < open; ++w) {
         const auto i = static_cast<std::size_t>(w);
         slideDownTimer[i] += deltaTime * slideSpeedAdd;
-        if (w == CurrentMap()) Send::SendMsg(SendType::GateSliderChange, {slideDownTimer[i] / slideDownTime[i]});
+        if (w == current) Send::SendMsg(SendType::GateSliderChange, {slideDownTimer[i] / slideDownTime[i]});
         if (slideDownTimer[i] > slideDownTime[i]) {
             slideDownTimer[i] = 0;
             StartRoutine(SlideDown(w));

@@ -65,6 +65,11 @@ public:
     float GetWalkSpeed(int mapId) const;
     float GetSlideSpeed(int mapId) const { return SlideSpeedsOf(mapId).speed; }
     float GetSlideMaxSpeed(int mapId) const { return SlideSpeedsOf(mapId).maxSpeed; }
+    // Between the slide speed (t = 0) and the top slide speed (t = 1), both of one look-up.
+    float SlideSpeedBetween(int mapId, float t) const {
+        const SlideSpeeds& speeds = SlideSpeedsOf(mapId);
+        return speeds.speed + (speeds.maxSpeed - speeds.speed) * t;
+    }
     float GetSwimmingSpeed(int mapId) const;
     float GetFallSpeed(int mapId) const;
     float GetInWaterSpeed(int mapId) const;

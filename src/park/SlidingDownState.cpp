@@ -35,10 +35,8 @@ std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
 }
 
 float SlidingDownState::SlideCurveSpeed(int mapId, float height, float slideDownHeight) {
-    const CustomerMgr& mgr = CustomerMgr::Instance();
     const float t = std::clamp(1.0f - height / (slideDownHeight - 1.0f), 0.0f, 1.0f);
-    const float low = mgr.GetSlideSpeed(mapId);
-    return low + (mgr.GetSlideMaxSpeed(mapId) - low) * t;
+    return CustomerMgr::Instance().SlideSpeedBetween(mapId, t);
 }
 
 void SlidingDownState::OnInit(Ifsm<Customer>& /*fsm*/) {
