@@ -50,6 +50,7 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     mapId = owner.mapId;
     timer = 0;
     move = owner.move;
+    rider = owner.goCustomPoint;
     path = PathRegistry::Get().Find(SlidePathName(mapId, owner.queueIndex));
 
     move->SetSpeed(CustomerMgr::Instance().GetSlideSpeed(mapId) * Add());
@@ -90,7 +91,7 @@ void SlidingDownState::ChangeSpeed() {
     } else if (n == c + 3 || n == c + 2) {
         move->ChangeSpeed(mgr.GetSwimmingSpeed(mapId) * Add());
     } else {
-        move->ChangeSpeed(SlideCurveSpeed(mapId, fsm->Owner().goCustomPoint->Position().y, slideDownHeight) * Add());
+        move->ChangeSpeed(SlideCurveSpeed(mapId, rider->Position().y, slideDownHeight) * Add());
     }
 }
 

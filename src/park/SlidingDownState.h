@@ -11,6 +11,7 @@
 namespace sp {
 
 class Customer;
+class Node;
 class Path;
 class PathFollower;
 
@@ -55,10 +56,12 @@ private:
     // Speeds are brought in line with the rider's height ten times a second.
     static constexpr float SPEED_UPDATE_SECONDS = 0.1f;
 
-    void StartOnPath();
     void RequestSlideHint(bool show) const;
     Routine DoChange(float delayTime);
 
+    // The owner's node, cached at enter: its height sets the slide speed ten times a second.
+    // Beside the fields the speed update reads.
+    const Node* rider = nullptr;
     RoutineHandle coDoChange;
 };
 
