@@ -464,6 +464,40 @@ TEST(CustomerMgrTest, TheSlideSpeedsFollowTheSlideOrnamentOfTheirWorldAtOnce) {
     }
 }
 
+TEST(CustomerMgrTest, ABoostSpeedsUpTheQueuingVisitorsOnlyAlsoThoseBackForAnotherVisit) {
+    GameHarness game;
+    game.Boot();
+    const auto in = [](const Customer* visitor, const char* state) {
+        return visitor->fsm->IsRunning() && visitor->fsm->CurrentStateName().find(state) != std::string::npos;
+    };
+    // Run until visitors who have slid are queuing again while another walks to the lift.
+    std::set<const Customer*> slid;
+    std::vector<const Customer*> queuing;
+    const Customer* toLift = nullptr;
+    for (int frame = 0; frame < Frames(300); ++frame) {
+        game.Tick(1);
+        for (const Customer* slider : Visitors().slidingDownStateDic[0]) slid.insert(slider);
+        queuing.clear();
+        toLift = nullptr;
+        bool back = false;
+        for (const Customer* visitor : Visitors().customerDic[0]) {
+            if (in(visitor, "QueueState")) queuing.push_back(visitor);
+            if (in(visitor, "QueueState") && slid.count(visitor)) back = true;
+            if (in(visitor, "LiftUpState") && visitor->move->IsMoving()) toLift = visitor;
+        }
+        if (back && toLift) break;
+    }
+    ASSERT_NE(toLift, nullptr);
+    ASSERT_TRUE(std::any_of(queuing.begin(), queuing.end(), [&](const Customer* v) { return slid.count(v) != 0; }));
+    const float liftWalk = toLift->move->Speed();
+
+    Send::SendMsg(SendType::RewardUp, {RewardType::Speed});
+    ASSERT_TRUE(RewardMgr::Instance().IsRewardUp(RewardType::Speed));
+    for (const Customer* visitor : queuing)
+        EXPECT_FLOAT_EQ(visitor->move->Speed(), 2 * Visitors().GetWalkSpeed(0)) << "visitor " << visitor->id;
+    EXPECT_FLOAT_EQ(toLift->move->Speed(), liftWalk) << "the walk to the lift keeps the speed it started with";
+}
+
 TEST(CustomerMgrTest, ASpeedBoostCarriedOverARestartSpeedsTheParkUpFromTheStart) {
     const std::int64_t plain = PaidInFourMinutes(false, false);
     const std::int64_t granted = PaidInFourMinutes(true, false);
