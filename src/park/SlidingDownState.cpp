@@ -96,10 +96,10 @@ void SlidingDownState::ChangeSpeed() {
 }
 
 void SlidingDownState::ArrivePathPoint(int c) {
-    Customer& owner = fsm->Owner();
     const CustomerMgr& mgr = CustomerMgr::Instance();
     const int n = move->WayPointCount();
     if (c == 0 && !reStart) {
+        Customer& owner = fsm->Owner();
         move->Stop();
         move->SetOrientation(PathOrientation::WayPointRotation);
         move->ChangeSpeed(mgr.GetSlideSpeed(mapId) * Add());
@@ -111,10 +111,12 @@ void SlidingDownState::ArrivePathPoint(int c) {
         move->SetCurrentPoint(0);
         RequestSlideHint(true);
     } else if (c + 1 == n) {
+        Customer& owner = fsm->Owner();
         owner.isEnterWater = true;
         move->Stop();
         Send::SendMsg(SendType::SlideDownOver, {&owner});
     } else if (c + 4 == n) {
+        Customer& owner = fsm->Owner();
         move->SetOrientation(PathOrientation::WayPointRotation);
         owner.isEnterWater = true;
         owner.LeaveCustomer(move->Elapsed());
@@ -122,6 +124,7 @@ void SlidingDownState::ArrivePathPoint(int c) {
         move->ChangeSpeed(mgr.GetFallSpeed(mapId) * Add());
         RequestSlideHint(false);
     } else if (c + 3 == n) {
+        Customer& owner = fsm->Owner();
         owner.isEnterWater = true;
         owner.OnDropWater();
         owner.LeaveCustomer(move->Elapsed());
@@ -129,11 +132,13 @@ void SlidingDownState::ArrivePathPoint(int c) {
         move->ChangeSpeed(mgr.GetInWaterSpeed(mapId) * Add());
         coDoChange = CoDelegator::Instance().Run(DoChange(1.0f));
     } else if (c + 2 == n) {
+        Customer& owner = fsm->Owner();
         owner.isEnterWater = true;
         owner.LeaveCustomer(move->Elapsed());
     } else {
-        if (c % 3 == 0 && Random::Value() > 0.5f) owner.PlaySlide(Random::Value() > 0.7f);
-        move->ChangeSpeed(SlideCurveSpeed(mapId, owner.goCustomPoint->Position().y, slideDownHeight) * Add());
+        // Most way points are on the slide, where the visitor itself is needed only now and then.
+        if (c % 3 == 0 && Random::Value() > 0.5f) fsm->Owner().PlaySlide(Random::Value() > 0.7f);
+        move->ChangeSpeed(SlideCurveSpeed(mapId, rider->Position().y, slideDownHeight) * Add());
     }
 }
 
