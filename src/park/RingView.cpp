@@ -54,7 +54,7 @@ void RingView::Init(int mapId, int id, int pathIndex_) {
     FollowPath();
     slideDownHeight = 20.0f;
     InitMsg();
-    if (hearing) Show(MapId == MapMgr::Instance().CurrentMapId());
+    Show(MapId == MapMgr::Instance().CurrentMapId());
     onCustomer = false;
     SetUpdateIdle(false);
 }
