@@ -95,6 +95,10 @@ void CustomerMgr::CreateWorldLists(int mapId) {
     buyTicketStateDic[mapId] = reserved();
     liftStateDic[mapId] = reserved();
     slidingDownStateDic[mapId] = reserved();
+    const auto world = static_cast<std::size_t>(mapId);
+    if (world >= sliderStates.size()) sliderStates.resize(world + 1);
+    sliderStates[world].clear();
+    sliderStates[world].reserve(LIST_CAPACITY);
     inSlideStation[mapId] = reserved();
     readyToSlideDown[mapId].clear();
 }
@@ -113,6 +117,7 @@ void CustomerMgr::InitData() {
     visitorsPaid.assign(static_cast<std::size_t>(count), 0);
     goldEarned.assign(static_cast<std::size_t>(count), 0.0);
     buyersInStep.reserve(LIST_CAPACITY);
+    sliderStates.resize(static_cast<std::size_t>(count));
     for (int w = 0; w < count && MapMgr::Instance().IsMapUnLocked(w); ++w) {
         CreateWorldLists(w);
         slideLevel[static_cast<std::size_t>(w)] = FacilityMgr::Instance().GetSlideLevel(w);
@@ -151,11 +156,15 @@ void CustomerMgr::Update() {
     const float deltaTime = Time::DeltaTime();
     for (const auto& [world, list] : customerDic) StepVisitors(world);
 
+    // The worlds up to the first locked one run; none is bought during the visitors' frame.
     const int count = WorldCount();
     const MapMgr& maps = MapMgr::Instance();
+    int open = 0;
+    while (open < count && maps.IsMapUnLocked(open)) ++open;
+    const int current = CurrentMap();
     // Every world spawns at the rate the balloon of the world on screen sets.
-    const float spawnRate = OrnamentEarn(CurrentMap(), OrnamentsMgr::FREQUENCY_SLOT) * queueSpeedUp;
-    for (int w = 0; w < count && maps.IsMapUnLocked(w); ++w) {
+    const float spawnRate = OrnamentEarn(current, OrnamentsMgr::FREQUENCY_SLOT) * queueSpeedUp;
+    for (int w = 0; w < open; ++w) {
         float& spawn = timers[static_cast<std::size_t>(w)];
         spawn += deltaTime * spawnRate;
         if (spawn > addCustomTime) {
@@ -164,10 +173,10 @@ void CustomerMgr::Update() {
         }
     }
 
-    for (int w = 0; w < count && maps.IsMapUnLocked(w); ++w) {
+    for (int w = 0; w < open; ++w) {
         const auto i = static_cast<std::size_t>(w);
         slideDownTimer[i] += deltaTime * slideSpeedAdd;
-        if (w == CurrentMap()) Send::SendMsg(SendType::GateSliderChange, {slideDownTimer[i] / slideDownTime[i]});
+        if (w == current) Send::SendMsg(SendType::GateSliderChange, {slideDownTimer[i] / slideDownTime[i]});
         if (slideDownTimer[i] > slideDownTime[i]) {
             slideDownTimer[i] = 0;
             StartRoutine(SlideDown(w));
@@ -181,11 +190,16 @@ void CustomerMgr::StepVisitors(int mapId) {
     // into the park, as they stand in the world's list: two that finish in one frame board the
     // lift in that order. A buyer that finishes leaves its list, so the step works on a copy.
     const CustomerList& buying = buyTicketStateDic[mapId];
-    buyersInStep.assign(buying.begin(), buying.end());
-    std::sort(buyersInStep.begin(), buyersInStep.end(),
-              [](const Customer* a, const Customer* b) { return a->arrival < b->arrival; });
-    for (Customer* buyer : buyersInStep) buyer->fsm->Update();
-    for (Customer* slider : slidingDownStateDic[mapId]) slider->fsm->Update();
+    if (buying.size() == 1) {
+        buying.front()->fsm->Update();
+    } else if (!buying.empty()) {
+        buyersInStep.assign(buying.begin(), buying.end());
+        std::sort(buyersInStep.begin(), buyersInStep.end(),
+                  [](const Customer* a, const Customer* b) { return a->arrival < b->arrival; });
+        for (Customer* buyer : buyersInStep) buyer->fsm->Update();
+    }
+    // Every listed slider's machine is in its slide state, the one state it updates.
+    for (SlidingDownState* slider : sliderStates[static_cast<std::size_t>(mapId)]) slider->OnUpdate(*slider->fsm);
     // Where a rider sits is only ever seen: the riders of the other worlds are seated when their
     // world comes on screen.
     if (mapId == CurrentMap()) SeatRiders(mapId);
@@ -415,8 +429,7 @@ Routine CustomerMgr::SlideDown(int w) {
             if (ring) ring->SetCustomer(rider->goCustomPoint);
             rider->SetActive(true);
             rider->ShowGoldenBody(RewardUp(RewardType::Earn));
-            slidingDownStateDic[w].push_back(rider);
-            rider->ChangeState<SlidingDownState>();
+            AddSlider(w, rider);
         }
         float& spacing = timer[static_cast<std::size_t>(w)];
         while (true) {
@@ -427,6 +440,22 @@ Routine CustomerMgr::SlideDown(int w) {
         spacing = 0;
     }
     Send::SendMsg(SendType::OpenSlideDoor, {w, false});
+}
+
+void CustomerMgr::AddSlider(int mapId, Customer* rider) {
+    slidingDownStateDic[mapId].push_back(rider);
+    rider->ChangeState<SlidingDownState>();
+    sliderStates[static_cast<std::size_t>(mapId)].push_back(&rider->fsm->GetState<SlidingDownState>());
+}
+
+bool CustomerMgr::RemoveSlider(Customer* customer) {
+    CustomerList& sliders = slidingDownStateDic[customer->mapId];
+    const auto it = std::find(sliders.begin(), sliders.end(), customer);
+    if (it == sliders.end()) return false;
+    std::vector<SlidingDownState*>& states = sliderStates[static_cast<std::size_t>(customer->mapId)];
+    states.erase(states.begin() + (it - sliders.begin()));
+    sliders.erase(it);
+    return true;
 }
 
 // Message handlers ----------------------------------------------------------------------------
@@ -471,7 +500,7 @@ void CustomerMgr::OnLiftArriveTop(const Payload& payload) {
 
 void CustomerMgr::OnSlideDownOver(const Payload& payload) {
     Customer* customer = payload.Get<Customer*>(0);
-    if (Remove(slidingDownStateDic[customer->mapId], customer)) Recycle(customer);
+    if (RemoveSlider(customer)) Recycle(customer);
 }
 
 void CustomerMgr::OnUnlockNewMap(const Payload& payload) {

@@ -20,6 +20,7 @@ namespace sp {
 class Customer;
 class CustomerView;
 class Payload;
+class SlidingDownState;
 
 // Runs the visitors of every unlocked world at once: spawning into the queues, the ticket
 // station, boarding the lift, the slide batches, payment at the splash and recycling at the exit.
@@ -64,6 +65,11 @@ public:
     float GetWalkSpeed(int mapId) const;
     float GetSlideSpeed(int mapId) const { return SlideSpeedsOf(mapId).speed; }
     float GetSlideMaxSpeed(int mapId) const { return SlideSpeedsOf(mapId).maxSpeed; }
+    // Between the slide speed (t = 0) and the top slide speed (t = 1), both of one look-up.
+    float SlideSpeedBetween(int mapId, float t) const {
+        const SlideSpeeds& speeds = SlideSpeedsOf(mapId);
+        return speeds.speed + (speeds.maxSpeed - speeds.speed) * t;
+    }
     float GetSwimmingSpeed(int mapId) const;
     float GetFallSpeed(int mapId) const;
     float GetInWaterSpeed(int mapId) const;
@@ -157,6 +163,8 @@ private:
     // its error is logged every time.
     const SlideSpeeds& WorkOutSlideSpeeds(int mapId) const;
     void CreateWorldLists(int mapId);
+    void AddSlider(int mapId, Customer* rider);
+    bool RemoveSlider(Customer* customer);
     // One frame of a world's visitors that have work of their own.
     void StepVisitors(int mapId);
     // Puts a world's lift riders where their chairs are now.
@@ -174,6 +182,9 @@ private:
     std::uint64_t arrivals = 0;
     // The buyers of the world a frame steps, kept from frame to frame.
     CustomerList buyersInStep;
+    // Per world, the slide states of slidingDownStateDic's visitors in the same order: a frame
+    // steps each slider's own state without reading the visitor and its machine first.
+    std::vector<std::vector<SlidingDownState*>> sliderStates;
     mutable std::vector<SlideSpeeds> slideSpeeds;
     mutable SlideSpeeds unlistedWorldSpeeds;
     std::vector<std::int64_t> visitorsPaid;

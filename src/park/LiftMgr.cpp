@@ -96,6 +96,7 @@ void LiftMgr::BuildLift(int mapId) {
     Node* lift = ParkScene::FindInParks(fmt::format("Park{}/Lift", mapId + 1));
     if (!lift) {
         Log::Warning("can not find park node 'Parks/Park{}/Lift'", mapId + 1);
+        ListChairMoves();
         return;
     }
     liftCount = static_cast<int>(lift->ChildCount());
@@ -107,6 +108,13 @@ void LiftMgr::BuildLift(int mapId) {
         view->Init(mapId, static_cast<int>(i), liftCount, seats);
         chairs.push_back(view);
     }
+    ListChairMoves();
+}
+
+void LiftMgr::ListChairMoves() {
+    chairMoves.clear();
+    for (const auto& [world, chairs] : liftViewDic)
+        for (const LiftView* chair : chairs) chairMoves.push_back(chair->move);
 }
 
 const MessageTable<LiftMgr> LiftMgr::messages{
@@ -129,8 +137,7 @@ void LiftMgr::ClearMsg() { messages.UnregisterAll(this); }
 
 void LiftMgr::Update() {
     const float deltaTime = Time::DeltaTime();
-    for (auto& [world, chairs] : liftViewDic)
-        for (LiftView* chair : chairs) chair->move->Advance(deltaTime);
+    for (PathFollower* chair : chairMoves) chair->Advance(deltaTime);
 }
 
 LiftView* LiftMgr::GetLiftView(int mapId, int id) const {

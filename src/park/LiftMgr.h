@@ -14,6 +14,7 @@ namespace sp {
 class LiftView;
 class Node;
 class ParticleEffect;
+class PathFollower;
 class Payload;
 class Text;
 
@@ -72,6 +73,7 @@ public:
 private:
     static const MessageTable<LiftMgr> messages;
     void BuildLift(int mapId);
+    void ListChairMoves();
     int LiftSeats(int mapId) const;
     int StationSeats(int mapId) const;
     int TicketStationCapacity(int mapId) const;
@@ -82,6 +84,9 @@ private:
     Routine ShowSlideSpeedUpEffect();
     Routine DelayShow();
 
+    // The followers of every world's chairs, in liftViewDic's order: a frame moves them without
+    // reading each chair first. Listed again whenever a world's lift is built.
+    std::vector<PathFollower*> chairMoves;
     RoutineHandle coClickLift;
     RoutineHandle coClickQueue;
     RoutineHandle coClickSlide;

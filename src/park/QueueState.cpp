@@ -1,6 +1,7 @@
 #include "park/QueueState.h"
 
 #include "core/CoDelegator.h"
+#include "core/Send.h"
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
 #include "park/Customer.h"
@@ -23,10 +24,18 @@ const MessageTable<QueueState> QueueState::messages{
     {SendType::GlobalValueChange, &QueueState::OnGlobalSpeedChange},
 };
 
+QueueState::~QueueState() {
+    // A bus already torn down holds nothing of this state.
+    if (Send::Exists()) messages.UnregisterAll(this);
+}
+
 void QueueState::OnInit(Ifsm<Customer>& /*fsm*/) {
     SubscribeEvent(EventId::RefreshCustomView, this, &QueueState::OnSetView);
     SubscribeEvent(EventId::ClickQueue, this, &QueueState::OnClickQueue);
     SubscribeEvent(EventId::GererateRandomCustomer, this, &QueueState::OnGererateRandomCustomer);
+    // Registered once rather than at every enter: visitors pass through the queues several times a
+    // second, and each registration searches the message's whole handler list.
+    messages.RegisterAll(this);
 }
 
 void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
@@ -48,14 +57,14 @@ void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     owner.PlayWalk(owner.animIndex);
     owner.arriveLastWaypoint = false;
     owner.ShowSpeedUpInQueue(SpeedBoostRuns());
-    messages.RegisterAll(this);
+    inQueue = true;
 }
 
 void QueueState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
     move->RemoveListener(arriveListener);
     move->Stop();
     Owner().ShowSpeedUpInQueue(false);
-    messages.UnregisterAll(this);
+    inQueue = false;
 }
 
 void QueueState::ArrivePathPoint(int wayPoint) {
@@ -98,7 +107,7 @@ void QueueState::OnGererateRandomCustomer(Ifsm<Customer>& /*fsm*/, const std::an
 }
 
 void QueueState::OnGlobalSpeedChange(const Payload& payload) {
-    if (payload.Get<RewardType>(0) != RewardType::Speed) return;
+    if (!inQueue || payload.Get<RewardType>(0) != RewardType::Speed) return;
     Customer& owner = Owner();
     move->ChangeSpeed(CustomerMgr::Instance().GetWalkSpeed(owner.mapId) * static_cast<float>(SpeedValue()));
     owner.ShowSpeedUpInQueue(SpeedBoostRuns());

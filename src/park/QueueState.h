@@ -18,7 +18,9 @@ class Payload;
 // the ticket window and waits there for room at the ticket station.
 class QueueState : public FsmState<Customer> {
 public:
-    // Events reach only the current state, so each state subscribes once, for its whole life.
+    ~QueueState() override;
+    // Events reach only the current state, so each state subscribes once, for its whole life. The
+    // boost message stays registered for the state's whole life too, heard only while in the queue.
     void OnInit(Ifsm<Customer>& fsm) override;
     void OnEnter(Ifsm<Customer>& fsm) override;
     void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
@@ -40,6 +42,7 @@ private:
     Customer& Owner() const;
 
     PathFollower::ListenerId arriveListener = 0;
+    bool inQueue = false;
 };
 
 }  // namespace sp

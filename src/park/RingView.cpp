@@ -1,6 +1,7 @@
 #include "park/RingView.h"
 
 #include "core/ObjectPool.h"
+#include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/BaseData.h"
 #include "economy/DataMgr.h"
@@ -74,6 +75,7 @@ const MessageTable<RingView> RingView::messages{
 };
 
 void RingView::InitMsg() {
+    hearing = true;
     if (registered) return;
     registered = true;
     messages.RegisterAll(this);
@@ -81,9 +83,14 @@ void RingView::InitMsg() {
 
 void RingView::ClearMsg() {
     Move()->ClearEvents();
-    if (!registered) return;
+    hearing = false;
+}
+
+void RingView::OnDestroy() {
+    // A bus already torn down holds nothing of this ring.
+    if (registered && Send::Exists()) messages.UnregisterAll(this);
     registered = false;
-    messages.UnregisterAll(this);
+    hearing = false;
 }
 
 void RingView::Show(bool isShow) {
@@ -190,9 +197,12 @@ void RingView::DropToDisappear() {
 
 void RingView::DropToWater() { ObjectPool::Instance().Recycle(GetNode(), false); }
 
-void RingView::OnMapChange(const Payload& /*payload*/) { Show(MapId == MapMgr::Instance().CurrentMapId()); }
+void RingView::OnMapChange(const Payload& /*payload*/) {
+    if (hearing) Show(MapId == MapMgr::Instance().CurrentMapId());
+}
 
 void RingView::OnSlideChange(const Payload& payload) {
+    if (!hearing) return;
     const BaseData* item = payload.Get<BaseData*>(0);
     if (MapId != MapMgr::Instance().CurrentMapId() || item->GetDataType() != DataType::Seats) return;
     const BaseData* seats = DataMgr::Instance().GetDatasFromScene(MapId).customersData;

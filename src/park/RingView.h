@@ -28,8 +28,11 @@ public:
     void DropToWater();
     void OnMapChange(const Payload& payload);
     void OnSlideChange(const Payload& payload);
+    // A ring stays on the message bus from its first Init until it is destroyed, and hears its
+    // messages only from an Init until it drops: rings are sent down several times a second.
     void InitMsg();
     void ClearMsg();
+    void OnDestroy() override;
 
     // The ring's follower, attached on first use.
     PathFollower* Move();
@@ -50,6 +53,7 @@ private:
 
     PathFollower* move = nullptr;
     bool registered = false;
+    bool hearing = false;
 };
 
 }  // namespace sp

@@ -12,7 +12,6 @@
 #include "park/CustomerMgr.h"
 #include "park/EventId.h"
 #include "platform/device/Random.h"
-#include "platform/loop/Time.h"
 #include "platform/motion/PathFollower.h"
 #include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
@@ -23,8 +22,6 @@
 namespace sp {
 
 namespace {
-// Speeds are brought in line with the rider's height ten times a second.
-constexpr float SPEED_UPDATE_SECONDS = 0.1f;
 // The zipline world rides its own set of slide paths.
 constexpr int ZIPLINE_WORLD = 1;
 
@@ -38,10 +35,8 @@ std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
 }
 
 float SlidingDownState::SlideCurveSpeed(int mapId, float height, float slideDownHeight) {
-    const CustomerMgr& mgr = CustomerMgr::Instance();
     const float t = std::clamp(1.0f - height / (slideDownHeight - 1.0f), 0.0f, 1.0f);
-    const float low = mgr.GetSlideSpeed(mapId);
-    return low + (mgr.GetSlideMaxSpeed(mapId) - low) * t;
+    return CustomerMgr::Instance().SlideSpeedBetween(mapId, t);
 }
 
 void SlidingDownState::OnInit(Ifsm<Customer>& /*fsm*/) {
@@ -55,6 +50,7 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     mapId = owner.mapId;
     timer = 0;
     move = owner.move;
+    rider = owner.goCustomPoint;
     path = PathRegistry::Get().Find(SlidePathName(mapId, owner.queueIndex));
 
     move->SetSpeed(CustomerMgr::Instance().GetSlideSpeed(mapId) * Add());
@@ -76,14 +72,6 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     owner.ShowSpeedUpInSlide(SpeedBoostRuns());
 }
 
-void SlidingDownState::OnUpdate(Ifsm<Customer>& /*fsm*/) {
-    timer += Time::DeltaTime();
-    if (timer > SPEED_UPDATE_SECONDS) {
-        timer = 0;
-        ChangeSpeed();
-    }
-}
-
 void SlidingDownState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
     move->ClearEvents();
     move->Stop();
@@ -103,15 +91,15 @@ void SlidingDownState::ChangeSpeed() {
     } else if (n == c + 3 || n == c + 2) {
         move->ChangeSpeed(mgr.GetSwimmingSpeed(mapId) * Add());
     } else {
-        move->ChangeSpeed(SlideCurveSpeed(mapId, fsm->Owner().goCustomPoint->Position().y, slideDownHeight) * Add());
+        move->ChangeSpeed(SlideCurveSpeed(mapId, rider->Position().y, slideDownHeight) * Add());
     }
 }
 
 void SlidingDownState::ArrivePathPoint(int c) {
-    Customer& owner = fsm->Owner();
     const CustomerMgr& mgr = CustomerMgr::Instance();
     const int n = move->WayPointCount();
     if (c == 0 && !reStart) {
+        Customer& owner = fsm->Owner();
         move->Stop();
         move->SetOrientation(PathOrientation::WayPointRotation);
         move->ChangeSpeed(mgr.GetSlideSpeed(mapId) * Add());
@@ -123,10 +111,12 @@ void SlidingDownState::ArrivePathPoint(int c) {
         move->SetCurrentPoint(0);
         RequestSlideHint(true);
     } else if (c + 1 == n) {
+        Customer& owner = fsm->Owner();
         owner.isEnterWater = true;
         move->Stop();
         Send::SendMsg(SendType::SlideDownOver, {&owner});
     } else if (c + 4 == n) {
+        Customer& owner = fsm->Owner();
         move->SetOrientation(PathOrientation::WayPointRotation);
         owner.isEnterWater = true;
         owner.LeaveCustomer(move->Elapsed());
@@ -134,6 +124,7 @@ void SlidingDownState::ArrivePathPoint(int c) {
         move->ChangeSpeed(mgr.GetFallSpeed(mapId) * Add());
         RequestSlideHint(false);
     } else if (c + 3 == n) {
+        Customer& owner = fsm->Owner();
         owner.isEnterWater = true;
         owner.OnDropWater();
         owner.LeaveCustomer(move->Elapsed());
@@ -141,11 +132,13 @@ void SlidingDownState::ArrivePathPoint(int c) {
         move->ChangeSpeed(mgr.GetInWaterSpeed(mapId) * Add());
         coDoChange = CoDelegator::Instance().Run(DoChange(1.0f));
     } else if (c + 2 == n) {
+        Customer& owner = fsm->Owner();
         owner.isEnterWater = true;
         owner.LeaveCustomer(move->Elapsed());
     } else {
-        if (c % 3 == 0 && Random::Value() > 0.5f) owner.PlaySlide(Random::Value() > 0.7f);
-        move->ChangeSpeed(SlideCurveSpeed(mapId, owner.goCustomPoint->Position().y, slideDownHeight) * Add());
+        // Most way points are on the slide, where the visitor itself is needed only now and then.
+        if (c % 3 == 0 && Random::Value() > 0.5f) fsm->Owner().PlaySlide(Random::Value() > 0.7f);
+        move->ChangeSpeed(SlideCurveSpeed(mapId, rider->Position().y, slideDownHeight) * Add());
     }
 }
 

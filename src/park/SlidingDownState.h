@@ -2,6 +2,7 @@
 
 #include "core/FsmState.h"
 #include "platform/loop/Routine.h"
+#include "platform/loop/Time.h"
 
 #include <any>
 #include <memory>
@@ -10,16 +11,25 @@
 namespace sp {
 
 class Customer;
+class Node;
 class Path;
 class PathFollower;
 
 // Down a slide on a ring, off its end, into the pool (the visit is paid there), swimming out.
-class SlidingDownState : public FsmState<Customer> {
+// Final: the visitor manager steps its sliders through this type, so the call needs no table.
+class SlidingDownState final : public FsmState<Customer> {
 public:
     // Events reach only the current state, so each state subscribes once, for its whole life.
     void OnInit(Ifsm<Customer>& fsm) override;
     void OnEnter(Ifsm<Customer>& fsm) override;
-    void OnUpdate(Ifsm<Customer>& fsm) override;
+    // Inline: every slider of every world runs it every frame.
+    void OnUpdate(Ifsm<Customer>& /*fsm*/) override {
+        timer += Time::DeltaTime();
+        if (timer > SPEED_UPDATE_SECONDS) {
+            timer = 0;
+            ChangeSpeed();
+        }
+    }
     void OnLeave(Ifsm<Customer>& fsm, bool isShutDown) override;
 
     void ChangeSpeed();
@@ -43,10 +53,15 @@ public:
     int mapId = 0;
 
 private:
-    void StartOnPath();
+    // Speeds are brought in line with the rider's height ten times a second.
+    static constexpr float SPEED_UPDATE_SECONDS = 0.1f;
+
     void RequestSlideHint(bool show) const;
     Routine DoChange(float delayTime);
 
+    // The owner's node, cached at enter: its height sets the slide speed ten times a second.
+    // Beside the fields the speed update reads.
+    const Node* rider = nullptr;
     RoutineHandle coDoChange;
 };
 

@@ -14,6 +14,7 @@
 #include "park/ParkRun.h"
 #include "park/RingView.h"
 #include "park/SlidingDownState.h"
+#include "platform/loop/Time.h"
 #include "platform/motion/Path.h"
 #include "platform/motion/PathFollower.h"
 #include "platform/scene/Node.h"
@@ -274,6 +275,47 @@ TEST(CustomerMgrTest, LiftRidersKeepTheirSeatOnTheMovingChairEveryFrame) {
     EXPECT_GT(chairsSeen.size(), 1u);
 }
 
+TEST(CustomerMgrTest, EverySliderAndNoOtherVisitorRunsItsSpeedClockEachFrame) {
+    // Batches bigger than a pair.
+    GameHarness game(Options::WithSaved({test::SeatsLevel(7)}));
+    game.Boot();
+    const std::vector<Customer*>& sliders = Visitors().slidingDownStateDic[0];
+    for (int frame = 0; frame < Frames(20) && sliders.size() < 3; ++frame) game.Tick(1);
+    ASSERT_GE(sliders.size(), 3u);
+    // One from the middle of the list reaches its exit before those ahead of it.
+    Customer* early = sliders[1];
+    early->move->Stop();
+    Send::SendMsg(SendType::SlideDownOver, {early});
+    ASSERT_FALSE(In(sliders, early));
+
+    const auto clockOf = [](Customer* visitor) { return visitor->fsm->GetState<SlidingDownState>().timer; };
+    // Every visitor seen on a slide so far, and whether it was listed as a slider last frame.
+    std::map<Customer*, bool> seen{{early, false}};
+    int stepped = 0;
+    int recycledFrames = 0;
+    for (int frame = 0; frame < Frames(40); ++frame) {
+        for (Customer* slider : Visitors().slidingDownStateDic[0]) seen[slider] = true;
+        std::map<Customer*, float> before;
+        for (const auto& [visitor, listed] : seen) before[visitor] = clockOf(visitor);
+        game.Tick(1);
+        for (auto& [visitor, wasListed] : seen) {
+            const bool listed = In(sliders, visitor);
+            const float clock = before[visitor];
+            if (wasListed && listed) {
+                const float advanced = clock + Time::DeltaTime();
+                ASSERT_FLOAT_EQ(clockOf(visitor), advanced > 0.1f ? 0.0f : advanced) << "frame " << frame;
+                ++stepped;
+            } else if (!wasListed && !listed) {
+                ASSERT_EQ(clockOf(visitor), clock) << "a recycled visitor's clock stands, frame " << frame;
+                ++recycledFrames;
+            }
+            wasListed = listed;
+        }
+    }
+    EXPECT_GT(stepped, Frames(20));
+    EXPECT_GT(recycledFrames, Frames(5)) << "visitors finished their swim and waited in the pool";
+}
+
 TEST(CustomerMgrTest, TheRidersOfAHiddenWorldSitOnTheirChairsTheMomentItComesOnScreen) {
     GameHarness game(Options::WithSaved({test::SecondWorldUnlocked()}));
     game.Boot();
@@ -420,6 +462,40 @@ TEST(CustomerMgrTest, TheSlideSpeedsFollowTheSlideOrnamentOfTheirWorldAtOnce) {
             EXPECT_FLOAT_EQ(Visitors().GetSlideMaxSpeed(world), Visitors().slideMaxSpeed * earn);
         }
     }
+}
+
+TEST(CustomerMgrTest, ABoostSpeedsUpTheQueuingVisitorsOnlyAlsoThoseBackForAnotherVisit) {
+    GameHarness game;
+    game.Boot();
+    const auto in = [](const Customer* visitor, const char* state) {
+        return visitor->fsm->IsRunning() && visitor->fsm->CurrentStateName().find(state) != std::string::npos;
+    };
+    // Run until visitors who have slid are queuing again while another walks to the lift.
+    std::set<const Customer*> slid;
+    std::vector<const Customer*> queuing;
+    const Customer* toLift = nullptr;
+    for (int frame = 0; frame < Frames(300); ++frame) {
+        game.Tick(1);
+        for (const Customer* slider : Visitors().slidingDownStateDic[0]) slid.insert(slider);
+        queuing.clear();
+        toLift = nullptr;
+        bool back = false;
+        for (const Customer* visitor : Visitors().customerDic[0]) {
+            if (in(visitor, "QueueState")) queuing.push_back(visitor);
+            if (in(visitor, "QueueState") && slid.count(visitor)) back = true;
+            if (in(visitor, "LiftUpState") && visitor->move->IsMoving()) toLift = visitor;
+        }
+        if (back && toLift) break;
+    }
+    ASSERT_NE(toLift, nullptr);
+    ASSERT_TRUE(std::any_of(queuing.begin(), queuing.end(), [&](const Customer* v) { return slid.count(v) != 0; }));
+    const float liftWalk = toLift->move->Speed();
+
+    Send::SendMsg(SendType::RewardUp, {RewardType::Speed});
+    ASSERT_TRUE(RewardMgr::Instance().IsRewardUp(RewardType::Speed));
+    for (const Customer* visitor : queuing)
+        EXPECT_FLOAT_EQ(visitor->move->Speed(), 2 * Visitors().GetWalkSpeed(0)) << "visitor " << visitor->id;
+    EXPECT_FLOAT_EQ(toLift->move->Speed(), liftWalk) << "the walk to the lift keeps the speed it started with";
 }
 
 TEST(CustomerMgrTest, ASpeedBoostCarriedOverARestartSpeedsTheParkUpFromTheStart) {

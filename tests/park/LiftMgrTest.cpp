@@ -1,4 +1,7 @@
 #include "core/Send.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/GradeMgr.h"
+#include "economy/MapMgr.h"
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
 #include "park/LiftMgr.h"
@@ -58,6 +61,23 @@ struct TapCase {
     std::function<bool()> spedUp;
     std::function<bool()> normal;
 };
+
+TEST(LiftMgrTest, TheChairsOfAWorldBoughtDuringPlayGoRoundWithThoseOfTheFirst) {
+    GameHarness game;
+    game.Boot();
+    game.Tick(1);
+    GradeMgr::Instance().SetCurGrade(25);
+    CurrencyMgr::Instance().SetGold(1e13);
+    ASSERT_TRUE(MapMgr::Instance().TryUnlockMap(1));
+    std::vector<std::pair<const LiftView*, Vec3>> chairs;
+    for (int world : {0, 1})
+        for (const LiftView* chair : LiftMgr::Instance().liftViewDic[world])
+            chairs.emplace_back(chair, chair->GetNode()->Position());
+    ASSERT_EQ(chairs.size(), 2 * LiftMgr::Instance().liftViewDic[0].size());
+    game.AdvanceSeconds(1);
+    for (const auto& [chair, was] : chairs)
+        EXPECT_NE(chair->GetNode()->Position(), was) << "world " << chair->mapId << " chair " << chair->id;
+}
 
 TEST(LiftMgrTest, ATapOnEachParkAreaSpeedsUpItsPartOfTheParkForTwoSeconds) {
     const std::vector<TapCase> cases = {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace sp {
@@ -82,6 +83,29 @@ TEST(RingViewTest, ADroppingRingLandsInTheSameTimeSeenOrNotAndFallsOnlyWhereItIs
             EXPECT_EQ(fell, 0) << "an unseen ring is left where it dropped";
         }
     }
+}
+
+TEST(RingViewTest, ARingBackFromThePoolShowsOnlyWhileItsWorldIsOnScreen) {
+    GameHarness game(Options::WithSaved({test::SecondWorldUnlocked()}));
+    game.Boot();
+    std::set<const RingView*> pooled;
+    RingView* again = nullptr;
+    for (int frame = 0; frame < Frames(60) && !again; ++frame) {
+        game.Tick(1);
+        for (RingView* ring : RingsOfWorldZero()) {
+            if (!ring->GetNode()->ActiveSelf()) {
+                pooled.insert(ring);
+            } else if (pooled.count(ring) && !(ring->sq && ring->sq->IsActive()) && ring->Move()->IsMoving()) {
+                again = ring;
+            }
+        }
+    }
+    ASSERT_NE(again, nullptr) << "a ring went down a second time";
+    ASSERT_NE(again->ring, nullptr);
+    MapMgr::Instance().SetCurrentMap(1);
+    EXPECT_FALSE(again->ring->ActiveSelf());
+    MapMgr::Instance().SetCurrentMap(0);
+    EXPECT_TRUE(again->ring->ActiveSelf());
 }
 
 TEST(RingViewTest, ARingThatCarriedAVisitorFollowsTheSlideSpeedsAgainWhenItSlidesAlone) {
