@@ -78,12 +78,19 @@ private:
     // Whether the canvas holds the bottom as it is now.
     bool Painted() const;
     bool Paint();
+    // Opaque rows written straight into the renderer's picture, when it has one to write to.
+    void FillDirect(const Row* rows, std::size_t count, Rgba color);
+    void FillDirect(int y, int x0, int x1, Rgba color);
     // Translucent rows that do not overlap, through a picture of their own: the pixels between
     // them are left clear, so one copy blends them all as the renderer blends its triangles.
     bool CopyMasked();
 
     SDL_Renderer* renderer_;
     int width_ = 0, height_ = 0;
+    // The renderer's own picture where opaque rows are written directly (nullptr: they go to
+    // the renderer as rectangles), and where the viewport lies in it.
+    SDL_Surface* target_ = nullptr;
+    SDL_Rect area_{0, 0, 0, 0};
     std::vector<Row> triangle_;  // the rows of the triangle being added
     std::vector<Row> open_;      // by line: the row gathered there so far (empty: x0 == x1)
     std::vector<int> lines_;     // the lines with a row gathered
