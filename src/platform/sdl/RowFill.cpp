@@ -299,7 +299,7 @@ void RowFill::DrawGathered() {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color_.r, color_.g, color_.b, color_.a);
         SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
-    } else if (!CopyMasked()) {
+    } else if (!(target_ && BlendDirect(ready_.data(), ready_.size(), color_)) && !CopyMasked()) {
         const int strip = StripRow(color_);
         for (const Row& row : ready_) {
             if (strip < 0) break;
@@ -324,6 +324,31 @@ void RowFill::FillDirect(const Row* rows, std::size_t count, Rgba color) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(area_.y + row.y) * target_->pitch) + area_.x;
         std::fill(line + row.x0, line + row.x1, value);
     }
+}
+
+bool RowFill::BlendDirect(const Row* rows, std::size_t count, Rgba color) {
+    if (target_->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_RenderFlush(renderer_);
+    // The renderer's blend of a see-through pixel over this format: the colour times its alpha
+    // plus what is there times the rest, each product cut to its top eight bits (the sum stays
+    // below 256), the unused top byte blended as if the colour's were 255.
+    const unsigned alpha = color.a, rest = 255 - alpha;
+    const unsigned channel[4] = {255, color.r, color.g, color.b};
+    std::array<std::array<std::uint32_t, 256>, 4> table;
+    for (int c = 0; c < 4; ++c) {
+        const unsigned shift = 24 - 8 * static_cast<unsigned>(c);
+        for (unsigned d = 0; d < 256; ++d) table[c][d] = ((channel[c] * alpha >> 8) + (d * rest >> 8)) << shift;
+    }
+    auto* pixels = static_cast<std::uint8_t*>(target_->pixels);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Row& row = rows[i];
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(area_.y + row.y) * target_->pitch) + area_.x;
+        for (int x = row.x0; x < row.x1; ++x) {
+            const std::uint32_t d = line[x];
+            line[x] = table[0][d >> 24] | table[1][(d >> 16) & 0xFF] | table[2][(d >> 8) & 0xFF] | table[3][d & 0xFF];
+        }
+    }
+    return true;
 }
 
 bool RowFill::CopyMasked() {
