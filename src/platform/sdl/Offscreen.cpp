@@ -1,5 +1,7 @@
 #include "platform/sdl/Offscreen.h"
 
+#include "platform/sdl/SoftwareTarget.h"
+
 #include <SDL.h>
 
 namespace sp {
@@ -17,6 +19,7 @@ std::unique_ptr<Offscreen> Offscreen::Create(int width, int height, std::string&
         error = SDL_GetError();
         return nullptr;
     }
+    SoftwareTarget::Register(o->renderer_, o->surface_);
     o->width_ = width;
     o->height_ = height;
     SDL_SetRenderDrawBlendMode(o->renderer_, SDL_BLENDMODE_BLEND);
@@ -24,7 +27,10 @@ std::unique_ptr<Offscreen> Offscreen::Create(int width, int height, std::string&
 }
 
 Offscreen::~Offscreen() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        SoftwareTarget::Unregister(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (surface_) SDL_FreeSurface(surface_);
 }
 

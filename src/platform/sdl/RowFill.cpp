@@ -1,5 +1,7 @@
 #include "platform/sdl/RowFill.h"
 
+#include "platform/sdl/SoftwareTarget.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,12 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); 
 
 void AddPieces(std::vector<SDL_Rect>& rects, int y, int x0, int x1) {
     for (int x = x0; x < x1; x += RowFill::FILL_PIECE) rects.push_back({x, y, std::min(RowFill::FILL_PIECE, x1 - x), 1});
+}
+
+// A colour as the picture's format holds it, as the renderer's own fill maps it.
+std::uint32_t Mapped(const SDL_PixelFormat& f, Rgba c) {
+    return static_cast<std::uint32_t>(c.r >> f.Rloss) << f.Rshift | static_cast<std::uint32_t>(c.g >> f.Gloss) << f.Gshift |
+           static_cast<std::uint32_t>(c.b >> f.Bloss) << f.Bshift | (static_cast<std::uint32_t>(c.a >> f.Aloss) << f.Ashift & f.Amask);
 }
 
 std::uint32_t Argb(Rgba c) {
@@ -106,6 +114,8 @@ void RowFill::Begin(int width, int height) {
     lines_.clear();
     ready_.clear();
     under_ = true;
+    target_ = SoftwareTarget::Ready(renderer_, area_);
+    if (target_ && (area_.w != width || area_.h != height)) target_ = nullptr;
     underRows_.resize(lines * UNDER_ROWS);
     underCounts_.assign(lines, 0);
 }
@@ -168,6 +178,14 @@ bool RowFill::Cover(const Row& row, Rgba color) {
 void RowFill::DrawUnder() {
     if (!under_) return;
     under_ = false;
+    if (target_) {
+        SDL_RenderFlush(renderer_);
+        for (std::size_t y = 0; y < underCounts_.size(); ++y) {
+            const Colored* line = &underRows_[y * UNDER_ROWS];
+            for (int i = 0; i < underCounts_[y]; ++i) FillDirect(static_cast<int>(y), line[i].x0, line[i].x1, line[i].color);
+        }
+        return;
+    }
     if (CopyUnder()) return;
     // The rows of a line do not overlap, so they may go by colour.
     underColors_.clear();
@@ -272,13 +290,16 @@ void RowFill::DrawGathered() {
     }
     lines_.clear();
     if (ready_.empty()) return;
-    if (color_.a == 255) {
+    if (color_.a == 255 && target_) {
+        SDL_RenderFlush(renderer_);
+        FillDirect(ready_.data(), ready_.size(), color_);
+    } else if (color_.a == 255) {
         rects_.clear();
         for (const Row& row : ready_) AddPieces(rects_, row.y, row.x0, row.x1);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color_.r, color_.g, color_.b, color_.a);
         SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
-    } else if (!CopyMasked()) {
+    } else if (!(target_ && BlendDirect(ready_.data(), ready_.size(), color_)) && !CopyMasked()) {
         const int strip = StripRow(color_);
         for (const Row& row : ready_) {
             if (strip < 0) break;
@@ -288,6 +309,46 @@ void RowFill::DrawGathered() {
     }
     ready_.clear();
     shared_ = false;
+}
+
+void RowFill::FillDirect(int y, int x0, int x1, Rgba color) {
+    const Row row{y, x0, x1};
+    FillDirect(&row, 1, color);
+}
+
+void RowFill::FillDirect(const Row* rows, std::size_t count, Rgba color) {
+    const std::uint32_t value = Mapped(*target_->format, color);
+    auto* pixels = static_cast<std::uint8_t*>(target_->pixels);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Row& row = rows[i];
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(area_.y + row.y) * target_->pitch) + area_.x;
+        std::fill(line + row.x0, line + row.x1, value);
+    }
+}
+
+bool RowFill::BlendDirect(const Row* rows, std::size_t count, Rgba color) {
+    if (target_->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_RenderFlush(renderer_);
+    // The renderer's blend of a see-through pixel over this format: the colour times its alpha
+    // plus what is there times the rest, each product cut to its top eight bits (the sum stays
+    // below 256), the unused top byte blended as if the colour's were 255.
+    const unsigned alpha = color.a, rest = 255 - alpha;
+    const unsigned channel[4] = {255, color.r, color.g, color.b};
+    std::array<std::array<std::uint32_t, 256>, 4> table;
+    for (int c = 0; c < 4; ++c) {
+        const unsigned shift = 24 - 8 * static_cast<unsigned>(c);
+        for (unsigned d = 0; d < 256; ++d) table[c][d] = ((channel[c] * alpha >> 8) + (d * rest >> 8)) << shift;
+    }
+    auto* pixels = static_cast<std::uint8_t*>(target_->pixels);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Row& row = rows[i];
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(area_.y + row.y) * target_->pitch) + area_.x;
+        for (int x = row.x0; x < row.x1; ++x) {
+            const std::uint32_t d = line[x];
+            line[x] = table[0][d >> 24] | table[1][(d >> 16) & 0xFF] | table[2][(d >> 8) & 0xFF] | table[3][d & 0xFF];
+        }
+    }
+    return true;
 }
 
 bool RowFill::CopyMasked() {

@@ -18,7 +18,8 @@ namespace sp {
 // pixel centres tested against the edges with its top-left rule. Opaque rows go out as rectangle
 // fills (the first ones, at the bottom of the picture, painted here and copied in one go);
 // translucent ones as copies of pictures in their colour, which the renderer blends exactly as it
-// blends its own triangles.
+// blends its own triangles. Into an offscreen picture both are written directly, with the same
+// pixels.
 class RowFill {
 public:
     struct Row {
@@ -78,12 +79,22 @@ private:
     // Whether the canvas holds the bottom as it is now.
     bool Painted() const;
     bool Paint();
+    // Opaque rows written straight into the renderer's picture, when it has one to write to.
+    void FillDirect(const Row* rows, std::size_t count, Rgba color);
+    void FillDirect(int y, int x0, int x1, Rgba color);
+    // Translucent rows blended straight into the picture, one after another, as the renderer
+    // blends a copy of them; false for a picture of a format this does not know.
+    bool BlendDirect(const Row* rows, std::size_t count, Rgba color);
     // Translucent rows that do not overlap, through a picture of their own: the pixels between
     // them are left clear, so one copy blends them all as the renderer blends its triangles.
     bool CopyMasked();
 
     SDL_Renderer* renderer_;
     int width_ = 0, height_ = 0;
+    // The renderer's own picture where opaque rows are written directly (nullptr: they go to
+    // the renderer as rectangles), and where the viewport lies in it.
+    SDL_Surface* target_ = nullptr;
+    SDL_Rect area_{0, 0, 0, 0};
     std::vector<Row> triangle_;  // the rows of the triangle being added
     std::vector<Row> open_;      // by line: the row gathered there so far (empty: x0 == x1)
     std::vector<int> lines_;     // the lines with a row gathered

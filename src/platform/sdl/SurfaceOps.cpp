@@ -77,12 +77,15 @@ SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height) {
             for (const std::uint32_t* s = sums.data() + column.begin * 4; s < sums.data() + column.end * 4; s += 4)
                 r += s[0], g += s[1], b += s[2], a += s[3];
             const std::uint64_t count = height * static_cast<std::uint64_t>(column.end - column.begin);
+            // The quotients in doubles, which overlap where whole-number divisions wait on one
+            // another: the sums stay far below 2^53, so each cut quotient is the whole one.
+            const double weight = static_cast<double>(a);
             if (a > 0) {
-                q[0] = static_cast<std::uint8_t>(r / a);
-                q[1] = static_cast<std::uint8_t>(g / a);
-                q[2] = static_cast<std::uint8_t>(b / a);
+                q[0] = static_cast<std::uint8_t>(static_cast<double>(r) / weight);
+                q[1] = static_cast<std::uint8_t>(static_cast<double>(g) / weight);
+                q[2] = static_cast<std::uint8_t>(static_cast<double>(b) / weight);
             }
-            q[3] = static_cast<std::uint8_t>(count ? a / count : 0);
+            q[3] = static_cast<std::uint8_t>(count ? weight / static_cast<double>(count) : 0);
             q += 4;
         }
     }

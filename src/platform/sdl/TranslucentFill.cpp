@@ -1,6 +1,7 @@
 #include "platform/sdl/TranslucentFill.h"
 
 #include "platform/sdl/RowFill.h"
+#include "platform/sdl/SoftwareTarget.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,31 @@ bool TranslucentFill::Fill(const SDL_Rect& rect, Rgba color) {
     SDL_Rect shown;
     if (!SDL_IntersectRect(&rect, &area, &shown)) return true;
     if (shown.w * shown.h < MIN_PIXELS) return false;
+    // The renderer's blend: the colour times its alpha, plus what is there times the rest, each
+    // divided by 255 and cut to a whole number, every channel on its own.
+    const unsigned alpha = color.a, rest = 255 - alpha;
+    std::array<std::array<std::uint32_t, 256>, 3> table;
+    const unsigned channel[3] = {color.r, color.g, color.b};
+    for (int c = 0; c < 3; ++c) {
+        const unsigned shift = 16 - 8 * static_cast<unsigned>(c);
+        for (unsigned d = 0; d < 256; ++d) table[c][d] = (channel[c] * alpha / 255 + rest * d / 255) << shift;
+    }
+    auto blend = [&](void* pixels, int pitch) {
+        for (int y = 0; y < shown.h; ++y) {
+            auto* p = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+            for (int x = 0; x < shown.w; ++x) {
+                const std::uint32_t d = p[x];
+                p[x] = table[0][(d >> 16) & 0xFF] | table[1][(d >> 8) & 0xFF] | table[2][d & 0xFF];
+            }
+        }
+    };
+    // An offscreen picture is blended where it is; any other is read back and copied again.
+    SDL_Rect at;
+    if (SDL_Surface* picture = SoftwareTarget::Ready(renderer_, at); picture && picture->format->format == SDL_PIXELFORMAT_RGB888) {
+        blend(static_cast<std::uint8_t*>(picture->pixels) + static_cast<std::ptrdiff_t>(at.y + shown.y) * picture->pitch + (at.x + shown.x) * 4,
+              picture->pitch);
+        return true;
+    }
     SDL_Texture* texture = texture_.AtLeast(shown.w, shown.h);
     if (!texture) return false;
     const SDL_Rect from{0, 0, shown.w, shown.h};
@@ -52,22 +78,7 @@ bool TranslucentFill::Fill(const SDL_Rect& rect, Rgba color) {
         SDL_UnlockTexture(texture);
         return false;
     }
-    // The renderer's blend: the colour times its alpha, plus what is there times the rest, each
-    // divided by 255 and cut to a whole number, every channel on its own.
-    const unsigned alpha = color.a, rest = 255 - alpha;
-    std::array<std::array<std::uint32_t, 256>, 3> table;
-    const unsigned channel[3] = {color.r, color.g, color.b};
-    for (int c = 0; c < 3; ++c) {
-        const unsigned shift = 16 - 8 * static_cast<unsigned>(c);
-        for (unsigned d = 0; d < 256; ++d) table[c][d] = (channel[c] * alpha / 255 + rest * d / 255) << shift;
-    }
-    for (int y = 0; y < shown.h; ++y) {
-        auto* p = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < shown.w; ++x) {
-            const std::uint32_t d = p[x];
-            p[x] = table[0][(d >> 16) & 0xFF] | table[1][(d >> 8) & 0xFF] | table[2][d & 0xFF];
-        }
-    }
+    blend(pixels, pitch);
     SDL_UnlockTexture(texture);
     SDL_RenderCopy(renderer_, texture, &from, &shown);
     return true;

@@ -30,16 +30,26 @@ using Picture = std::vector<std::uint32_t>;
 using Backdrop = std::vector<std::pair<SDL_Rect, Rgba>>;
 
 // The draw list fills untextured triangles its own way on the software renderer; the pictures
-// must be exactly the renderer's own, shape by shape.
-class DrawListTest : public ::testing::Test {
+// must be exactly the renderer's own, shape by shape. It writes opaque rows straight into an
+// offscreen picture (true), and hands them to any other software renderer as rectangles (false).
+class DrawListTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         std::string error;
         offscreen = Offscreen::Create(WIDTH, HEIGHT, error);
         ASSERT_NE(offscreen, nullptr) << error;
+        if (GetParam()) return;
+        own = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(own, nullptr);
+        ownRenderer = SDL_CreateSoftwareRenderer(own);
+        ASSERT_NE(ownRenderer, nullptr);
+    }
+    void TearDown() override {
+        if (ownRenderer) SDL_DestroyRenderer(ownRenderer);
+        if (own) SDL_FreeSurface(own);
     }
 
-    SDL_Renderer* Renderer() const { return offscreen->Renderer(); }
+    SDL_Renderer* Renderer() const { return ownRenderer ? ownRenderer : offscreen->Renderer(); }
 
     void Clear(const SDL_Rect* viewport) {
         SDL_RenderSetViewport(Renderer(), nullptr);
@@ -91,6 +101,8 @@ protected:
     }
 
     std::unique_ptr<Offscreen> offscreen;
+    SDL_Surface* own = nullptr;
+    SDL_Renderer* ownRenderer = nullptr;
 };
 
 // Shapes take turns being opaque and see-through (so each goes to the renderer on its own), but
@@ -113,6 +125,21 @@ std::vector<Shape> Triangles(std::mt19937& random) {
         else s.corners = {a, {anywhere(random), anywhere(random)}, {anywhere(random), anywhere(random)}};
         if (i % 50 == 0) s.corners[1] = {far(random), far(random)};
         if (i % 70 == 0) s.corners[2] = {(a.x + s.corners[1].x) / 2, (a.y + s.corners[1].y) / 2};
+        shapes.push_back(std::move(s));
+    }
+    return shapes;
+}
+
+std::vector<Shape> Slivers(std::mt19937& random) {
+    // Long thin triangles from corners thousands of pixels off the picture (but where the
+    // renderer's arithmetic still holds), steep and shallow, crossing it.
+    std::uniform_real_distribution<float> far(-7900, 7900), inside(0, 160), thin(-3, 3);
+    std::vector<Shape> shapes;
+    for (std::size_t i = 0; i < 200; ++i) {
+        Shape s{{}, ColorOf(random, i)};
+        const DrawList::Point a{far(random), far(random)}, b{inside(random), inside(random)};
+        const DrawList::Point c{b.x + thin(random) * static_cast<float>(i % 7), b.y + thin(random) * static_cast<float>(i % 5)};
+        s.corners = {a, b, c};
         shapes.push_back(std::move(s));
     }
     return shapes;
@@ -166,7 +193,7 @@ std::vector<Shape> CornerDiscs(std::mt19937& random) {
 // where it overlaps another.
 std::vector<Shape> Shadows(std::mt19937& random) { return SomeDiscs(random, true); }
 
-TEST_F(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
+TEST_P(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
     const SDL_Rect inset{7, 5, 130, 100};
     // Bands over the whole picture, and over a part of it with a gap.
     const Backdrop sky{{{0, 0, WIDTH, 50}, {40, 90, 200, 255}}, {{0, 50, WIDTH, HEIGHT - 50}, {60, 120, 220, 255}}};
@@ -185,6 +212,7 @@ TEST_F(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
         {"overlapping discs over the sky", sky, Discs, nullptr},
         {"overlapping shadows of one colour", sky, Shadows, nullptr},
         {"triangles over a sky in an inset viewport", sky, Triangles, &inset},
+        {"long slivers from far off the picture", sky, Slivers, nullptr},
         {"upright rectangles over patches", patches, UprightRectangles, nullptr},
         {"overlapping discs in an inset viewport", {}, Discs, &inset},
     };
@@ -208,6 +236,9 @@ TEST_F(DrawListTest, FillsExactlyThePixelsTheRenderersOwnTrianglesFill) {
         EXPECT_LT(background, expected.size() / 2);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DrawListTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "WrittenDirectly" : "ThroughTheRenderer"; });
 
 }  // namespace
 }  // namespace sp
