@@ -138,19 +138,26 @@ PathFollower::ListenerId PathFollower::OnArrive(Listener listener) { return OnAr
 
 PathFollower::ListenerId PathFollower::OnArriveAt(int wayPoint, Listener listener) {
     const ListenerId id = nextId_++;
-    listeners_.push_back({id, wayPoint, std::move(listener), false});
+    if (!hasFirst_ && more_.empty()) {
+        first_ = Entry{id, wayPoint, std::move(listener), false};
+        hasFirst_ = true;
+    } else {
+        more_.push_back({id, wayPoint, std::move(listener), false});
+    }
     return id;
 }
 
 void PathFollower::RemoveListener(ListenerId id) {
-    for (auto& e : listeners_)
+    if (hasFirst_ && first_.id == id) first_.removed = true;
+    for (auto& e : more_)
         if (e.id == id) e.removed = true;
     needsCompact_ = true;
     Compact();
 }
 
 void PathFollower::ClearEvents() {
-    for (auto& e : listeners_) e.removed = true;
+    if (hasFirst_) first_.removed = true;
+    for (auto& e : more_) e.removed = true;
     needsCompact_ = true;
     Compact();
 }
@@ -159,16 +166,23 @@ void PathFollower::Compact() {
     // Entries stay in place while listeners run, so a running listener is never moved or freed.
     if (firing_ > 0 || !needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(listeners_, [](const Entry& e) { return e.removed; });
+    if (hasFirst_ && first_.removed) {
+        first_ = Entry{};
+        hasFirst_ = false;
+    }
+    std::erase_if(more_, [](const Entry& e) { return e.removed; });
 }
 
 void PathFollower::Fire(int wayPoint) {
     ++firing_;
-    const std::size_t count = listeners_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = listeners_[i];
+    // Listeners added by a listener wait for the next arrival.
+    const bool first = hasFirst_;
+    const std::size_t count = more_.size();
+    auto call = [wayPoint](Entry& e) {
         if (!e.removed && (e.wayPoint < 0 || e.wayPoint == wayPoint)) e.listener(wayPoint);
-    }
+    };
+    if (first) call(first_);
+    for (std::size_t i = 0; i < count; ++i) call(more_[i]);
     --firing_;
     Compact();
 }

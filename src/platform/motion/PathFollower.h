@@ -170,10 +170,10 @@ private:
         float cum;
     };
     struct Entry {
-        ListenerId id;
-        int wayPoint;  // -1: every way point
+        ListenerId id = 0;
+        int wayPoint = -1;  // -1: every way point
         Listener listener;
-        bool removed;
+        bool removed = false;
     };
 
     // Distances this close count as the same place, so float sums never skip a way point.
@@ -257,6 +257,14 @@ private:
     bool owesNode_ = false;
     Quat facing_;
 
+    // The first listener is kept in the follower itself, on the line after the step's, since
+    // most followers have just one; later ones wait in a deque (which is used only while the
+    // first is there), in the order they came. No entry moves while listeners run.
+    Entry first_{};
+    bool hasFirst_ = false;
+    bool needsCompact_ = false;
+    int firing_ = 0;
+
     QuatArc approachArc_;
     std::vector<RoutePoint> routeStore_;
     std::size_t routeFirstUnreported_ = 0;
@@ -265,10 +273,8 @@ private:
     PathLoop loop_ = PathLoop::None;
     bool closeLoop_ = false;
 
-    std::deque<Entry> listeners_;
+    std::deque<Entry> more_;
     ListenerId nextId_ = 1;
-    int firing_ = 0;
-    bool needsCompact_ = false;
 };
 
 }  // namespace sp

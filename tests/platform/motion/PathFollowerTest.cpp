@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace sp {
@@ -248,6 +249,42 @@ TEST_F(PathFollowerTest, RemovedListenersAreNotCalledAndClearedEventsStaySilent)
     move->ClearEvents();
     move->Advance(1);
     EXPECT_EQ(arrivals.size(), 2u);
+}
+
+// Visitors swap their listeners from inside an arrival: the swap takes effect from the next way
+// point on, and listeners keep the order they were added in, whichever was first.
+TEST_F(PathFollowerTest, ListenersSwappedDuringAnArrivalActFromTheNextWayPointInOrder) {
+    std::vector<std::string> calls;
+    auto log = [&calls](std::string name) {
+        return [&calls, name](int wayPoint) { calls.push_back(name + std::to_string(wayPoint)); };
+    };
+    move->OnArrive(log("b"));
+    move->OnArriveAt(1, [&](int) {
+        move->ClearEvents();
+        move->OnArrive(log("c"));
+        move->OnArrive(log("d"));
+    });
+    move->SetPath(line);
+    move->Advance(1.5f);
+    EXPECT_EQ(arrivals, (std::vector<int>{0, 1}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"b0", "b1"}));
+
+    calls.clear();
+    move->Advance(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c2", "d2"}));
+
+    calls.clear();
+    move->OnArrive(log("g"));
+    move->Advance(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c3", "d3", "g3"}));
+
+    calls.clear();
+    move->ClearEvents();
+    move->OnArrive(log("e"));
+    move->OnArrive(log("f"));
+    move->SetPath(line);
+    move->Advance(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"e0", "f0"}));
 }
 
 TEST_F(PathFollowerTest, FacesAlongThePathUprightWhenPitchIsLocked) {
