@@ -278,7 +278,9 @@ private:
     // This node or something below it was destroyed since the last sweep passed here; the sweep
     // skips the branches without it.
     bool pendingBelow_ = false;
-    bool survivesLoad_ = false;
+    // One of its components is a PathFollower, whose place in the frame pass follows this
+    // node's live flag (read with it, on this line).
+    bool holdsFollower_ = false;
     mutable bool worldValid_ = false;
     mutable bool worldPlain_ = false;
     // A child may hold a valid world transform: set by a child's compose, cleared when the
@@ -287,9 +289,7 @@ private:
     // The component owing this node its placement (DeferPlacement); while set, the world
     // transform is not valid, so every world read composes and settles first.
     mutable Component* deferredPlacer_ = nullptr;
-    // One of its components is a PathFollower, whose place in the frame pass follows this
-    // node's live flag.
-    bool holdsFollower_ = false;
+    bool survivesLoad_ = false;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
