@@ -46,13 +46,11 @@ struct RoutineState {
     bool ReadyToResume() const {
         const std::uint64_t frame = Time::FrameCount();
         if (frame <= waitFrame) return false;
-        switch (wait) {
-            case RoutineWait::NextFrame: return true;
-            case RoutineWait::GameTime: return Time::TimeSinceStart() + ROUTINE_TIME_TOLERANCE >= waitUntil;
-            case RoutineWait::RealTime: return Time::UnscaledTime() + ROUTINE_TIME_TOLERANCE >= waitUntil;
-            case RoutineWait::OtherRoutine: return !waitOn || waitOn->DoneBefore(frame);
-        }
-        return true;
+        // Tested in turn, the two common waits first, rather than through a jump table.
+        if (wait == RoutineWait::GameTime) return Time::TimeSinceStart() + ROUTINE_TIME_TOLERANCE >= waitUntil;
+        if (wait == RoutineWait::NextFrame) return true;
+        if (wait == RoutineWait::RealTime) return Time::UnscaledTime() + ROUTINE_TIME_TOLERANCE >= waitUntil;
+        return !waitOn || waitOn->DoneBefore(frame);
     }
     // A routine counts as done for its waiters once it finished or was stopped.
     bool DoneBefore(std::uint64_t frame) const { return finished && finishedFrame < frame; }
