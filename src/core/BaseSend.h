@@ -5,7 +5,9 @@
 #include "core/Singleton.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +26,7 @@ public:
         if (handlers.IndexOf(callback) != handlers.callbacks.size()) return;
         handlers.callbacks.push_back(callback);
         handlers.targets.push_back(callback.Target());
+        handlers.IndexLast();
     }
 
     // Removes the first equal handler; unknown keys and handlers are ignored. The slot is only
@@ -42,6 +45,7 @@ public:
             std::erase_if(handlers.callbacks, [](const BroadcastCallBack& c) { return !c; });
             std::erase(handlers.targets, nullptr);
             handlers.gaps = 0;
+            handlers.Reindex(handlers.slotOf.size());
         }
     }
 
@@ -69,19 +73,66 @@ protected:
     // yet closed up (`gaps` of them).
     struct Handlers {
         std::vector<BroadcastCallBack> callbacks;
-        // The object of each callback, null in an emptied slot. A long list is searched by these
+        // The object of each callback, null in an emptied slot. A short list is searched by these
         // alone, a few to a cache line, and a callback is compared only where its object matches.
         std::vector<const void*> targets;
         std::size_t gaps = 0;
+        // A long list (hundreds of visitors each waiting for a kind) is searched through a hash
+        // table of its slots by object instead: one entry per slot, 1 + the slot's position, 0 for
+        // none, at most half full. An emptied slot keeps its entry, which then matches nothing,
+        // until the gaps are closed and the table is filled again.
+        std::vector<std::uint32_t> slotOf;
 
-        // The first callback equal to this non-empty one, or the list's size.
+        static constexpr std::size_t INDEXED_FROM = 16;
+
+        // The first callback equal to this non-empty one, or the list's size. Equal callbacks are
+        // never kept twice, so the first one found is the first one.
         std::size_t IndexOf(const BroadcastCallBack& callback) const {
             const void* const target = callback.Target();
-            for (auto at = targets.begin(); (at = std::find(at, targets.end(), target)) != targets.end(); ++at) {
-                const auto index = static_cast<std::size_t>(at - targets.begin());
-                if (callbacks[index] == callback) return index;
+            if (slotOf.empty()) {
+                for (auto at = targets.begin(); (at = std::find(at, targets.end(), target)) != targets.end(); ++at) {
+                    const auto index = static_cast<std::size_t>(at - targets.begin());
+                    if (callbacks[index] == callback) return index;
+                }
+                return callbacks.size();
+            }
+            const std::size_t mask = slotOf.size() - 1;
+            for (std::size_t at = HomeOf(target, mask); slotOf[at] != 0; at = (at + 1) & mask) {
+                const std::size_t index = slotOf[at] - 1;
+                if (targets[index] == target && callbacks[index] == callback) return index;
             }
             return callbacks.size();
+        }
+
+        // Enters the slot just appended, growing the table (or making it, once the list is long).
+        void IndexLast() {
+            const std::size_t size = callbacks.size();
+            if (size * 2 > slotOf.size()) {
+                if (size >= INDEXED_FROM) Reindex(std::bit_ceil(size * 4));
+                return;
+            }
+            Enter(size - 1);
+        }
+
+        // Fills a table of `tableSize` entries (0: none) with every slot in use.
+        void Reindex(std::size_t tableSize) {
+            slotOf.assign(tableSize, 0);
+            if (tableSize == 0) return;
+            for (std::size_t index = 0; index < callbacks.size(); ++index)
+                if (targets[index] != nullptr) Enter(index);
+        }
+
+        void Enter(std::size_t index) {
+            const std::size_t mask = slotOf.size() - 1;
+            std::size_t at = HomeOf(targets[index], mask);
+            while (slotOf[at] != 0) at = (at + 1) & mask;
+            slotOf[at] = static_cast<std::uint32_t>(index + 1);
+        }
+
+        static std::size_t HomeOf(const void* target, std::size_t mask) {
+            // Objects are at least 8 bytes apart; the multiply spreads the remaining bits.
+            const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target) >> 3);
+            return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & mask;
         }
     };
     // A key's list appears on its first registration and stays, even when it runs empty.

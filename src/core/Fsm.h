@@ -27,8 +27,11 @@ namespace sp {
 // taking a `const std::type_info*` accept any type: a null pointer is "no type", and a type that
 // does not publicly derive from FsmState<T> is rejected by inspecting its run-time type
 // information.
+//
+// The states' view comes first among the bases: a state's calls through it (`Owner` above all, on
+// nearly every call) then reach the machine without an adjusting thunk.
 template <typename T>
-class Fsm final : public FsmBase, public Ifsm<T> {
+class Fsm final : public Ifsm<T>, public FsmBase {
 public:
     using StateList = std::vector<std::unique_ptr<FsmState<T>>>;
 

@@ -6,24 +6,6 @@
 
 namespace sp {
 
-Payload::Payload(std::initializer_list<PayloadValue> values) {
-    if (values.size() <= INLINE_CAPACITY) {
-        try {
-            for (const PayloadValue& value : values) {
-                ::new (inline_ + size_ * sizeof(PayloadElement)) PayloadElement(value.element);
-                ++size_;
-            }
-        } catch (...) {
-            Clear();  // a constructor that throws gets no destructor call
-            throw;
-        }
-    } else {
-        overflow_.reserve(values.size());
-        for (const PayloadValue& value : values) overflow_.push_back(value.element);
-        size_ = values.size();
-    }
-}
-
 Payload::Payload(const Payload& other) {
     try {
         CopyFrom(other);
@@ -81,16 +63,6 @@ void Payload::MoveFrom(Payload& other) noexcept {
         size_ = other.size_;
     }
     other.Clear();
-}
-
-void Payload::Clear() noexcept {
-    if (size_ <= INLINE_CAPACITY) {
-        auto* elements = std::launder(reinterpret_cast<PayloadElement*>(inline_));
-        for (std::size_t i = 0; i < size_; ++i) elements[i].~PayloadElement();
-    } else {
-        overflow_.clear();
-    }
-    size_ = 0;
 }
 
 void Payload::ThrowMissing(std::size_t index) const {

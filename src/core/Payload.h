@@ -6,7 +6,6 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -78,7 +78,24 @@ public:
     static constexpr std::size_t INLINE_CAPACITY = 3;
 
     Payload() = default;
-    Payload(std::initializer_list<PayloadValue> values);
+    // `{delta, gold}`: each element goes straight into its place, with no list of values in
+    // between to copy from and destroy (every message a frame posts is built this way).
+    template <typename... V>
+        requires(sizeof...(V) > 0 && (std::constructible_from<PayloadValue, V&&> && ...))
+    Payload(V&&... values) {
+        if constexpr (sizeof...(V) <= INLINE_CAPACITY) {
+            try {
+                (EmplaceInline(PayloadValue(std::forward<V>(values))), ...);
+            } catch (...) {
+                Clear();  // a constructor that throws gets no destructor call
+                throw;
+            }
+        } else {
+            overflow_.reserve(sizeof...(V));
+            (overflow_.push_back(PayloadValue(std::forward<V>(values)).element), ...);
+            size_ = sizeof...(V);
+        }
+    }
     Payload(const Payload& other);
     Payload(Payload&& other) noexcept;
     Payload& operator=(const Payload& other);
@@ -111,10 +128,22 @@ private:
         if (index >= size_) ThrowMissing(index);
         return Data()[index];
     }
+    void EmplaceInline(PayloadValue&& value) {
+        ::new (inline_ + size_ * sizeof(PayloadElement)) PayloadElement(std::move(value.element));
+        ++size_;
+    }
     // Fill this payload, which must be empty; MoveFrom leaves `other` empty.
     void CopyFrom(const Payload& other);
     void MoveFrom(Payload& other) noexcept;
-    void Clear() noexcept;
+    void Clear() noexcept {
+        if (size_ <= INLINE_CAPACITY) {
+            auto* elements = std::launder(reinterpret_cast<PayloadElement*>(inline_));
+            for (std::size_t i = 0; i < size_; ++i) elements[i].~PayloadElement();
+        } else {
+            overflow_.clear();
+        }
+        size_ = 0;
+    }
     [[noreturn]] void ThrowMissing(std::size_t index) const;
     [[noreturn]] void ThrowWrongType(std::size_t index, const std::type_info& wanted) const;
 

@@ -133,6 +133,43 @@ TEST_F(SendTest, RemainingHandlersKeepTheirOrderThroughManyUnregistrations) {
     }
 }
 
+// Visitors come and go by the hundred: a long list is searched through its own table, which must
+// follow every registration, removal and closing of gaps.
+TEST_F(SendTest, ALongListTellsAnObjectsHandlersApartThroughComingsAndGoings) {
+    constexpr std::size_t WAITING = 30;
+    constexpr std::size_t ARRIVALS = 400;
+    std::vector<std::unique_ptr<Listener>> listeners;
+    for (std::size_t i = 0; i < ARRIVALS; ++i) {
+        listeners.push_back(std::make_unique<Listener>(std::to_string(i), log));
+        Listener& arrived = *listeners.back();
+        Send::RegisterMsg(SendType::GoldChange, arrived.Handler());
+        Send::RegisterMsg(SendType::GoldChange, &arrived, &Listener::OnOther);
+        Send::RegisterMsg(SendType::GoldChange, arrived.Handler());
+        if (i >= WAITING) Send::UnregisterMsg(SendType::GoldChange, listeners[i - WAITING]->Handler());
+        if (i >= 2 * WAITING) Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of(listeners[i - 2 * WAITING].get(), &Listener::OnOther));
+    }
+    ASSERT_EQ(Send::HandlerCount(SendType::GoldChange), 3 * WAITING);
+
+    Log expected;
+    for (std::size_t i = ARRIVALS - 2 * WAITING; i < ARRIVALS; ++i) {
+        if (i >= ARRIVALS - WAITING) expected.push_back(std::to_string(i));
+        expected.push_back(std::to_string(i) + ".other");
+    }
+    Send::SendMsg(SendType::GoldChange);
+    EXPECT_EQ(TakeLog(), expected);
+
+    for (std::size_t i = 0; i < ARRIVALS; ++i) {
+        const BroadcastCallBack other = BroadcastCallBack::Of(listeners[i].get(), &Listener::OnOther);
+        EXPECT_EQ(Send::IsRegistered(SendType::GoldChange, listeners[i]->Handler()), i >= ARRIVALS - WAITING) << i;
+        EXPECT_EQ(Send::IsRegistered(SendType::GoldChange, other), i >= ARRIVALS - 2 * WAITING) << i;
+    }
+    for (const auto& l : listeners) {
+        Send::UnregisterMsg(SendType::GoldChange, l->Handler());
+        Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of(l.get(), &Listener::OnOther));
+    }
+    EXPECT_EQ(Send::HandlerCount(SendType::GoldChange), 0u);
+}
+
 TEST_F(SendTest, AnEmptyHandlerIsNeitherKeptNorCalled) {
     Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack{});
     Send::RegisterMsg(SendType::GoldChange, a.Handler());

@@ -5,8 +5,6 @@
 namespace sp {
 
 namespace {
-// Waits end on sums of frame steps; a wait of 0.3 s must not miss its frame by a rounding error.
-constexpr double TIME_TOLERANCE = 1e-6;
 const std::string NO_NAME;
 }  // namespace
 
@@ -18,18 +16,6 @@ void RoutineState::DestroyFrame() {
     std::coroutine_handle<> frame = coroutine;
     coroutine = nullptr;
     frame.destroy();
-}
-
-bool RoutineState::ReadyToResume() const {
-    const std::uint64_t frame = Time::FrameCount();
-    if (frame <= waitFrame) return false;
-    switch (wait) {
-        case RoutineWait::NextFrame: return true;
-        case RoutineWait::GameTime: return Time::TimeSinceStart() + TIME_TOLERANCE >= waitUntil;
-        case RoutineWait::RealTime: return Time::UnscaledTime() + TIME_TOLERANCE >= waitUntil;
-        case RoutineWait::OtherRoutine: return !waitOn || waitOn->DoneBefore(frame);
-    }
-    return true;
 }
 
 }  // namespace detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/loop/Time.h"
 #include "platform/memory/BlockPool.h"
 
 #include <coroutine>
@@ -28,6 +29,9 @@ namespace detail {
 
 enum class RoutineWait { NextFrame, GameTime, RealTime, OtherRoutine };
 
+// Waits end on sums of frame steps; a wait of 0.3 s must not miss its frame by a rounding error.
+inline constexpr double ROUTINE_TIME_TOLERANCE = 1e-6;
+
 // Shared by a routine's copies, its handles and its host. It owns the coroutine frame, so the frame
 // is destroyed exactly once: when the host ends the routine, or with the last reference to a routine
 // that never started.
@@ -38,7 +42,16 @@ struct RoutineState {
     ~RoutineState() { DestroyFrame(); }
 
     void DestroyFrame();
-    bool ReadyToResume() const;
+    // Inline: every tick asks it of every waiting routine, and most are not due.
+    bool ReadyToResume() const {
+        const std::uint64_t frame = Time::FrameCount();
+        if (frame <= waitFrame) return false;
+        // Tested in turn, the two common waits first, rather than through a jump table.
+        if (wait == RoutineWait::GameTime) return Time::TimeSinceStart() + ROUTINE_TIME_TOLERANCE >= waitUntil;
+        if (wait == RoutineWait::NextFrame) return true;
+        if (wait == RoutineWait::RealTime) return Time::UnscaledTime() + ROUTINE_TIME_TOLERANCE >= waitUntil;
+        return !waitOn || waitOn->DoneBefore(frame);
+    }
     // A routine counts as done for its waiters once it finished or was stopped.
     bool DoneBefore(std::uint64_t frame) const { return finished && finishedFrame < frame; }
 

@@ -3,8 +3,6 @@
 #include "platform/log/Log.h"
 #include "platform/loop/Time.h"
 
-#include <algorithm>
-
 namespace sp {
 
 RoutineHost::~RoutineHost() {
@@ -37,6 +35,7 @@ RoutineHandle RoutineHost::Start(Routine routine, std::string name) {
     state->host = this;
     state->name = std::move(name);
     routines_.push_back(state);
+    ++live_;
     // The tick list grows with the routine list, here or, for a routine started during a tick,
     // at the end of that tick; no tick finds more routines ready than it has room for.
     if (!destroyedFlag_ && tickList_.capacity() < routines_.capacity()) tickList_.reserve(routines_.capacity());
@@ -67,6 +66,7 @@ void RoutineHost::StopAll() {
 void RoutineHost::Stop(const State& state) {
     if (state->host != this || state->finished) return;
     if (state->running) {
+        if (!state->stopRequested) --live_;
         state->stopRequested = true;
         return;
     }
@@ -100,37 +100,34 @@ void RoutineHost::Tick() {
     tickList_ = std::move(list);
 }
 
-int RoutineHost::RunningCount() const {
-    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
-                                          [](const State& s) { return !s->finished && !s->stopRequested; }));
-}
+int RoutineHost::RunningCount() const { return static_cast<int>(live_); }
 
 void RoutineHost::Resume(const State& state) {
-    const State keep = state;
-    keep->running = true;
-    keep->coroutine.resume();
-    keep->running = false;
-    if (keep->error) {
-        const std::string_view label = keep->name.empty() ? std::string_view("(unnamed)") : keep->name;
+    state->running = true;
+    state->coroutine.resume();
+    state->running = false;
+    if (state->error) {
+        const std::string_view label = state->name.empty() ? std::string_view("(unnamed)") : state->name;
         try {
-            std::rethrow_exception(keep->error);
+            std::rethrow_exception(state->error);
         } catch (const std::exception& e) {
             Log::Error("Routine {} failed: {}", label, e.what());
         } catch (...) {
             Log::Error("Routine {} failed", label);
         }
-        keep->error = nullptr;
+        state->error = nullptr;
     }
-    if (keep->host != this) {
+    if (state->host != this) {
         // The routine destroyed this host while it ran; only its own frame is left to end.
-        keep->DestroyFrame();
+        state->DestroyFrame();
         return;
     }
-    if (keep->coroutine.done() || keep->stopRequested) End(keep);
+    if (state->coroutine.done() || state->stopRequested) End(state);
 }
 
 void RoutineHost::End(const State& state) {
     const State keep = state;
+    if (!keep->stopRequested) --live_;
     keep->finished = true;
     keep->finishedFrame = Time::FrameCount();
     keep->host = nullptr;

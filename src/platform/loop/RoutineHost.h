@@ -38,12 +38,16 @@ public:
 private:
     using State = std::shared_ptr<detail::RoutineState>;
     void Stop(const State& state);
+    // `state` must be held by the caller (not only by the host's list) until the call returns.
     void Resume(const State& state);
     void End(const State& state);
 
     // In start order, with the ended ones not yet dropped (`ended_` of them).
     std::vector<State> routines_;
     std::size_t ended_ = 0;
+    // Routines started and not yet ended or asked to stop: what RunningCount tells, kept as they
+    // start and end because the scene asks it of every host it steps.
+    std::size_t live_ = 0;
     // The routines one Tick resumes, kept between frames with room for every routine, so a tick
     // does not allocate its list.
     std::vector<State> tickList_;

@@ -253,6 +253,10 @@ void Tween::Goto(double time) {
     if (done) {
         loop = loops - 1;
         loopTime = duration;
+    } else if (t < duration) {
+        // Within the first loop, as nearly every running tween is: t / duration rounds below 1, so
+        // the division and floor below would give loop 0 and this same loop time.
+        loopTime = t;
     } else if (duration > 0) {
         loop = static_cast<int>(std::floor(t / duration));
         loopTime = t - loop * duration;

@@ -250,6 +250,32 @@ TEST_F(RoutineHostTest, RoutineStoppingItselfEndsAtItsNextWait) {
     EXPECT_EQ(seen, Frames({1}));
 }
 
+Routine StopsItselfTwice(RoutineHost* host, const Routine* self, std::vector<int>* counts, int* destroyed) {
+    FrameGuard guard{destroyed};
+    co_await NextFrame{};
+    host->Stop(*self);
+    counts->push_back(host->RunningCount());
+    host->Stop(*self);
+    counts->push_back(host->RunningCount());
+    co_await NextFrame{};
+}
+
+TEST_F(RoutineHostTest, ARoutineAskedToStopNoLongerCountsAsRunningHoweverOftenItIsAsked) {
+    std::vector<int> counts;
+    Routine self;
+    self = StopsItselfTwice(&host, &self, &counts, &destroyed);
+    const RoutineHandle spinning = host.Start(Forever(&seen, &destroyed));
+    host.Start(self);
+    EXPECT_EQ(host.RunningCount(), 2);
+    Frame();
+    EXPECT_EQ(counts, (std::vector<int>{1, 1}));
+    EXPECT_EQ(host.RunningCount(), 1);
+    host.Stop(spinning);
+    host.Stop(spinning);
+    EXPECT_EQ(host.RunningCount(), 0);
+    EXPECT_EQ(destroyed, 2);
+}
+
 Routine StopsAllFirst(RoutineHost* host, Frames* seen, int* destroyed) {
     FrameGuard guard{destroyed};
     co_await NextFrame{};
