@@ -91,8 +91,10 @@ public:
                 throw;
             }
         } else {
+            // Past the inline room (rare): the values are made first, then moved into place.
+            PayloadValue made[] = {PayloadValue(std::forward<V>(values))...};
             overflow_.reserve(sizeof...(V));
-            (overflow_.push_back(PayloadValue(std::forward<V>(values)).element), ...);
+            for (PayloadValue& value : made) overflow_.push_back(std::move(value.element));
             size_ = sizeof...(V);
         }
     }
