@@ -23,8 +23,26 @@ std::vector<WayPoint> Line(int count, float y = 0) {
     return points;
 }
 
+// A frame's hooks around a follower's turn, and where the follower stands after that frame.
+struct TurnCase {
+    std::function<void()> early, late;
+    float x;
+};
+
 class PathFollowerTest : public FreshRunTest {
 protected:
+    // One frame per case, with `early` updated before the follower's turn and `late` after it.
+    template <typename Hook, std::size_t N>
+    void StepAroundItsTurn(Hook& early, Hook& late, const PathFollower& follower, const TurnCase (&cases)[N]) {
+        int frame = 0;
+        for (const TurnCase& c : cases) {
+            early.onUpdate = c.early;
+            late.onUpdate = c.late;
+            Frame();
+            EXPECT_NEAR(follower.GetNode()->Position().x, c.x, 1e-4f) << "frame " << frame++;
+        }
+    }
+
     void SetUp() override {
         FreshRunTest::SetUp();
         line = PathRegistry::Get().Register("Line", Line(4));
@@ -424,23 +442,13 @@ TEST_F(PathFollowerTest, AFollowerStartedOrHeldDuringTheFrameMovesInItsOwnTurn) 
     PathFollower* follower = Mover("follower", line);
     Hook* late = Scene::Get().CreateRoot("late")->AddComponent<Hook>();
     follower->Pause();
-    struct Case {
-        std::function<void()> early, late;
-        float x;  // after the frame
-    };
-    const Case cases[] = {
+    const TurnCase cases[] = {
         {[&] { follower->Resume(); }, [&] { follower->Pause(); }, 1 / 3.0f},  // resumed before its turn
         {nullptr, [&] { follower->Resume(); }, 1 / 3.0f},                      // resumed after its turn
         {[&] { follower->Stop(); }, nullptr, 1 / 3.0f},
         {[&] { follower->GoToWaypoint(1); }, nullptr, 10 + 1 / 3.0f},  // restarted before its turn
     };
-    int frame = 0;
-    for (const Case& c : cases) {
-        early->onUpdate = c.early;
-        late->onUpdate = c.late;
-        Frame();
-        EXPECT_NEAR(follower->GetNode()->Position().x, c.x, 1e-4f) << "frame " << frame++;
-    }
+    StepAroundItsTurn(*early, *late, *follower, cases);
 }
 
 TEST_F(PathFollowerTest, AFollowerWhoseAncestorIsSwitchedOffOrOnActsOnItInItsOwnTurn) {
@@ -450,24 +458,14 @@ TEST_F(PathFollowerTest, AFollowerWhoseAncestorIsSwitchedOffOrOnActsOnItInItsOwn
     follower->SetSpeed(10);
     follower->SetPath(line);
     Hook* late = Scene::Get().CreateRoot("late")->AddComponent<Hook>();
-    struct Case {
-        std::function<void()> early, late;
-        float x;  // after the frame
-    };
-    const Case cases[] = {
+    const TurnCase cases[] = {
         {nullptr, nullptr, 1 / 3.0f},
         {[&] { park->SetActive(false); }, nullptr, 1 / 3.0f},  // off before its turn
         {[&] { park->SetActive(true); }, nullptr, 2 / 3.0f},   // on again before its turn
         {nullptr, [&] { park->SetActive(false); }, 1.0f},      // off after its turn
         {nullptr, nullptr, 1.0f},
     };
-    int frame = 0;
-    for (const Case& c : cases) {
-        early->onUpdate = c.early;
-        late->onUpdate = c.late;
-        Frame();
-        EXPECT_NEAR(follower->GetNode()->Position().x, c.x, 1e-4f) << "frame " << frame++;
-    }
+    StepAroundItsTurn(*early, *late, *follower, cases);
 }
 
 TEST_F(PathFollowerTest, AFollowerDestroyedOrSwitchedOffBeforeItsTurnStaysPut) {
