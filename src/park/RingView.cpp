@@ -8,12 +8,12 @@
 #include "economy/FacilityMgr.h"
 #include "economy/MapMgr.h"
 #include "park/CustomerMgr.h"
+#include "park/ParkPaths.h"
 #include "park/SlidingDownState.h"
 #include "platform/device/Random.h"
 #include "platform/log/Log.h"
 #include "platform/look/ParticleEffect.h"
 #include "platform/loop/Time.h"
-#include "platform/motion/PathRegistry.h"
 #include "platform/motion/Sequence.h"
 #include "platform/scene/Node.h"
 
@@ -46,7 +46,7 @@ void RingView::Init(int mapId, int id, int pathIndex_) {
     for (const auto& child : node->Children()) child->SetActive(false);
     ring = node->Find(mapId == ZIPLINE_WORLD ? "handle" : "Ring");
     pathIndex = pathIndex_;
-    path = PathRegistry::Get().Find(SlidingDownState::SlidePathName(MapId, pathIndex));
+    path = ParkPaths::Slide(MapId, pathIndex);
 
     PathFollower* follower = Move();
     follower->SetOrientation(PathOrientation::WayPointRotation);
@@ -212,7 +212,7 @@ void RingView::OnSlideChange(const Payload& payload) {
     const float duration = follower->Duration();
     const float fraction = duration > 0 ? follower->Elapsed() / duration : 0.0f;
     follower->Stop();
-    path = PathRegistry::Get().Find(SlidingDownState::SlidePathName(MapId, pathIndex));
+    path = ParkPaths::Slide(MapId, pathIndex);
     FollowPath();
     follower->SetElapsed(0);
     follower->SetElapsed(fraction * follower->Duration());
