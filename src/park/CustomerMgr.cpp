@@ -99,6 +99,8 @@ void CustomerMgr::CreateWorldLists(int mapId) {
     if (world >= sliderStates.size()) sliderStates.resize(world + 1);
     sliderStates[world].clear();
     sliderStates[world].reserve(LIST_CAPACITY);
+    if (world >= buyersOf.size()) buyersOf.resize(world + 1);
+    buyersOf[world] = &buyTicketStateDic[mapId];
     inSlideStation[mapId] = reserved();
     readyToSlideDown[mapId].clear();
 }
@@ -189,7 +191,7 @@ void CustomerMgr::StepVisitors(int mapId) {
     // lift wait on their paths, and riders go with their chairs. Buyers go in the order they came
     // into the park, as they stand in the world's list: two that finish in one frame board the
     // lift in that order. A buyer that finishes leaves its list, so the step works on a copy.
-    const CustomerList& buying = buyTicketStateDic[mapId];
+    const CustomerList& buying = *buyersOf[static_cast<std::size_t>(mapId)];
     if (buying.size() == 1) {
         buying.front()->fsm->Update();
     } else if (!buying.empty()) {
