@@ -275,7 +275,7 @@ Customer* CustomerMgr::GetCustomer(int mapId, int queueIndex, int entryIndex, No
         customerPool.pop_front();
         customer->ReUse(mapId, customerIndex, queueIndex, entryIndex, pos);
         customer->SetActive(true);
-        customer->goCustomPoint->SetEulerAngles(Vec3(0, 0, 0));
+        customer->goCustomPoint->SetRotation(Quat::Identity());
     }
     // Nobody sees a visitor of another world walk: its node is placed only when something looks.
     customer->move->SetDeferPlacement(mapId != CurrentMap());
@@ -357,7 +357,7 @@ void CustomerMgr::RefreshView(int mapId) {
     for (auto& [world, list] : customerDic)
         for (Customer* customer : list) {
             customer->move->SetDeferPlacement(world != mapId);
-            customer->goCustomPoint->SetEulerAngles(Vec3(0, 0, 0));
+            customer->goCustomPoint->SetRotation(Quat::Identity());
             customer->RecycleView();
         }
     const auto found = customerDic.find(mapId);

@@ -42,7 +42,7 @@ void RingView::Init(int mapId, int id, int pathIndex_) {
     Id = id;
     timer = 0;
     Node* node = GetNode();
-    node->SetLocalEulerAngles(Vec3(0, 0, 0));
+    node->SetLocalRotation(Quat::Identity());
     for (const auto& child : node->Children()) child->SetActive(false);
     ring = node->Find(mapId == ZIPLINE_WORLD ? "handle" : "Ring");
     pathIndex = pathIndex_;
@@ -145,7 +145,7 @@ void RingView::SetCustomer(Node* target) {
     Move()->Pause();
     GetNode()->SetParent(target);
     GetNode()->SetLocalPosition(Vec3(0, 0, 0));
-    GetNode()->SetLocalEulerAngles(Vec3(0, 0, 0));
+    GetNode()->SetLocalRotation(Quat::Identity());
     onCustomer = true;
     // A ring under a visitor, and after it the dropping ring, changes no speed until its next Init.
     SetUpdateIdle(true);
