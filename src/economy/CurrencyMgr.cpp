@@ -22,7 +22,11 @@ void CurrencyMgr::Init() {
     const int count = MapMgr::Instance().GetMapCount();
     goldCaches.assign(count, 0.0);
     toCollect.assign(count, 0.0);
-    for (int world = 0; world < count; ++world) goldCaches[world] = SaveKeys::ReadDouble(CacheKey(world), 0.0);
+    cacheKeys.clear();
+    for (int world = 0; world < count; ++world) {
+        cacheKeys.push_back(CacheKey(world));
+        goldCaches[world] = SaveKeys::ReadDouble(cacheKeys.back(), 0.0);
+    }
 }
 
 bool CurrencyMgr::IsSound(double amount, const char* operation) {
@@ -110,7 +114,7 @@ void CurrencyMgr::AddCacheMoney(int mapId, double amount) {
     const double cache = goldCaches[mapId] + amount;
     if (!IsSound(cache, "AddCacheMoney")) return;
     goldCaches[mapId] = cache;
-    LocalSave::SetDouble(CacheKey(mapId), cache);
+    LocalSave::SetDouble(cacheKeys[mapId], cache);
     Send::SendMsg(SendType::GoldCacheChange, {mapId, cache});
 }
 
@@ -119,7 +123,7 @@ void CurrencyMgr::ToCollect(int mapId) {
     // Added rather than replaced, so a second collect before the first one is credited loses nothing.
     toCollect[mapId] += goldCaches[mapId];
     goldCaches[mapId] = 0.0;
-    LocalSave::SetDouble(CacheKey(mapId), 0.0);
+    LocalSave::SetDouble(cacheKeys[mapId], 0.0);
     Send::SendMsg(SendType::GoldCacheChange, {mapId, 0.0});
 }
 

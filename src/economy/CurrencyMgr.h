@@ -52,6 +52,8 @@ private:
     double diamond = DEFAULT_DIAMOND;
     std::vector<double> goldCaches;
     std::vector<double> toCollect;
+    // Per world, the stored key of its gold cache, written at every paid visit there.
+    std::vector<std::string> cacheKeys;
 };
 
 }  // namespace sp

@@ -16,6 +16,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 namespace sp {
 
 namespace {
@@ -143,6 +145,19 @@ void FacilityMgr::InitData() {
 
 UpgradeData* FacilityMgr::GetFacilityDataByName(int mapId, const std::string& name) const {
     return UpgradeLists::Find(upgradeList, mapId, name);
+}
+
+UpgradeData* FacilityMgr::GetFacilityData(int mapId, UpgradeType type) const {
+    if (!ValidWorld(mapId)) {
+        Log::Error("can not find this mapId '{}'", mapId);
+        return nullptr;
+    }
+    // Every world's list holds the facilities in the rules' order.
+    const UpgradeList& items = upgradeList[static_cast<std::size_t>(mapId)];
+    for (std::size_t i = 0; i < std::size(FACILITIES) && i < items.size(); ++i)
+        if (FACILITIES[i].type == type) return items[i].second.get();
+    Log::Error("can not find this upgrade of type {}", static_cast<int>(type));
+    return nullptr;
 }
 
 const UpgradeList& FacilityMgr::GetUpgradeData(int mapId) const { return UpgradeLists::OfWorld(upgradeList, mapId); }

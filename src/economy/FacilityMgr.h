@@ -42,6 +42,9 @@ public:
 
     // The facility of a key; a bad world or key logs an error and gives nullptr.
     UpgradeData* GetFacilityDataByName(int mapId, const std::string& name) const;
+    // The same for a facility of the three by its type, found by its place in the world's list
+    // with no names compared: the visitors ask several times a second.
+    UpgradeData* GetFacilityData(int mapId, UpgradeType type) const;
     const UpgradeList& GetUpgradeData(int mapId) const;
     int GetUpgradeCount(int mapId) const;
     bool HasSomeUpgrade(int mapId) const;

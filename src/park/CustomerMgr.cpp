@@ -39,16 +39,12 @@ constexpr std::size_t VIEW_CAPACITY = 50;
 // Start values that make the first spawn and the first slide batch of a world come at once.
 constexpr float FIRST_FRAME_TIMER = 100.0f;
 
-// Ornament slots: "0" slide speed, "3" visitor frequency.
-const std::string TICKET_OFFICE = FacilityMgr::TICKET_OFFICE;
-const std::string QUEUE = FacilityMgr::QUEUE;
-const std::string TICKET_STATION = FacilityMgr::TICKET_STATION;
-
-int FacilityLevel(int mapId, const std::string& name) {
-    const UpgradeData* item = FacilityMgr::Instance().GetFacilityDataByName(mapId, name);
+int FacilityLevel(int mapId, UpgradeType facility) {
+    const UpgradeData* item = FacilityMgr::Instance().GetFacilityData(mapId, facility);
     return item ? item->GetLevelEarn() : 0;
 }
 
+// Ornament slots: "0" slide speed, "3" visitor frequency.
 float OrnamentEarn(int mapId, int slot) {
     const UpgradeData* item = OrnamentsMgr::Instance().GetOrnamentDataBySlot(mapId, slot);
     return item ? item->GetEarn() : 1.0f;
@@ -99,6 +95,8 @@ void CustomerMgr::CreateWorldLists(int mapId) {
     if (world >= sliderStates.size()) sliderStates.resize(world + 1);
     sliderStates[world].clear();
     sliderStates[world].reserve(LIST_CAPACITY);
+    if (world >= buyersOf.size()) buyersOf.resize(world + 1);
+    buyersOf[world] = &buyTicketStateDic[mapId];
     inSlideStation[mapId] = reserved();
     readyToSlideDown[mapId].clear();
 }
@@ -189,7 +187,7 @@ void CustomerMgr::StepVisitors(int mapId) {
     // lift wait on their paths, and riders go with their chairs. Buyers go in the order they came
     // into the park, as they stand in the world's list: two that finish in one frame board the
     // lift in that order. A buyer that finishes leaves its list, so the step works on a copy.
-    const CustomerList& buying = buyTicketStateDic[mapId];
+    const CustomerList& buying = *buyersOf[static_cast<std::size_t>(mapId)];
     if (buying.size() == 1) {
         buying.front()->fsm->Update();
     } else if (!buying.empty()) {
@@ -226,7 +224,7 @@ void CustomerMgr::AddRandomCustom(int mapId) {
         inSlideStation[mapId].push_back(customer);
         customer->ShowMap(RoleMgr::Instance().GetRandomRoleInfo());
     }
-    const int queued = FacilityLevel(mapId, TICKET_OFFICE) * 5 + 5;
+    const int queued = FacilityLevel(mapId, UpgradeType::TicketOffice) * 5 + 5;
     for (int i = 0; i < queued; ++i) AddCustom(mapId);
     for (auto& queue : queueDic[mapId])
         for (Customer* customer : queue) Fire(customer, EventId::GererateRandomCustomer);
@@ -252,8 +250,8 @@ int CustomerMgr::GetEntryIndex(int mapId, int& queueIndex) const {
     const auto& queues = found->second;
     std::size_t total = 0;
     for (const auto& queue : queues) total += queue.size();
-    const int office = FacilityLevel(mapId, TICKET_OFFICE);
-    const int length = FacilityLevel(mapId, QUEUE) + quequeCapacity;
+    const int office = FacilityLevel(mapId, UpgradeType::TicketOffice);
+    const int length = FacilityLevel(mapId, UpgradeType::Queue) + quequeCapacity;
     if (static_cast<int>(total) >= (office + 1) * length) return -1;
     int best = 0;
     for (int e = 1; e <= office && e < QUEUE_COUNT; ++e)
@@ -273,7 +271,7 @@ Customer* CustomerMgr::GetCustomer(int mapId, int queueIndex, int entryIndex, No
         customerPool.pop_front();
         customer->ReUse(mapId, customerIndex, queueIndex, entryIndex, pos);
         customer->SetActive(true);
-        customer->goCustomPoint->SetEulerAngles(Vec3(0, 0, 0));
+        customer->goCustomPoint->SetRotation(Quat::Identity());
     }
     // Nobody sees a visitor of another world walk: its node is placed only when something looks.
     customer->move->SetDeferPlacement(mapId != CurrentMap());
@@ -291,7 +289,7 @@ void CustomerMgr::ReadyToBuy(Customer* customer) {
 void CustomerMgr::TryToBuyTicket(int mapId) {
     auto& ready = readyToBuyDic[mapId];
     if (ready.empty()) return;
-    if (GetCheckStationCount(mapId) >= FacilityLevel(mapId, TICKET_STATION) + liftCapacity) return;
+    if (GetCheckStationCount(mapId) >= FacilityLevel(mapId, UpgradeType::TicketStation) + liftCapacity) return;
     Customer* customer = ready.front();
     ready.pop_front();
     buyTicketStateDic[mapId].push_back(customer);
@@ -355,7 +353,7 @@ void CustomerMgr::RefreshView(int mapId) {
     for (auto& [world, list] : customerDic)
         for (Customer* customer : list) {
             customer->move->SetDeferPlacement(world != mapId);
-            customer->goCustomPoint->SetEulerAngles(Vec3(0, 0, 0));
+            customer->goCustomPoint->SetRotation(Quat::Identity());
             customer->RecycleView();
         }
     const auto found = customerDic.find(mapId);

@@ -185,6 +185,9 @@ private:
     // Per world, the slide states of slidingDownStateDic's visitors in the same order: a frame
     // steps each slider's own state without reading the visitor and its machine first.
     std::vector<std::vector<SlidingDownState*>> sliderStates;
+    // Per world, its list in buyTicketStateDic: a map's lists stay where they are for its whole
+    // life, and each frame finds a world's buyers without a search.
+    std::vector<CustomerList*> buyersOf;
     mutable std::vector<SlideSpeeds> slideSpeeds;
     mutable SlideSpeeds unlistedWorldSpeeds;
     std::vector<std::int64_t> visitorsPaid;

@@ -154,7 +154,7 @@ int LiftMgr::LiftSeats(int mapId) const {
 int LiftMgr::StationSeats(int mapId) const { return CustomerMgr::Instance().GetSeats(mapId); }
 
 int LiftMgr::TicketStationCapacity(int mapId) const {
-    const UpgradeData* station = FacilityMgr::Instance().GetFacilityDataByName(mapId, FacilityMgr::TICKET_STATION);
+    const UpgradeData* station = FacilityMgr::Instance().GetFacilityData(mapId, UpgradeType::TicketStation);
     return (station ? station->GetLevelEarn() : 0) + CustomerMgr::liftCapacity;
 }
 

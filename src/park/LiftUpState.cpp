@@ -5,10 +5,8 @@
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
 #include "park/EventId.h"
+#include "park/ParkPaths.h"
 #include "platform/device/Random.h"
-#include "platform/motion/PathRegistry.h"
-
-#include <string>
 
 namespace sp {
 
@@ -27,7 +25,7 @@ void LiftUpState::OnEnter(Ifsm<Customer>& fsm_) {
     fsm = &fsm_;
     Customer& owner = fsm->Owner();
     move = owner.move;
-    path = PathRegistry::Get().Find("Enter" + std::to_string(owner.entryIndex));
+    path = ParkPaths::Enter(owner.entryIndex);
     move->SetSpeed(CustomerMgr::Instance().GetWalkSpeed(owner.mapId) * ENTER_SPEED_FACTOR *
                    static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed)));
     move->SetMoveToPath(true);

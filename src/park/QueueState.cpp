@@ -7,9 +7,7 @@
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
 #include "park/EventId.h"
-#include "platform/motion/PathRegistry.h"
-
-#include <string>
+#include "park/ParkPaths.h"
 
 namespace sp {
 
@@ -43,7 +41,7 @@ void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     Customer& owner = Owner();
     move = owner.move;
     owner.animIndex = SpeedValue();
-    path = PathRegistry::Get().Find("Queue" + std::to_string(owner.entryIndex));
+    path = ParkPaths::Queue(owner.entryIndex);
 
     move->SetSpeed(CustomerMgr::Instance().GetWalkSpeed(owner.mapId) * static_cast<float>(SpeedValue()));
     move->SetMoveToPath(false);

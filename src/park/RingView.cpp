@@ -8,12 +8,12 @@
 #include "economy/FacilityMgr.h"
 #include "economy/MapMgr.h"
 #include "park/CustomerMgr.h"
+#include "park/ParkPaths.h"
 #include "park/SlidingDownState.h"
 #include "platform/device/Random.h"
 #include "platform/log/Log.h"
 #include "platform/look/ParticleEffect.h"
 #include "platform/loop/Time.h"
-#include "platform/motion/PathRegistry.h"
 #include "platform/motion/Sequence.h"
 #include "platform/scene/Node.h"
 
@@ -42,11 +42,11 @@ void RingView::Init(int mapId, int id, int pathIndex_) {
     Id = id;
     timer = 0;
     Node* node = GetNode();
-    node->SetLocalEulerAngles(Vec3(0, 0, 0));
+    node->SetLocalRotation(Quat::Identity());
     for (const auto& child : node->Children()) child->SetActive(false);
     ring = node->Find(mapId == ZIPLINE_WORLD ? "handle" : "Ring");
     pathIndex = pathIndex_;
-    path = PathRegistry::Get().Find(SlidingDownState::SlidePathName(MapId, pathIndex));
+    path = ParkPaths::Slide(MapId, pathIndex);
 
     PathFollower* follower = Move();
     follower->SetOrientation(PathOrientation::WayPointRotation);
@@ -145,7 +145,7 @@ void RingView::SetCustomer(Node* target) {
     Move()->Pause();
     GetNode()->SetParent(target);
     GetNode()->SetLocalPosition(Vec3(0, 0, 0));
-    GetNode()->SetLocalEulerAngles(Vec3(0, 0, 0));
+    GetNode()->SetLocalRotation(Quat::Identity());
     onCustomer = true;
     // A ring under a visitor, and after it the dropping ring, changes no speed until its next Init.
     SetUpdateIdle(true);
@@ -212,7 +212,7 @@ void RingView::OnSlideChange(const Payload& payload) {
     const float duration = follower->Duration();
     const float fraction = duration > 0 ? follower->Elapsed() / duration : 0.0f;
     follower->Stop();
-    path = PathRegistry::Get().Find(SlidingDownState::SlidePathName(MapId, pathIndex));
+    path = ParkPaths::Slide(MapId, pathIndex);
     FollowPath();
     follower->SetElapsed(0);
     follower->SetElapsed(fraction * follower->Duration());

@@ -11,9 +11,9 @@
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
 #include "park/EventId.h"
+#include "park/ParkPaths.h"
 #include "platform/device/Random.h"
 #include "platform/motion/PathFollower.h"
-#include "platform/motion/PathRegistry.h"
 #include "platform/scene/Node.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     timer = 0;
     move = owner.move;
     rider = owner.goCustomPoint;
-    path = PathRegistry::Get().Find(SlidePathName(mapId, owner.queueIndex));
+    path = ParkPaths::Slide(mapId, owner.queueIndex);
 
     move->SetSpeed(CustomerMgr::Instance().GetSlideSpeed(mapId) * Add());
     move->SetMoveToPath(false);
@@ -176,7 +176,7 @@ void SlidingDownState::OnSlideChange(Ifsm<Customer>& fsm_, const std::any& /*sen
 
     const BaseData* seats = DataMgr::Instance().GetDatasFromScene(mapId).customersData;
     const int pathNumber = PathNumberForBigLevel(seats ? seats->BigLevel() : 0);
-    path = PathRegistry::Get().Find(SlidePathName(mapId, pathNumber));
+    path = ParkPaths::Slide(mapId, pathNumber);
     move->SetMoveToPath(false);
     move->SetStartPoint(0);
     move->Stop();

@@ -3,6 +3,7 @@
 #include "EconomyFixture.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "economy/MapMgr.h"
 #include "economy/RewardMgr.h"
 #include "platform/log/Log.h"
 #include "platform/look/Animator.h"
@@ -105,6 +106,9 @@ TEST_F(FacilityMgrTest, ItemsOfEveryWorld) {
         EXPECT_EQ(item->maxLevel(), c.maxLevel);
         EXPECT_EQ(item->GetUnlockLevel(), c.firstUnlock);
         EXPECT_DOUBLE_EQ(item->GetCost(), c.firstCost);
+        for (int world = 0; world < MapMgr::Instance().GetMapCount(); ++world)
+            EXPECT_EQ(Facilities().GetFacilityData(world, c.type), Facilities().GetFacilityDataByName(world, c.key))
+                << c.key << " in world " << world;
     }
     const auto& items = Facilities().GetUpgradeData(2);
     ASSERT_EQ(items.size(), 3u);
@@ -121,6 +125,10 @@ TEST_F(FacilityMgrTest, BadLookupsAreLogged) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "can not find this upgrade 'Lift'"));
     EXPECT_EQ(Facilities().GetFacilityDataByName(7, "Queue"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "can not find this mapId '7'"));
+    EXPECT_EQ(Facilities().GetFacilityData(0, UpgradeType::Lift), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "can not find this upgrade of type 0"));
+    EXPECT_EQ(Facilities().GetFacilityData(-1, UpgradeType::Queue), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "can not find this mapId '-1'"));
 }
 
 TEST_F(FacilityMgrTest, TicketWindowsOpenWithTheOffice) {

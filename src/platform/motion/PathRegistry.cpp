@@ -68,6 +68,7 @@ std::shared_ptr<const Path> PathRegistry::Register(std::string name, std::vector
     auto path = std::make_shared<const Path>(name, std::move(points));
     longestPath_ = std::max(longestPath_, path->Count());
     paths_[std::move(name)] = path;
+    ++generation_;
     return path;
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,14 +42,19 @@ public:
     // The most way points any path registered since the last Clear has had: movers size their
     // route storage by it once, so changing paths later never grows it.
     int LongestPath() const { return longestPath_; }
+    // Changes whenever a path is registered or the registry cleared: whoever keeps paths it looked
+    // up looks them up again when this differs from what it saw.
+    std::uint64_t Generation() const { return generation_; }
     void Clear() {
         paths_.clear();
         longestPath_ = 0;
+        ++generation_;
     }
 
 private:
     std::map<std::string, std::shared_ptr<const Path>, std::less<>> paths_;
     int longestPath_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace sp
