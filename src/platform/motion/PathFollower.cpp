@@ -304,9 +304,8 @@ void PathFollower::PlaceOnLeg(Node* node, std::size_t leg) {
     owesNode_ = false;
     const RoutePoint& a = route_[leg - 1];
     const RoutePoint& b = route_[leg];
-    const float length = route_[leg].cum - route_[leg - 1].cum;
-    const float t = length > EPSILON ? std::clamp((travelled_ - route_[leg - 1].cum) / length, 0.0f, 1.0f) : 1.0f;
-    const Vec3 position = Vec3::Lerp(a.position, b.position, t);
+    const float t = LegFraction(leg);
+    const Vec3 position = PointOnLeg(leg, t);
 
     // The turn depends only on the node's own rotation, so position and rotation are set together.
     switch (orientation_) {
@@ -332,6 +331,20 @@ void PathFollower::PlaceOnLeg(Node* node, std::size_t leg) {
         }
     }
     node->SetPosition(position);
+}
+
+float PathFollower::LegFraction(std::size_t leg) const {
+    const float length = route_[leg].cum - route_[leg - 1].cum;
+    return length > EPSILON ? std::clamp((travelled_ - route_[leg - 1].cum) / length, 0.0f, 1.0f) : 1.0f;
+}
+
+bool PathFollower::PlaceDeferredPosition() {
+    // Owed placements are only ever left on a leg of a route of two points or more.
+    Node* node = GetNode();
+    if (!node || routeSize_ < 2) return false;
+    const std::size_t leg = std::clamp<std::size_t>(next_, 1, routeSize_ - 1);
+    node->SetOwedPosition(PointOnLeg(leg, LegFraction(leg)));
+    return true;
 }
 
 const QuatArc* PathFollower::LegArc(const RoutePoint& a, const RoutePoint& b) {

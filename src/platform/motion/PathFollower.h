@@ -134,6 +134,7 @@ public:
     void Advance(float deltaTime) { Step(GetNode(), deltaTime); }
     void Update() override { Advance(Time::DeltaTime()); }
     void PlaceDeferred() override { PlaceNow(); }
+    bool PlaceDeferredPosition() override;
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
     // The step cursor never passes the route's end, so this stays inside the route's storage.
     const void* NextRead() const { return route_ + (next_ > 0 ? next_ - 1 : 0); }
@@ -201,6 +202,9 @@ private:
     }
     // Place with the node on that leg of the route, from route_[leg - 1] to route_[leg].
     void PlaceOnLeg(Node* node, std::size_t leg);
+    // How far along that leg the follower is (0 to 1), and the point there.
+    float LegFraction(std::size_t leg) const;
+    Vec3 PointOnLeg(std::size_t leg, float t) const { return Vec3::Lerp(route_[leg - 1].position, route_[leg].position, t); }
     // The target rotation with the locked axes kept as the node has them.
     Quat Locked(const Node& node, const Quat& target) const;
     // The target rotation with the locked axes' angles taken from `rotation`.

@@ -57,6 +57,9 @@ public:
     // Places the node this component left unplaced (Node::DeferPlacement): called once, the first
     // time anything reads or writes that node's transform afterwards.
     virtual void PlaceDeferred() {}
+    // Sets only the local position of the node it left unplaced, for a reader of the world
+    // position alone, and says whether it did; the placement stays owed for everything else.
+    virtual bool PlaceDeferredPosition() { return false; }
 
 protected:
     // A component whose Update has nothing to do until further notice (a mover standing still)

@@ -184,6 +184,38 @@ void Node::SettleDeferred() const {
     placer->PlaceDeferred();
 }
 
+void Node::SetOwedPosition(const Vec3& world) {
+    if (!parent_) {
+        localPosition_ = world;
+    } else if (parent_->PlainWorld()) {
+        localPosition_ = world - parent_->worldPosition_;
+    } else {
+        Vec3 parentPosition, parentScale;
+        Quat parentRotation;
+        parent_->WorldTransform(parentPosition, parentRotation, parentScale);
+        localPosition_ = InverseTransformPoint(world, parentPosition, parentRotation, parentScale);
+    }
+}
+
+bool Node::OwedPosition(Vec3& world) const {
+    if (!deferredPlacer_->PlaceDeferredPosition()) return false;
+    if (!parent_) {
+        world = localPosition_;
+        return true;
+    }
+    Vec3 parentPosition, parentScale;
+    Quat parentRotation;
+    parent_->WorldTransform(parentPosition, parentRotation, parentScale);
+    world = PositionUnder(localPosition_, parentPosition, parentRotation, parentScale);
+    return true;
+}
+
+Vec3 Node::PositionUnder(const Vec3& local, const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    // position = parent position + parent rotation * (local position scaled by the parent scale).
+    const Vec3 scaled = local.Scaled(scale);
+    return IsIdentity(rotation) ? position + scaled : position + rotation * scaled;
+}
+
 void Node::ComposeWorld() const {
     Settle();
     worldValid_ = true;
@@ -195,14 +227,11 @@ void Node::ComposeWorld() const {
         return;
     }
     parent_->childWorldValid_ = true;
-    // position = parent position + parent rotation * (local position scaled by the parent scale).
     const Vec3& scale = parent_->worldScale_;
-    const Vec3 local = localPosition_.Scaled(scale);
+    worldPosition_ = PositionUnder(localPosition_, parent_->worldPosition_, parent_->worldRotation_, scale);
     if (IsIdentity(parent_->worldRotation_)) {
-        worldPosition_ = parent_->worldPosition_ + local;
         worldRotation_ = localRotation_;
     } else {
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * local;
         worldRotation_ = IsIdentity(localRotation_) ? parent_->worldRotation_ : parent_->worldRotation_ * localRotation_;
     }
     worldScale_ = scale.Scaled(localScale_);
@@ -215,6 +244,8 @@ void Node::InvalidateChildren() {
 }
 
 Vec3 Node::Position() const {
+    // A mover's own reads of where it is (a slider's height) need no turn worked out.
+    if (Vec3 owed; deferredPlacer_ && OwedPosition(owed)) return owed;
     if (!parent_) return LocalPosition();
     Vec3 position, scale;
     Quat rotation;

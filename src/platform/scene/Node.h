@@ -130,6 +130,9 @@ public:
         Moved();
     }
     bool PlacementOwedBy(const Component* placer) const { return deferredPlacer_ == placer; }
+    // For Component::PlaceDeferredPosition: the local position that SetPositionAndRotation with
+    // this world position would set.
+    void SetOwedPosition(const Vec3& world);
     // The placer places the node itself now, which overwrites all the owed placement would set.
     void WaivePlacement(const Component* placer) {
         if (deferredPlacer_ == placer) deferredPlacer_ = nullptr;
@@ -221,6 +224,10 @@ private:
     void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
     void ComposeWorld() const;
     void SettleDeferred() const;
+    // The world position of a node owed its placement, when its placer can set the position alone.
+    bool OwedPosition(Vec3& world) const;
+    // The world position of a point at `local` under a parent with that world transform.
+    static Vec3 PositionUnder(const Vec3& local, const Vec3& position, const Quat& rotation, const Vec3& scale);
     // Forgets the remembered world transform here and below. A node whose world is stale has
     // stale descendants too, so the walk stops at the first one already stale; and it visits the
     // children only if one of them has composed its world since they were last made stale.

@@ -578,12 +578,17 @@ TEST_F(DeferredPlacementTest, AnyReaderFindsTheNodeWherePlacingAtOnceLeavesIt) {
         SCOPED_TRACE(c.name);
         const Mover eager = Make("eager", false, c.orientation, c.locks);
         const Mover lazy = Make("lazy", true, c.orientation, c.locks);
-        int owed = 0;
+        int owed = 0, stillOwed = 0;
         for (int step = 0; step < 240; ++step) {
             const float dt = 0.021f + 0.013f * static_cast<float>(step % 9);
             eager.follower->Advance(dt);
             lazy.follower->Advance(dt);
             if (lazy.node->PlacementOwedBy(lazy.follower)) ++owed;
+            if (step % 7 == 3) {
+                // A reader of the position alone, as a slider asking its height.
+                EXPECT_EQ(lazy.node->Position(), eager.node->Position()) << step;
+                if (lazy.node->PlacementOwedBy(lazy.follower)) ++stillOwed;
+            }
             if (step % 17 == 5) {
                 // Written in the middle of a leg: the next facing is worked out from this pose.
                 const Quat pose = Quat::Euler(static_cast<float>(step % 40) - 25, 5, 0);
@@ -599,6 +604,7 @@ TEST_F(DeferredPlacementTest, AnyReaderFindsTheNodeWherePlacingAtOnceLeavesIt) {
             EXPECT_EQ(lazy.node->LocalRotation(), eager.node->LocalRotation());
         }
         EXPECT_EQ(owed > 0, c.defers) << owed;
+        EXPECT_EQ(stillOwed > 0, c.defers) << "reading the position leaves the turn owed";
         EXPECT_GT(eager.follower->CurrentPoint(), 0);
         Scene::Get().Reset();
     }
