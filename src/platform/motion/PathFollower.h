@@ -138,8 +138,6 @@ public:
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
     // The step cursor never passes the route's end, so this stays inside the route's storage.
     const void* NextRead() const { return route_ + (next_ > 0 ? next_ - 1 : 0); }
-    // Whether a step may leave the node unplaced: the pass need not fetch the node or the route.
-    bool StepsUnplaced() const { return deferPlacement_; }
 
 private:
     friend class Scene;

@@ -121,8 +121,10 @@ public:
     // A mover whose node nobody looks at for now (its world is off screen) may leave placing it:
     // `placer`, a component of this node, is then asked to place it (Component::PlaceDeferred) the
     // first time the node's transform is read or written, or a descendant's world is composed, so
-    // every reader sees what placing it at once would have left. The placer works the placement
-    // out from its own state alone, and settles the node before that state changes otherwise.
+    // every reader sees what placing it at once would have left (a reader of the world position
+    // alone may get just the position, Component::PlaceDeferredPosition, the rest staying owed).
+    // The placer works the placement out from its own state alone, and settles the node before
+    // that state changes otherwise.
     void DeferPlacement(Component* placer) {
         if (deferredPlacer_ == placer) return;
         Settle();

@@ -158,7 +158,7 @@ void Scene::Update() {
             const Updater& entry = updaters_[i + PREFETCH_NODE];
             if (ahead == Due::UPDATE) {
                 __builtin_prefetch(&entry.node->live_);
-            } else if (const auto* follower = static_cast<const PathFollower*>(entry.component); !follower->StepsUnplaced()) {
+            } else if (const auto* follower = static_cast<const PathFollower*>(entry.component); !follower->DefersPlacement()) {
                 // Its step state has arrived by now: one that places its node reads the node
                 // and the route around the point it walks to.
                 __builtin_prefetch(&entry.node->live_);
