@@ -54,13 +54,8 @@ protected:
         image->SetType(ImageType::Filled);
         image->SetFillAmount(fill);
         FontLibrary fonts;
-        SpriteCache sprites(offscreen->Renderer(), fonts);
-        TextCache texts(offscreen->Renderer(), fonts);
-        ParkRenderer park(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
-        ParkFrame frame;
-        frame.camera = camera;
-        frame.roots = {bar};
-        park.Draw(frame, offscreen->FullViewport());
+        ParkDraw draw(*this, fonts, bar);
+        draw.park.Draw(draw.frame, offscreen->FullViewport());
         SDL_RenderFlush(offscreen->Renderer());
         bar->Destroy();
     }
@@ -81,14 +76,9 @@ protected:
         auto* sun = sunNode->AddComponent<Light>();
         sun->SetIntensity(intensity);
         FontLibrary fonts;
-        SpriteCache sprites(offscreen->Renderer(), fonts);
-        TextCache texts(offscreen->Renderer(), fonts);
-        ParkRenderer park(offscreen->Renderer(), sprites, texts, look);
-        ParkFrame frame;
-        frame.camera = camera;
-        frame.roots = {ground};
-        frame.sun = sun;
-        park.Draw(frame, offscreen->FullViewport());
+        ParkDraw draw(*this, fonts, ground, look);
+        draw.frame.sun = sun;
+        draw.park.Draw(draw.frame, offscreen->FullViewport());
         SDL_RenderFlush(offscreen->Renderer());
         ground->Destroy();
         sunNode->Destroy();
@@ -106,6 +96,22 @@ protected:
         const SDL_Color c = At(x, y);
         return c.r > 200 && c.g < 60 && c.b < 60;
     }
+
+    // A park renderer with caches of its own, and a frame of one root seen by the fixture's camera.
+    struct ParkDraw {
+        ParkDraw(const ParkRendererTest& test, FontLibrary& fonts, Node* root,
+                 std::shared_ptr<const LookBook> look = std::make_shared<LookBook>())
+            : sprites(test.offscreen->Renderer(), fonts),
+              texts(test.offscreen->Renderer(), fonts),
+              park(test.offscreen->Renderer(), sprites, texts, std::move(look)) {
+            frame.camera = test.camera;
+            frame.roots = {root};
+        }
+        SpriteCache sprites;
+        TextCache texts;
+        ParkRenderer park;
+        ParkFrame frame;
+    };
 
     std::unique_ptr<Offscreen> offscreen;
     Camera* camera = nullptr;
@@ -137,12 +143,8 @@ TEST_F(ParkRendererTest, ListsTheTextsAndSpritesTheDrawMakes) {
 
     FontLibrary fonts;
     if (!fonts.Has(FontFace::Latin) || !fonts.Has(FontFace::Emoji)) GTEST_SKIP() << "no text or emoji face installed";
-    SpriteCache sprites(offscreen->Renderer(), fonts);
-    TextCache texts(offscreen->Renderer(), fonts);
-    ParkRenderer park(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
-    ParkFrame frame;
-    frame.camera = camera;
-    frame.roots = {root};
+    ParkDraw draw(*this, fonts, root);
+    auto& [sprites, texts, park, frame] = draw;
     std::vector<SpriteRequest> listedSprites;
     std::vector<TextRequest> listedTexts;
     park.ListAhead(frame, offscreen->FullViewport(), listedSprites, listedTexts);
@@ -175,12 +177,8 @@ TEST_F(ParkRendererTest, ATextOfADerivedTypeIsListedAndDrawnAsAText) {
     }
     FontLibrary fonts;
     if (!fonts.Has(FontFace::Latin)) GTEST_SKIP() << "no text face installed";
-    SpriteCache sprites(offscreen->Renderer(), fonts);
-    TextCache texts(offscreen->Renderer(), fonts);
-    ParkRenderer park(offscreen->Renderer(), sprites, texts, std::make_shared<LookBook>());
-    ParkFrame frame;
-    frame.camera = camera;
-    frame.roots = {root};
+    ParkDraw draw(*this, fonts, root);
+    auto& [sprites, texts, park, frame] = draw;
     std::vector<SpriteRequest> listedSprites;
     std::vector<TextRequest> listedTexts;
     park.ListAhead(frame, offscreen->FullViewport(), listedSprites, listedTexts);
