@@ -11,7 +11,6 @@ namespace sp {
 
 namespace {
 
-constexpr int ZIPLINE_WORLD = 1;
 // More than any world has queues or slide paths; a number past it is looked up by name each time.
 constexpr int KEPT_NUMBERS = 32;
 
@@ -55,8 +54,9 @@ std::shared_ptr<const Path> Enter(int entry) {
 
 std::shared_ptr<const Path> Slide(int mapId, int pathNumber) {
     static KeptPaths slides([](int number) { return SlidingDownState::SlidePathName(0, number); });
-    static KeptPaths ziplines([](int number) { return SlidingDownState::SlidePathName(ZIPLINE_WORLD, number); });
-    return (mapId == ZIPLINE_WORLD ? ziplines : slides).Get(pathNumber);
+    static KeptPaths ziplines(
+        [](int number) { return SlidingDownState::SlidePathName(SlidingDownState::ZIPLINE_WORLD, number); });
+    return (mapId == SlidingDownState::ZIPLINE_WORLD ? ziplines : slides).Get(pathNumber);
 }
 
 }  // namespace ParkPaths

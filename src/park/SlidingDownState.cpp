@@ -22,9 +22,6 @@
 namespace sp {
 
 namespace {
-// The zipline world rides its own set of slide paths.
-constexpr int ZIPLINE_WORLD = 1;
-
 bool SpeedBoostRuns() { return RewardMgr::Instance().IsRewardUp(RewardType::Speed); }
 float Add() { return CustomerMgr::SlideSpeedAdd(); }
 }  // namespace

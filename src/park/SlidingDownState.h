@@ -38,6 +38,8 @@ public:
     void OnSlideChange(Ifsm<Customer>& fsm, const std::any& sender, const std::any& userData);
 
     // The registry name of slide path `pathNumber` in a world: world 1 rides its own set.
+    // The zipline world rides its own set of slide paths.
+    static constexpr int ZIPLINE_WORLD = 1;
     static std::string SlidePathName(int mapId, int pathNumber);
     // The slide path a big level of the seats item puts riders on: two slides share odd levels.
     static int PathNumberForBigLevel(int bigLevel) { return bigLevel % 2 == 0 ? bigLevel + 1 : bigLevel; }
