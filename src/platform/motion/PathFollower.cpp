@@ -344,12 +344,11 @@ float PathFollower::LegFraction(std::size_t leg) const {
     return length > EPSILON ? std::clamp((travelled_ - route_[leg - 1].cum) / length, 0.0f, 1.0f) : 1.0f;
 }
 
-bool PathFollower::PlaceDeferredPosition() {
+bool PathFollower::DeferredWorldPosition(Vec3& world) const {
     // Owed placements are only ever left on a leg of a route of two points or more.
-    Node* node = GetNode();
-    if (!node || routeSize_ < 2) return false;
+    if (routeSize_ < 2) return false;
     const std::size_t leg = std::clamp<std::size_t>(next_, 1, routeSize_ - 1);
-    node->SetOwedPosition(PointOnLeg(leg, LegFraction(leg)));
+    world = PointOnLeg(leg, LegFraction(leg));
     return true;
 }
 

@@ -134,7 +134,7 @@ public:
     void Advance(float deltaTime) { Step(GetNode(), deltaTime); }
     void Update() override { Advance(Time::DeltaTime()); }
     void PlaceDeferred() override { PlaceNow(); }
-    bool PlaceDeferredPosition() override;
+    bool DeferredWorldPosition(Vec3& world) const override;
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
     // The step cursor never passes the route's end, so this stays inside the route's storage.
     const void* NextRead() const { return route_ + (next_ > 0 ? next_ - 1 : 0); }
