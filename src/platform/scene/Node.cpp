@@ -156,7 +156,7 @@ void Node::RefreshLive() {
     const bool live = active_ && !destroyed_ && (!parent_ || parent_->live_);
     if (live == live_) return;
     live_ = live;
-    if (holdsFollower_)
+    if (holdsUpdater_)
         for (const auto& c : components_) Scene::Get().DueChanged(c.get());
     for (auto& child : children_) child->RefreshLive();
 }

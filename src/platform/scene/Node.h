@@ -285,9 +285,9 @@ private:
     // This node or something below it was destroyed since the last sweep passed here; the sweep
     // skips the branches without it.
     bool pendingBelow_ = false;
-    // One of its components is a PathFollower, whose place in the frame pass follows this
-    // node's live flag (read with it, on this line).
-    bool holdsFollower_ = false;
+    // One of its components takes part in the frame pass, where it is passed over while this
+    // node is not live (the flag read with it, on this line).
+    bool holdsUpdater_ = false;
     mutable bool worldValid_ = false;
     mutable bool worldPlain_ = false;
     // A child may hold a valid world transform: set by a child's compose, cleared when the

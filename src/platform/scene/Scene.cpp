@@ -65,7 +65,7 @@ void Scene::Register(Component* component) {
     if (component->updates_) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
         component->follower_ = dynamic_cast<const PathFollower*>(component) != nullptr;
-        if (component->follower_ && component->node_) component->node_->holdsFollower_ = true;
+        if (component->node_) component->node_->holdsUpdater_ = true;
         updaters_.push_back({component, component->node_});
         // The bytes past the last entry stay REST, so the look ahead needs no bound.
         due_.resize(updaters_.size() + PREFETCH_COMPONENT, Due::REST);
