@@ -138,26 +138,29 @@ PathFollower::ListenerId PathFollower::OnArrive(Listener listener) { return OnAr
 
 PathFollower::ListenerId PathFollower::OnArriveAt(int wayPoint, Listener listener) {
     const ListenerId id = nextId_++;
-    if (!hasFirst_ && more_.empty()) {
+    if (!hasFirst_ && !hasMore_) {
         first_ = Entry{id, wayPoint, std::move(listener), false};
         hasFirst_ = true;
     } else {
         more_.push_back({id, wayPoint, std::move(listener), false});
+        hasMore_ = true;
     }
     return id;
 }
 
 void PathFollower::RemoveListener(ListenerId id) {
     if (hasFirst_ && first_.id == id) first_.removed = true;
-    for (auto& e : more_)
-        if (e.id == id) e.removed = true;
+    if (hasMore_)
+        for (auto& e : more_)
+            if (e.id == id) e.removed = true;
     needsCompact_ = true;
     Compact();
 }
 
 void PathFollower::ClearEvents() {
     if (hasFirst_) first_.removed = true;
-    for (auto& e : more_) e.removed = true;
+    if (hasMore_)
+        for (auto& e : more_) e.removed = true;
     needsCompact_ = true;
     Compact();
 }
@@ -170,14 +173,17 @@ void PathFollower::Compact() {
         first_ = Entry{};
         hasFirst_ = false;
     }
-    std::erase_if(more_, [](const Entry& e) { return e.removed; });
+    if (hasMore_) {
+        std::erase_if(more_, [](const Entry& e) { return e.removed; });
+        hasMore_ = !more_.empty();
+    }
 }
 
 void PathFollower::Fire(int wayPoint) {
     ++firing_;
     // Listeners added by a listener wait for the next arrival.
     const bool first = hasFirst_;
-    const std::size_t count = more_.size();
+    const std::size_t count = hasMore_ ? more_.size() : 0;
     auto call = [wayPoint](Entry& e) {
         if (!e.removed && (e.wayPoint < 0 || e.wayPoint == wayPoint)) e.listener(wayPoint);
     };
@@ -338,12 +344,11 @@ float PathFollower::LegFraction(std::size_t leg) const {
     return length > EPSILON ? std::clamp((travelled_ - route_[leg - 1].cum) / length, 0.0f, 1.0f) : 1.0f;
 }
 
-bool PathFollower::PlaceDeferredPosition() {
+bool PathFollower::DeferredWorldPosition(Vec3& world) const {
     // Owed placements are only ever left on a leg of a route of two points or more.
-    Node* node = GetNode();
-    if (!node || routeSize_ < 2) return false;
+    if (routeSize_ < 2) return false;
     const std::size_t leg = std::clamp<std::size_t>(next_, 1, routeSize_ - 1);
-    node->SetOwedPosition(PointOnLeg(leg, LegFraction(leg)));
+    world = PointOnLeg(leg, LegFraction(leg));
     return true;
 }
 

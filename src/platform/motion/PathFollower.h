@@ -24,7 +24,7 @@ enum class PathOrientation : std::uint8_t {
     WayPointRotation,  // blends the rotations of the two way points of the leg
 };
 
-enum class PathLoop {
+enum class PathLoop : std::uint8_t {
     None,  // the movement ends at the last way point
     Loop,  // after the last way point it goes on from way point 0, lap after lap
 };
@@ -134,7 +134,7 @@ public:
     void Advance(float deltaTime) { Step(GetNode(), deltaTime); }
     void Update() override { Advance(Time::DeltaTime()); }
     void PlaceDeferred() override { PlaceNow(); }
-    bool PlaceDeferredPosition() override;
+    bool DeferredWorldPosition(Vec3& world) const override;
     // The route memory the next step starts reading, for the frame pass to fetch ahead.
     // The step cursor never passes the route's end, so this stays inside the route's storage.
     const void* NextRead() const { return route_ + (next_ > 0 ? next_ - 1 : 0); }
@@ -257,13 +257,17 @@ private:
     // The node holds a note that this follower owes it its placement (Node::DeferPlacement):
     // set with the note, cleared whenever this follower places the node, as settling it does.
     bool owesNode_ = false;
+    // Read when a step reaches the route's end, so it sits with the step's state.
+    PathLoop loop_ = PathLoop::None;
     Quat facing_;
 
     // The first listener is kept in the follower itself, on the line after the step's, since
     // most followers have just one; later ones wait in a deque (which is used only while the
-    // first is there), in the order they came. No entry moves while listeners run.
+    // first is there), in the order they came. No entry moves while listeners run. Whether the
+    // deque holds any is kept beside the first, so an arrival reads the deque only when it does.
     Entry first_{};
     bool hasFirst_ = false;
+    bool hasMore_ = false;
     bool needsCompact_ = false;
     int firing_ = 0;
 
@@ -272,7 +276,6 @@ private:
     std::size_t routeFirstUnreported_ = 0;
     std::shared_ptr<const Path> path_;
     bool moveToPath_ = false;
-    PathLoop loop_ = PathLoop::None;
     bool closeLoop_ = false;
 
     std::deque<Entry> more_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/loop/RoutineHost.h"
+#include "platform/math/Vec3.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,9 +58,9 @@ public:
     // Places the node this component left unplaced (Node::DeferPlacement): called once, the first
     // time anything reads or writes that node's transform afterwards.
     virtual void PlaceDeferred() {}
-    // Sets only the local position of the node it left unplaced, for a reader of the world
-    // position alone, and says whether it did; the placement stays owed for everything else.
-    virtual bool PlaceDeferredPosition() { return false; }
+    // The world position that placing the node it left unplaced would set, for a reader of the
+    // world position alone, and whether it can tell; the placement stays owed for everything else.
+    virtual bool DeferredWorldPosition(Vec3& /*world*/) const { return false; }
 
 protected:
     // A component whose Update has nothing to do until further notice (a mover standing still)

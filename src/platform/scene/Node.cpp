@@ -156,7 +156,7 @@ void Node::RefreshLive() {
     const bool live = active_ && !destroyed_ && (!parent_ || parent_->live_);
     if (live == live_) return;
     live_ = live;
-    if (holdsFollower_)
+    if (holdsUpdater_)
         for (const auto& c : components_) Scene::Get().DueChanged(c.get());
     for (auto& child : children_) child->RefreshLive();
 }
@@ -184,30 +184,20 @@ void Node::SettleDeferred() const {
     placer->PlaceDeferred();
 }
 
-void Node::SetOwedPosition(const Vec3& world) {
-    if (!parent_) {
-        localPosition_ = world;
-    } else if (parent_->PlainWorld()) {
-        localPosition_ = world - parent_->worldPosition_;
-    } else {
-        Vec3 parentPosition, parentScale;
-        Quat parentRotation;
-        parent_->WorldTransform(parentPosition, parentRotation, parentScale);
-        localPosition_ = InverseTransformPoint(world, parentPosition, parentRotation, parentScale);
-    }
-}
-
-bool Node::OwedPosition(Vec3& world) const {
-    if (!deferredPlacer_->PlaceDeferredPosition()) return false;
-    if (!parent_) {
-        world = localPosition_;
-        return true;
+Vec3 Node::OwedPosition(const Vec3& world) const {
+    // The operations SetPositionAndRotation and then WorldTransform would do, with nothing kept:
+    // any other read or write places the node first. Under a plain parent the scale by one and
+    // the identity turn change nothing and are left out.
+    if (!parent_) return world;
+    if (parent_->PlainWorld()) {
+        const Vec3 local = world - parent_->worldPosition_;
+        return parent_->worldPosition_ + local;
     }
     Vec3 parentPosition, parentScale;
     Quat parentRotation;
     parent_->WorldTransform(parentPosition, parentRotation, parentScale);
-    world = PositionUnder(localPosition_, parentPosition, parentRotation, parentScale);
-    return true;
+    const Vec3 local = InverseTransformPoint(world, parentPosition, parentRotation, parentScale);
+    return PositionUnder(local, parentPosition, parentRotation, parentScale);
 }
 
 Vec3 Node::PositionUnder(const Vec3& local, const Vec3& position, const Quat& rotation, const Vec3& scale) {
@@ -245,8 +235,10 @@ void Node::InvalidateChildren() {
 
 Vec3 Node::Position() const {
     // A mover's own reads of where it is (a slider's height) need no turn worked out.
-    if (Vec3 owed; deferredPlacer_ && OwedPosition(owed)) return owed;
+    if (deferredPlacer_) [[unlikely]]
+        if (Vec3 world; deferredPlacer_->DeferredWorldPosition(world)) return OwedPosition(world);
     if (!parent_) return LocalPosition();
+    if (worldValid_) return worldPosition_;
     Vec3 position, scale;
     Quat rotation;
     WorldTransform(position, rotation, scale);

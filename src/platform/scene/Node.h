@@ -122,7 +122,7 @@ public:
     // `placer`, a component of this node, is then asked to place it (Component::PlaceDeferred) the
     // first time the node's transform is read or written, or a descendant's world is composed, so
     // every reader sees what placing it at once would have left (a reader of the world position
-    // alone may get just the position, Component::PlaceDeferredPosition, the rest staying owed).
+    // alone may get just the position, Component::DeferredWorldPosition, the rest staying owed).
     // The placer works the placement out from its own state alone, and settles the node before
     // that state changes otherwise.
     void DeferPlacement(Component* placer) {
@@ -132,9 +132,6 @@ public:
         Moved();
     }
     bool PlacementOwedBy(const Component* placer) const { return deferredPlacer_ == placer; }
-    // For Component::PlaceDeferredPosition: the local position that SetPositionAndRotation with
-    // this world position would set.
-    void SetOwedPosition(const Vec3& world);
     // The placer places the node itself now, which overwrites all the owed placement would set.
     void WaivePlacement(const Component* placer) {
         if (deferredPlacer_ == placer) deferredPlacer_ = nullptr;
@@ -226,8 +223,9 @@ private:
     void WorldTransform(Vec3& position, Quat& rotation, Vec3& scale) const;
     void ComposeWorld() const;
     void SettleDeferred() const;
-    // The world position of a node owed its placement, when its placer can set the position alone.
-    bool OwedPosition(Vec3& world) const;
+    // The world position a node owed its placement is found at once placed, given the world
+    // position its placer sets: composed again from the local position that setting it leaves.
+    Vec3 OwedPosition(const Vec3& world) const;
     // The world position of a point at `local` under a parent with that world transform.
     static Vec3 PositionUnder(const Vec3& local, const Vec3& position, const Quat& rotation, const Vec3& scale);
     // Forgets the remembered world transform here and below. A node whose world is stale has
@@ -287,9 +285,9 @@ private:
     // This node or something below it was destroyed since the last sweep passed here; the sweep
     // skips the branches without it.
     bool pendingBelow_ = false;
-    // One of its components is a PathFollower, whose place in the frame pass follows this
-    // node's live flag (read with it, on this line).
-    bool holdsFollower_ = false;
+    // One of its components takes part in the frame pass, where it is passed over while this
+    // node is not live (the flag read with it, on this line).
+    bool holdsUpdater_ = false;
     mutable bool worldValid_ = false;
     mutable bool worldPlain_ = false;
     // A child may hold a valid world transform: set by a child's compose, cleared when the

@@ -65,7 +65,7 @@ void Scene::Register(Component* component) {
     if (component->updates_) {
         component->updaterIndex_ = static_cast<int>(updaters_.size());
         component->follower_ = dynamic_cast<const PathFollower*>(component) != nullptr;
-        if (component->follower_ && component->node_) component->node_->holdsFollower_ = true;
+        if (component->node_) component->node_->holdsUpdater_ = true;
         updaters_.push_back({component, component->node_});
         // The bytes past the last entry stay REST, so the look ahead needs no bound.
         due_.resize(updaters_.size() + PREFETCH_COMPONENT, Due::REST);
@@ -170,14 +170,14 @@ void Scene::Update() {
         if (due == Due::REST) continue;
         const Updater& entry = updaters_[i];
         // Followers are most of the pass: stepped directly, without the virtual dispatch, on the
-        // node the entry holds. The entry is due only while the follower is enabled, not
-        // destroyed and on a live node, and a follower has no Start of its own to run first.
+        // node the entry holds; a follower has no Start of its own to run first.
         if (due == Due::FOLLOWER) {
             static_cast<PathFollower*>(entry.component)->Step(entry.node, Time::DeltaTime());
             continue;
         }
+        // Due means enabled, not destroyed and on a live node (kept so by every change of those),
+        // which a Start of its own may change.
         Component* c = entry.component;
-        if (!ActiveAndEnabled(*c)) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();

@@ -61,13 +61,12 @@ private:
     // Works out again what the pass does with an entry.
     void RefreshDue(std::size_t index) {
         const Component* c = updaters_[index].component;
-        if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_ || c->destroyed_) {
+        // Also resting while its node is not live (pooled objects put away), so the pass reads
+        // neither the component nor its node then.
+        if (!c || c->updateIdle_ || !c->updates_ || !c->enabled_ || c->destroyed_ || !c->node_ || !c->node_->live_) {
             due_[index] = Due::REST;
-        } else if (c->follower_) {
-            // A follower also rests while its node is not live, so the pass never reads the node.
-            due_[index] = c->node_ && c->node_->live_ ? Due::FOLLOWER : Due::REST;
         } else {
-            due_[index] = Due::UPDATE;
+            due_[index] = c->follower_ ? Due::FOLLOWER : Due::UPDATE;
         }
     }
     // A component stopped updating; its entry goes at the end of the pass.
@@ -86,7 +85,7 @@ private:
     // What the pass does with an entry, one byte each beside the list, so the walk and its look
     // ahead read a byte per entry and touch an entry itself only when there is work.
     enum Due : std::uint8_t {
-        REST,      // removed, idle, disabled, destroyed or no longer updating: passed over
+        REST,      // removed, idle, disabled, destroyed, no longer updating or on a node not live: passed over
         UPDATE,    // called through Update
         FOLLOWER,  // a PathFollower on a live node, stepped without virtual dispatch
     };

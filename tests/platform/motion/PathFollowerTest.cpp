@@ -522,7 +522,8 @@ TEST_F(PathFollowerTest, AFollowerFreedOrMadeDuringThePassLeavesTheOthersInStep)
 }
 
 // Two movers on one path, one placing its node at every step, one leaving it owed until a reader
-// comes: under a turned parent, with a seat below each, and a pose written in the middle of a leg.
+// comes: under a parent (turned unless a case says otherwise), with a seat below each, and a pose
+// written in the middle of a leg.
 class DeferredPlacementTest : public PathFollowerTest {
 protected:
     struct Mover {
@@ -540,10 +541,17 @@ protected:
                                                {Vec3{5, 2, -6}, Quat::Euler(35, 250, 0)}});
     }
 
-    Mover Make(const char* name, bool defer, PathOrientation orientation, int locks) {
-        Node* parent = Scene::Get().CreateRoot(name);
-        parent->SetPositionAndRotation(Vec3{3, -1, 2}, Quat::Euler(0, 30, 0));
-        Node* mover = parent->AddChild("mover");
+    // What the mover hangs under: a turned parent composes in full, a parent only moved away
+    // from the origin is a plain shift, and a root has nothing to compose.
+    enum class Under { TurnedParent, ShiftedParent, Nothing };
+
+    Mover Make(const char* name, bool defer, PathOrientation orientation, int locks, Under under = Under::TurnedParent) {
+        Node* mover = Scene::Get().CreateRoot(name);
+        if (under != Under::Nothing) {
+            Node* parent = mover;
+            parent->SetPositionAndRotation(Vec3{3.1f, -1.3f, 2.7f}, under == Under::TurnedParent ? Quat::Euler(0, 30, 0) : Quat::Identity());
+            mover = parent->AddChild("mover");
+        }
         mover->SetRotation(Quat::Euler(17, 0, 0));
         Node* seat = mover->AddChild("seat");
         seat->SetLocalPosition(Vec3{0.5f, 1.25f, -0.75f});
@@ -575,38 +583,41 @@ TEST_F(DeferredPlacementTest, AnyReaderFindsTheNodeWherePlacingAtOnceLeavesIt) {
         {"upright blended turn", PathOrientation::WayPointRotation, LOCK_X, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Mover eager = Make("eager", false, c.orientation, c.locks);
-        const Mover lazy = Make("lazy", true, c.orientation, c.locks);
-        int owed = 0, stillOwed = 0;
-        for (int step = 0; step < 240; ++step) {
-            const float dt = 0.021f + 0.013f * static_cast<float>(step % 9);
-            eager.follower->Advance(dt);
-            lazy.follower->Advance(dt);
-            if (lazy.node->PlacementOwedBy(lazy.follower)) ++owed;
-            if (step % 7 == 3) {
-                // A reader of the position alone, as a slider asking its height.
-                EXPECT_EQ(lazy.node->Position(), eager.node->Position()) << step;
-                if (lazy.node->PlacementOwedBy(lazy.follower)) ++stillOwed;
+        for (const Under under : {Under::TurnedParent, Under::ShiftedParent, Under::Nothing}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(static_cast<int>(under));
+            const Mover eager = Make("eager", false, c.orientation, c.locks, under);
+            const Mover lazy = Make("lazy", true, c.orientation, c.locks, under);
+            int owed = 0, stillOwed = 0;
+            for (int step = 0; step < 240; ++step) {
+                const float dt = 0.021f + 0.013f * static_cast<float>(step % 9);
+                eager.follower->Advance(dt);
+                lazy.follower->Advance(dt);
+                if (lazy.node->PlacementOwedBy(lazy.follower)) ++owed;
+                if (step % 7 == 3) {
+                    // A reader of the position alone, as a slider asking its height.
+                    EXPECT_EQ(lazy.node->Position(), eager.node->Position()) << step;
+                    if (lazy.node->PlacementOwedBy(lazy.follower)) ++stillOwed;
+                }
+                if (step % 17 == 5) {
+                    // Written in the middle of a leg: the next facing is worked out from this pose.
+                    const Quat pose = Quat::Euler(static_cast<float>(step % 40) - 25, 5, 0);
+                    eager.node->SetLocalRotation(pose);
+                    lazy.node->SetLocalRotation(pose);
+                }
+                // Read seldom, so that legs go by with the lazy node unread.
+                if (step % 23 != 22) continue;
+                SCOPED_TRACE(step);
+                EXPECT_EQ(lazy.seat->Position(), eager.seat->Position());
+                EXPECT_EQ(lazy.seat->Rotation(), eager.seat->Rotation());
+                EXPECT_EQ(lazy.node->LocalPosition(), eager.node->LocalPosition());
+                EXPECT_EQ(lazy.node->LocalRotation(), eager.node->LocalRotation());
             }
-            if (step % 17 == 5) {
-                // Written in the middle of a leg: the next facing is worked out from this pose.
-                const Quat pose = Quat::Euler(static_cast<float>(step % 40) - 25, 5, 0);
-                eager.node->SetLocalRotation(pose);
-                lazy.node->SetLocalRotation(pose);
-            }
-            // Read seldom, so that legs go by with the lazy node unread.
-            if (step % 23 != 22) continue;
-            SCOPED_TRACE(step);
-            EXPECT_EQ(lazy.seat->Position(), eager.seat->Position());
-            EXPECT_EQ(lazy.seat->Rotation(), eager.seat->Rotation());
-            EXPECT_EQ(lazy.node->LocalPosition(), eager.node->LocalPosition());
-            EXPECT_EQ(lazy.node->LocalRotation(), eager.node->LocalRotation());
+            EXPECT_EQ(owed > 0, c.defers) << owed;
+            EXPECT_EQ(stillOwed > 0, c.defers) << "reading the position leaves the turn owed";
+            EXPECT_GT(eager.follower->CurrentPoint(), 0);
+            Scene::Get().Reset();
         }
-        EXPECT_EQ(owed > 0, c.defers) << owed;
-        EXPECT_EQ(stillOwed > 0, c.defers) << "reading the position leaves the turn owed";
-        EXPECT_GT(eager.follower->CurrentPoint(), 0);
-        Scene::Get().Reset();
     }
 }
 

@@ -217,23 +217,29 @@ TEST_F(SceneTest, AComponentIdledOrWokenDuringThePassRunsByItsStateInItsTurn) {
         using Probe::Probe;
         void Idle(bool idle) { SetUpdateIdle(idle); }
     };
+    // How the sleeper is put to rest and woken: idled, disabled, or the node above its own
+    // switched off.
+    enum class By { Idling, Disabling, SwitchingOff };
     struct Case {
         const char* name;
         bool idleBefore;
         bool changedByFirst;  // else by the last component, after the sleeper's turn
         bool compact;         // the list is compacted before the frame of the change
-        bool byEnabled;       // disabled and enabled instead of idled and woken
+        By by;
         Events secondFrame;
     };
     const Case cases[] = {
-        {"idled before its turn", false, true, false, false, {"first.Update", "last.Update"}},
-        {"idled after its turn", false, false, false, false, {"first.Update", "sleeper.Update", "last.Update"}},
-        {"woken after its turn", true, false, false, false, {"first.Update", "last.Update"}},
-        {"idled before its turn, list compacted", false, true, true, false, {"first.Update", "last.Update"}},
-        {"woken before its turn, list compacted", true, true, true, false, {"first.Update", "sleeper.Update", "last.Update"}},
-        {"disabled before its turn", false, true, false, true, {"first.Update", "last.Update"}},
-        {"enabled before its turn", true, true, false, true, {"first.Update", "sleeper.Update", "last.Update"}},
-        {"enabled after its turn", true, false, true, true, {"first.Update", "last.Update"}},
+        {"idled before its turn", false, true, false, By::Idling, {"first.Update", "last.Update"}},
+        {"idled after its turn", false, false, false, By::Idling, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"woken after its turn", true, false, false, By::Idling, {"first.Update", "last.Update"}},
+        {"idled before its turn, list compacted", false, true, true, By::Idling, {"first.Update", "last.Update"}},
+        {"woken before its turn, list compacted", true, true, true, By::Idling, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"disabled before its turn", false, true, false, By::Disabling, {"first.Update", "last.Update"}},
+        {"enabled before its turn", true, true, false, By::Disabling, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"enabled after its turn", true, false, true, By::Disabling, {"first.Update", "last.Update"}},
+        {"switched off before its turn", false, true, false, By::SwitchingOff, {"first.Update", "last.Update"}},
+        {"switched on before its turn", true, true, true, By::SwitchingOff, {"first.Update", "sleeper.Update", "last.Update"}},
+        {"switched on after its turn", true, false, false, By::SwitchingOff, {"first.Update", "last.Update"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,12 +248,19 @@ TEST_F(SceneTest, AComponentIdledOrWokenDuringThePassRunsByItsStateInItsTurn) {
         ahead->AddComponent<Probe>(&elsewhere, "ahead");
         Node* root = Scene::Get().CreateRoot("root");
         Probe* first = root->AddComponent<Probe>(&events, "first");
-        Sleeper* sleeper = root->AddComponent<Sleeper>(&events, "sleeper");
+        Node* seat = root->AddChild("seat");
+        Sleeper* sleeper = seat->AddChild("sleeper")->AddComponent<Sleeper>(&events, "sleeper");
         Probe* last = root->AddComponent<Probe>(&events, "last");
         // Its removal at the frame's end closes up the list, moving every entry after it.
         if (c.compact) ahead->Destroy();
         Frame();
-        auto rest = [&c, sleeper](bool rest) { c.byEnabled ? sleeper->SetEnabled(!rest) : sleeper->Idle(rest); };
+        auto rest = [&c, sleeper, seat](bool rest) {
+            switch (c.by) {
+                case By::Idling: return sleeper->Idle(rest);
+                case By::Disabling: return sleeper->SetEnabled(!rest);
+                case By::SwitchingOff: return seat->SetActive(!rest);
+            }
+        };
         rest(c.idleBefore);
         (c.changedByFirst ? first : last)->onUpdate = [&rest, &c] { rest(!c.idleBefore); };
         events.clear();
