@@ -7,6 +7,7 @@
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
 #include "economy/UpgradeData.h"
+#include "park/BuyTicketState.h"
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
 #include "park/LiftMgr.h"
@@ -461,6 +462,32 @@ TEST(CustomerMgrTest, TheSlideSpeedsFollowTheSlideOrnamentOfTheirWorldAtOnce) {
             EXPECT_FLOAT_EQ(Visitors().GetSlideSpeed(world), Visitors().slideSpeed * earn);
             EXPECT_FLOAT_EQ(Visitors().GetSlideMaxSpeed(world), Visitors().slideMaxSpeed * earn);
         }
+    }
+}
+
+// A buyer keeps its world's ticket rate between level changes; a level set while it stands at the
+// window shows in its very next frame.
+TEST(CustomerMgrTest, ABuyersTicketTimerRunsAtTheTicketOrnamentsRateAlsoRightAfterALevelChange) {
+    GameHarness game;
+    game.Boot();
+    UpgradeData* star = OrnamentsMgr::Instance().GetOrnamentDataBySlot(0, OrnamentsMgr::TICKET_SPEED_SLOT);
+    ASSERT_NE(star, nullptr);
+    ASSERT_GT(star->EarnPerLevel(), 0) << "each level must change the rate";
+    for (int level : {2, 5, 0, 1}) {
+        SCOPED_TRACE(testing::Message() << "ticket ornament level " << level);
+        // A buyer far enough from done that one frame cannot finish its ticket.
+        BuyTicketState* buyer = nullptr;
+        for (int frame = 0; !buyer && frame < Frames(30); ++frame) {
+            game.Tick(1);
+            for (Customer* visitor : Visitors().buyTicketStateDic[0])
+                if (auto& state = visitor->fsm->GetState<BuyTicketState>(); state.timer < 0.5f) buyer = &state;
+        }
+        ASSERT_NE(buyer, nullptr);
+        star->SetLevel(level);
+        const float before = buyer->timer;
+        game.Tick(1);
+        const auto boost = static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed));
+        EXPECT_NEAR(buyer->timer - before, Time::DeltaTime() * buyer->addSpeed * star->GetEarn() * boost, 1e-6);
     }
 }
 
