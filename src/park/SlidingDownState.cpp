@@ -24,6 +24,12 @@ namespace sp {
 namespace {
 bool SpeedBoostRuns() { return RewardMgr::Instance().IsRewardUp(RewardType::Speed); }
 float Add() { return CustomerMgr::SlideSpeedAdd(); }
+
+// The slide curve speed with the visitor manager at hand: a slider asks ten times a second.
+float CurveSpeed(const CustomerMgr& mgr, int mapId, float height, float slideDownHeight) {
+    const float t = std::clamp(1.0f - height / (slideDownHeight - 1.0f), 0.0f, 1.0f);
+    return mgr.SlideSpeedBetween(mapId, t);
+}
 }  // namespace
 
 std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
@@ -32,8 +38,7 @@ std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
 }
 
 float SlidingDownState::SlideCurveSpeed(int mapId, float height, float slideDownHeight) {
-    const float t = std::clamp(1.0f - height / (slideDownHeight - 1.0f), 0.0f, 1.0f);
-    return CustomerMgr::Instance().SlideSpeedBetween(mapId, t);
+    return CurveSpeed(CustomerMgr::Instance(), mapId, height, slideDownHeight);
 }
 
 void SlidingDownState::OnInit(Ifsm<Customer>& /*fsm*/) {
@@ -88,7 +93,7 @@ void SlidingDownState::ChangeSpeed() {
     } else if (n == c + 3 || n == c + 2) {
         move->ChangeSpeed(mgr.GetSwimmingSpeed(mapId) * Add());
     } else {
-        move->ChangeSpeed(SlideCurveSpeed(mapId, rider->Position().y, slideDownHeight) * Add());
+        move->ChangeSpeed(CurveSpeed(mgr, mapId, rider->Position().y, slideDownHeight) * Add());
     }
 }
 
@@ -135,7 +140,7 @@ void SlidingDownState::ArrivePathPoint(int c) {
     } else {
         // Most way points are on the slide, where the visitor itself is needed only now and then.
         if (c % 3 == 0 && Random::Value() > 0.5f) fsm->Owner().PlaySlide(Random::Value() > 0.7f);
-        move->ChangeSpeed(SlideCurveSpeed(mapId, rider->Position().y, slideDownHeight) * Add());
+        move->ChangeSpeed(CurveSpeed(mgr, mapId, rider->Position().y, slideDownHeight) * Add());
     }
 }
 
