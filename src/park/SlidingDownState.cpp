@@ -64,6 +64,7 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     move->SetOrientation(PathOrientation::WayPointRotation);
     move->Stop();
     if (path) move->SetPath(path);
+    wayPoints = move->WayPointCount();
     move->OnArrive([this](int wayPoint) { ArrivePathPoint(wayPoint); });
 
     owner.arriveLastWaypoint = false;
@@ -85,7 +86,7 @@ void SlidingDownState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
 void SlidingDownState::ChangeSpeed() {
     const CustomerMgr& mgr = CustomerMgr::Instance();
     const int c = move->CurrentPoint();
-    const int n = move->WayPointCount();
+    const int n = wayPoints;
     if (c == 0) {
         move->SetSpeed(mgr.GetSlideSpeed(mapId) * Add());
     } else if (n == c + 4) {
@@ -99,7 +100,7 @@ void SlidingDownState::ChangeSpeed() {
 
 void SlidingDownState::ArrivePathPoint(int c) {
     const CustomerMgr& mgr = CustomerMgr::Instance();
-    const int n = move->WayPointCount();
+    const int n = wayPoints;
     if (c == 0 && !reStart) {
         Customer& owner = fsm->Owner();
         move->Stop();
@@ -183,6 +184,7 @@ void SlidingDownState::OnSlideChange(Ifsm<Customer>& fsm_, const std::any& /*sen
     move->SetStartPoint(0);
     move->Stop();
     if (path) move->SetPath(path);
+    wayPoints = move->WayPointCount();
     owner.ShowSpeedUpInSlide(SpeedBoostRuns());
     owner.PlaySlide(false);
     move->SetElapsed(0);

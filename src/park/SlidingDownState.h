@@ -64,6 +64,9 @@ private:
     // The owner's node, cached at enter: its height sets the slide speed ten times a second.
     // Beside the fields the speed update reads.
     const Node* rider = nullptr;
+    // The way points of the path the rider follows, noted whenever this state gives it one: the
+    // speed update and the arrivals read it here, not through the follower's path.
+    int wayPoints = 0;
     RoutineHandle coDoChange;
 };
 
