@@ -21,14 +21,16 @@ public:
     UpgradeData(int mapId, int maxLevel, UpgradeType type, std::string name, double baseCost, int earn,
                 std::string des, std::string unit, std::string imgName, int unlockLevel, int levelInternal,
                 float levelMul);
+    // An item that goes takes its level with it, which a value kept from the levels must see.
+    ~UpgradeData() { ++levelsVersion; }
     UpgradeData(const UpgradeData&) = delete;
     UpgradeData& operator=(const UpgradeData&) = delete;
 
     int level() const { return _level; }
     // Stores and persists the level (no message).
     void SetLevel(int value);
-    // Changes whenever an item is made or any item's level is set: a value worked out from levels
-    // can be kept until this moves on.
+    // Changes whenever an item is made or destroyed or any item's level is set: a value worked out
+    // from levels can be kept until this moves on.
     static std::uint64_t LevelsVersion() { return levelsVersion; }
     int maxLevel() const { return _maxLevel; }
     const std::string& name() const { return _name; }

@@ -15,12 +15,15 @@ namespace sp {
 namespace {
 // Slot 2 (key "2") of a world's ornaments sells tickets faster.
 constexpr int TICKET_SPEED_SLOT = 2;
-
-float TicketSpeed(int mapId) {
-    const UpgradeData* star = OrnamentsMgr::Instance().GetOrnamentDataBySlot(mapId, TICKET_SPEED_SLOT);
-    return star ? star->GetEarn() : 1.0f;
-}
 }  // namespace
+
+float BuyTicketState::WorkOutTicketSpeed(int mapId) {
+    const UpgradeData* star = OrnamentsMgr::Instance().GetOrnamentDataBySlot(mapId, TICKET_SPEED_SLOT);
+    ticketSpeed = star ? star->GetEarn() : 1.0f;
+    ticketSpeedLevels = UpgradeData::LevelsVersion();
+    ticketSpeedWorld = mapId;
+    return ticketSpeed;
+}
 
 void BuyTicketState::OnInit(Ifsm<Customer>& /*fsm*/) {
     SubscribeEvent(EventId::RefreshCustomView, this, &BuyTicketState::OnSetView);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/FsmState.h"
+#include "economy/UpgradeData.h"
 
 #include <any>
+#include <cstdint>
+#include <limits>
 
 namespace sp {
 
@@ -23,6 +26,18 @@ public:
 
     float timer = 0;
     float addSpeed = 1.0f;
+
+private:
+    // The rate the ticket-speed ornament of the buyer's world gives, looked up again only once a
+    // level has changed or the buyer is in another world: every buyer asks every frame.
+    float TicketSpeed(int mapId) {
+        if (ticketSpeedLevels == UpgradeData::LevelsVersion() && ticketSpeedWorld == mapId) return ticketSpeed;
+        return WorkOutTicketSpeed(mapId);
+    }
+    float WorkOutTicketSpeed(int mapId);
+    std::uint64_t ticketSpeedLevels = std::numeric_limits<std::uint64_t>::max();
+    int ticketSpeedWorld = -1;
+    float ticketSpeed = 1.0f;
 };
 
 }  // namespace sp

@@ -8,6 +8,7 @@
 #include "park/CustomerMgr.h"
 #include "park/EventId.h"
 #include "park/ParkPaths.h"
+#include "platform/motion/Path.h"
 
 namespace sp {
 
@@ -15,8 +16,6 @@ namespace {
 int SpeedValue() { return RewardMgr::Instance().GetGlobalValue(RewardType::Speed); }
 bool SpeedBoostRuns() { return RewardMgr::Instance().IsRewardUp(RewardType::Speed); }
 }  // namespace
-
-Customer& QueueState::Owner() const { return fsm->Owner(); }
 
 const MessageTable<QueueState> QueueState::messages{
     {SendType::GlobalValueChange, &QueueState::OnGlobalSpeedChange},
@@ -38,6 +37,7 @@ void QueueState::OnInit(Ifsm<Customer>& /*fsm*/) {
 
 void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     fsm = &fsm_;
+    visitor = &fsm->Owner();
     Customer& owner = Owner();
     move = owner.move;
     owner.animIndex = SpeedValue();
@@ -50,6 +50,8 @@ void QueueState::OnEnter(Ifsm<Customer>& fsm_) {
     move->SetStartPoint(0);
     move->SetCurrentPoint(0);
     arriveListener = move->OnArrive([this](int wayPoint) { ArrivePathPoint(wayPoint); });
+    // Noted before the path is set, as the arrivals heard from here on read it.
+    wayPoints = path ? path->Count() : move->WayPointCount();
     if (path) move->SetPath(path);
 
     owner.PlayWalk(owner.animIndex);
@@ -67,7 +69,7 @@ void QueueState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
 
 void QueueState::ArrivePathPoint(int wayPoint) {
     Customer& owner = Owner();
-    const int count = move->WayPointCount();
+    const int count = wayPoints;
     if (wayPoint + 1 == count) {
         owner.PlayIdle();
         owner.arriveLastWaypoint = true;

@@ -39,8 +39,12 @@ public:
 private:
     static const MessageTable<QueueState> messages;
     Routine SpeedUp();
-    Customer& Owner() const;
+    Customer& Owner() const { return *visitor; }
 
+    // Kept at enter beside the follower: an arrival reads them here instead of through the
+    // machine and the follower's path. Only this state gives the visitor its path while queuing.
+    Customer* visitor = nullptr;
+    int wayPoints = 0;
     PathFollower::ListenerId arriveListener = 0;
     bool inQueue = false;
 };

@@ -24,6 +24,12 @@ namespace sp {
 namespace {
 bool SpeedBoostRuns() { return RewardMgr::Instance().IsRewardUp(RewardType::Speed); }
 float Add() { return CustomerMgr::SlideSpeedAdd(); }
+
+// The slide curve speed with the visitor manager at hand: a slider asks ten times a second.
+float CurveSpeed(const CustomerMgr& mgr, int mapId, float height, float slideDownHeight) {
+    const float t = std::clamp(1.0f - height / (slideDownHeight - 1.0f), 0.0f, 1.0f);
+    return mgr.SlideSpeedBetween(mapId, t);
+}
 }  // namespace
 
 std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
@@ -32,8 +38,7 @@ std::string SlidingDownState::SlidePathName(int mapId, int pathNumber) {
 }
 
 float SlidingDownState::SlideCurveSpeed(int mapId, float height, float slideDownHeight) {
-    const float t = std::clamp(1.0f - height / (slideDownHeight - 1.0f), 0.0f, 1.0f);
-    return CustomerMgr::Instance().SlideSpeedBetween(mapId, t);
+    return CurveSpeed(CustomerMgr::Instance(), mapId, height, slideDownHeight);
 }
 
 void SlidingDownState::OnInit(Ifsm<Customer>& /*fsm*/) {
@@ -59,6 +64,7 @@ void SlidingDownState::OnEnter(Ifsm<Customer>& fsm_) {
     move->SetOrientation(PathOrientation::WayPointRotation);
     move->Stop();
     if (path) move->SetPath(path);
+    wayPoints = move->WayPointCount();
     move->OnArrive([this](int wayPoint) { ArrivePathPoint(wayPoint); });
 
     owner.arriveLastWaypoint = false;
@@ -80,7 +86,7 @@ void SlidingDownState::OnLeave(Ifsm<Customer>& /*fsm*/, bool /*isShutDown*/) {
 void SlidingDownState::ChangeSpeed() {
     const CustomerMgr& mgr = CustomerMgr::Instance();
     const int c = move->CurrentPoint();
-    const int n = move->WayPointCount();
+    const int n = wayPoints;
     if (c == 0) {
         move->SetSpeed(mgr.GetSlideSpeed(mapId) * Add());
     } else if (n == c + 4) {
@@ -88,13 +94,13 @@ void SlidingDownState::ChangeSpeed() {
     } else if (n == c + 3 || n == c + 2) {
         move->ChangeSpeed(mgr.GetSwimmingSpeed(mapId) * Add());
     } else {
-        move->ChangeSpeed(SlideCurveSpeed(mapId, rider->Position().y, slideDownHeight) * Add());
+        move->ChangeSpeed(CurveSpeed(mgr, mapId, rider->Position().y, slideDownHeight) * Add());
     }
 }
 
 void SlidingDownState::ArrivePathPoint(int c) {
     const CustomerMgr& mgr = CustomerMgr::Instance();
-    const int n = move->WayPointCount();
+    const int n = wayPoints;
     if (c == 0 && !reStart) {
         Customer& owner = fsm->Owner();
         move->Stop();
@@ -135,7 +141,7 @@ void SlidingDownState::ArrivePathPoint(int c) {
     } else {
         // Most way points are on the slide, where the visitor itself is needed only now and then.
         if (c % 3 == 0 && Random::Value() > 0.5f) fsm->Owner().PlaySlide(Random::Value() > 0.7f);
-        move->ChangeSpeed(SlideCurveSpeed(mapId, rider->Position().y, slideDownHeight) * Add());
+        move->ChangeSpeed(CurveSpeed(mgr, mapId, rider->Position().y, slideDownHeight) * Add());
     }
 }
 
@@ -178,6 +184,7 @@ void SlidingDownState::OnSlideChange(Ifsm<Customer>& fsm_, const std::any& /*sen
     move->SetStartPoint(0);
     move->Stop();
     if (path) move->SetPath(path);
+    wayPoints = move->WayPointCount();
     owner.ShowSpeedUpInSlide(SpeedBoostRuns());
     owner.PlaySlide(false);
     move->SetElapsed(0);

@@ -17,7 +17,9 @@ class PathFollower;
 
 // Down a slide on a ring, off its end, into the pool (the visit is paid there), swimming out.
 // Final: the visitor manager steps its sliders through this type, so the call needs no table.
-class SlidingDownState final : public FsmState<Customer> {
+// On a cache line of its own, where its fields begin: a slider's step, speed update and arrivals
+// read them from one line, and every slider of every world is stepped every frame.
+class alignas(64) SlidingDownState final : public FsmState<Customer> {
 public:
     // Events reach only the current state, so each state subscribes once, for its whole life.
     void OnInit(Ifsm<Customer>& fsm) override;
@@ -47,12 +49,12 @@ public:
     static float SlideCurveSpeed(int mapId, float height, float slideDownHeight);
 
     PathFollower* move = nullptr;
-    std::shared_ptr<const Path> path;
     Ifsm<Customer>* fsm = nullptr;
-    bool reStart = false;
     float timer = 0;
     float slideDownHeight = 20.0f;
     int mapId = 0;
+    bool reStart = false;
+    std::shared_ptr<const Path> path;
 
 private:
     // Speeds are brought in line with the rider's height ten times a second.
@@ -61,6 +63,9 @@ private:
     void RequestSlideHint(bool show) const;
     Routine DoChange(float delayTime);
 
+    // The way points of the path the rider follows, noted whenever this state gives it one: the
+    // speed update and the arrivals read it here, not through the follower's path.
+    int wayPoints = 0;
     // The owner's node, cached at enter: its height sets the slide speed ten times a second.
     // Beside the fields the speed update reads.
     const Node* rider = nullptr;

@@ -7,6 +7,7 @@
 #include "economy/RewardMgr.h"
 #include "economy/RewardType.h"
 #include "economy/UpgradeData.h"
+#include "park/BuyTicketState.h"
 #include "park/Customer.h"
 #include "park/CustomerMgr.h"
 #include "park/LiftMgr.h"
@@ -420,6 +421,46 @@ TEST(CustomerMgrTest, ASeatsUpgradeAcrossABigLevelMovesSlidersToTheNewSlideAtThe
     EXPECT_FLOAT_EQ(Visitors().slideDownTime[0], 5.5f * 1.02f);
 }
 
+// Slides differ in length: after a seats upgrade moves sliders to a longer slide, every speed
+// update gives the speed of the stretch of that slide the slider is on.
+TEST(CustomerMgrTest, SlidersMovedToALongerSlideTakeTheSpeedsOfItsStretches) {
+    GameHarness game(Options::WithSaved({test::SeatsLevel(7)}));
+    game.Boot();
+    CurrencyMgr::Instance().SetGold(1e12);
+    for (int frame = 0; frame < Frames(10) && Visitors().slidingDownStateDic[0].size() < 2; ++frame) game.Tick(1);
+    BaseData* seats = DataMgr::Instance().GetDatasFromScene(0).customersData;
+    seats->DoUpgrade();
+    ASSERT_EQ(seats->BigLevel(), 2);
+
+    const float add = CustomerMgr::SlideSpeedAdd();
+    // Updates seen on the new slide's way points that the old, shorter slide puts in the pool.
+    int pastTheOldEnd = 0;
+    for (int frame = 0; frame < Frames(20); ++frame) {
+        std::map<const Customer*, int> pointBefore;
+        for (const Customer* rider : Visitors().slidingDownStateDic[0]) pointBefore[rider] = rider->move->CurrentPoint();
+        game.Tick(1);
+        for (const Customer* rider : Visitors().slidingDownStateDic[0]) {
+            const auto& state = rider->fsm->GetState<SlidingDownState>();
+            const int c = rider->move->CurrentPoint();
+            const int n = rider->move->WayPointCount();
+            // Only a frame whose speed update ran, with no arrival after it, shows the update's speed.
+            if (!pointBefore.count(rider) || pointBefore[rider] != c || state.timer != 0 || c <= 0 || n != 18) continue;
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " way point " << c << " of " << n);
+            const float speed = rider->move->Speed();
+            if (n == c + 4) {
+                EXPECT_FLOAT_EQ(speed, Visitors().GetFallSpeed(0) * add);
+            } else if (n == c + 3 || n == c + 2) {
+                EXPECT_FLOAT_EQ(speed, Visitors().GetSwimmingSpeed(0) * add);
+            } else if (n > c + 4) {
+                EXPECT_GE(speed, Visitors().GetSlideSpeed(0) * add * 0.9999f);
+                EXPECT_LE(speed, Visitors().GetSlideMaxSpeed(0) * add * 1.0001f);
+            }
+            if (c >= 16 - 4) ++pastTheOldEnd;
+        }
+    }
+    EXPECT_GT(pastTheOldEnd, 0);
+}
+
 // Visitors paid in the first world over four minutes, with five minutes of speed boost either
 // granted right after the start or left running by the last run.
 std::int64_t PaidInFourMinutes(bool boostGranted, bool boostCarried) {
@@ -461,6 +502,32 @@ TEST(CustomerMgrTest, TheSlideSpeedsFollowTheSlideOrnamentOfTheirWorldAtOnce) {
             EXPECT_FLOAT_EQ(Visitors().GetSlideSpeed(world), Visitors().slideSpeed * earn);
             EXPECT_FLOAT_EQ(Visitors().GetSlideMaxSpeed(world), Visitors().slideMaxSpeed * earn);
         }
+    }
+}
+
+// A buyer keeps its world's ticket rate between level changes; a level set while it stands at the
+// window shows in its very next frame.
+TEST(CustomerMgrTest, ABuyersTicketTimerRunsAtTheTicketOrnamentsRateAlsoRightAfterALevelChange) {
+    GameHarness game;
+    game.Boot();
+    UpgradeData* star = OrnamentsMgr::Instance().GetOrnamentDataBySlot(0, OrnamentsMgr::TICKET_SPEED_SLOT);
+    ASSERT_NE(star, nullptr);
+    ASSERT_GT(star->EarnPerLevel(), 0) << "each level must change the rate";
+    for (int level : {2, 5, 0, 1}) {
+        SCOPED_TRACE(testing::Message() << "ticket ornament level " << level);
+        // A buyer far enough from done that one frame cannot finish its ticket.
+        BuyTicketState* buyer = nullptr;
+        for (int frame = 0; !buyer && frame < Frames(30); ++frame) {
+            game.Tick(1);
+            for (Customer* visitor : Visitors().buyTicketStateDic[0])
+                if (auto& state = visitor->fsm->GetState<BuyTicketState>(); state.timer < 0.5f) buyer = &state;
+        }
+        ASSERT_NE(buyer, nullptr);
+        star->SetLevel(level);
+        const float before = buyer->timer;
+        game.Tick(1);
+        const auto boost = static_cast<float>(RewardMgr::Instance().GetGlobalValue(RewardType::Speed));
+        EXPECT_NEAR(buyer->timer - before, Time::DeltaTime() * buyer->addSpeed * star->GetEarn() * boost, 1e-6);
     }
 }
 
