@@ -132,6 +132,19 @@ void LocalSave::SetDouble(const std::string& key, double value) {
         Log::Error("LocalSave: refusing to write NaN to key \"{}\"; keeping the stored value", key);
         return;
     }
+    // A whole amount of magnitude below 2^53 (money, mostly) is written as its integer: neighbouring
+    // doubles there are at most one apart, so no shorter digit string reads back to it, and below
+    // 1e16 fmt writes it without point or exponent; the integer text is therefore the same text,
+    // made without the search for the shortest digits. -0 keeps its sign through fmt.
+    constexpr double EXACT_LIMIT = 9007199254740992.0;
+    if (std::fabs(value) < EXACT_LIMIT && (value != 0.0 || !std::signbit(value))) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            const fmt::format_int text(whole);
+            Store().SetText(key, std::string_view(text.data(), text.size()));
+            return;
+        }
+    }
     // fmt's default form is locale-independent and the shortest text that reads back identically.
     SetFormatted(key, value);
 }

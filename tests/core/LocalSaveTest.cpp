@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <random>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -109,6 +111,27 @@ TEST_F(LocalSaveTest, DoublesAreWrittenAsTheShortestTextThatReadsBackIdentically
         EXPECT_EQ(store.Get("Gold"), StoreValue(text));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(LocalSave::GetDouble("Gold", 42)), std::bit_cast<std::uint64_t>(value))
             << text;
+    }
+}
+
+// Whole amounts take a shorter way to their text; it must be fmt's shortest text to the byte.
+TEST_F(LocalSaveTest, DoublesNearWholeNumbersGetTheSameTextAsTheShortestForm) {
+    const double limit = 9007199254740992.0;  // 2^53
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.5, -0.5, 10, 100, 1e15, 1e15 + 1, 9999999999999998.0, 1e16,
+                                  limit - 1, -(limit - 1), limit, -limit, limit + 2, 9.2233720368547758e18,
+                                  -9.2233720368547758e18, 1e19, 4.2175236e26, 850273680, 615360, 5e-324, 1e-7};
+    std::mt19937_64 random(18);
+    for (int digits = 1; digits <= 17; ++digits) {
+        const double scale = std::pow(10.0, digits - 1);
+        for (int i = 0; i < 40; ++i) {
+            const double whole = std::floor(scale * (1.0 + 9.0 * std::generate_canonical<double, 53>(random)));
+            for (const double v : {whole, -whole, whole + 0.5, std::nextafter(whole, 0.0), std::nextafter(whole, 1e300)})
+                values.push_back(v);
+        }
+    }
+    for (const double value : values) {
+        LocalSave::SetDouble("Gold", value);
+        EXPECT_EQ(store.Get("Gold"), StoreValue(fmt::format("{}", value))) << fmt::format("{:.17g}", value);
     }
 }
 
