@@ -417,7 +417,7 @@ Routine CustomerMgr::SlideDown(int w) {
         }
         const BaseData* seatsItem = DataMgr::Instance().GetDatasFromScene(w).customersData;
         const int pathNumber = SlidePathNumber(seatsItem ? seatsItem->BigLevel() : 0, i, seats);
-        if (ring) ring->Init(w, i, pathNumber);
+        if (ring) ring->Init(w, i, pathNumber, !ready.empty());
         if (!ready.empty()) {
             Customer* rider = ready.front();
             ready.pop_front();
