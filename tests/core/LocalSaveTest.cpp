@@ -114,13 +114,29 @@ TEST_F(LocalSaveTest, DoublesAreWrittenAsTheShortestTextThatReadsBackIdentically
     }
 }
 
-// Whole amounts take a shorter way to their text; it must be fmt's shortest text to the byte.
-TEST_F(LocalSaveTest, DoublesNearWholeNumbersGetTheSameTextAsTheShortestForm) {
+// Doubles are laid out here from the shortest digits, whole amounts by a shorter way still; the
+// text must be fmt's shortest text to the byte.
+TEST_F(LocalSaveTest, DoublesGetTheSameTextAsFmtsShortestForm) {
     const double limit = 9007199254740992.0;  // 2^53
+    std::mt19937_64 random(18);
     std::vector<double> values = {0.0, -0.0, 1, -1, 0.5, -0.5, 10, 100, 1e15, 1e15 + 1, 9999999999999998.0, 1e16,
                                   limit - 1, -(limit - 1), limit, -limit, limit + 2, 9.2233720368547758e18,
-                                  -9.2233720368547758e18, 1e19, 4.2175236e26, 850273680, 615360, 5e-324, 1e-7};
-    std::mt19937_64 random(18);
+                                  -9.2233720368547758e18, 1e19, 4.2175236e26, 850273680, 615360, 5e-324, 1e-7,
+                                  // where the layout changes: 1e-4 and 1e16, 2 and 3 exponent digits
+                                  1e-4, 0.00012345, 9.9999999999999991e-5, 1e-5, 1.5e-10, 9.9999999999999984e15,
+                                  1.2345678901234567e16, 1e99, 1e100, -1e-100, 2.2250738585072014e-308,
+                                  std::numeric_limits<double>::max(), -std::numeric_limits<double>::min(),
+                                  0.1, 0.3, 2.0 / 3.0, 123.456, 1234567.125, 0.000999, 12345678901234.5};
+    for (int i = 0; i < 4000; ++i) {
+        const double v = std::bit_cast<double>(random());
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    // Amounts around the plain-number range, most with a fraction.
+    for (int i = 0; i < 4000; ++i) values.push_back(std::pow(10.0, -6.0 + 24.0 * std::generate_canonical<double, 53>(random)));
+    for (int power = -330; power <= 310; ++power) {
+        const double v = std::pow(10.0, power) * (1.0 + std::generate_canonical<double, 53>(random));
+        if (std::isfinite(v)) values.push_back(v);
+    }
     for (int digits = 1; digits <= 17; ++digits) {
         const double scale = std::pow(10.0, digits - 1);
         for (int i = 0; i < 40; ++i) {
