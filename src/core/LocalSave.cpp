@@ -6,8 +6,10 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -28,6 +30,57 @@ void SetFormatted(const std::string& key, Number value) {
     fmt::memory_buffer text;
     fmt::format_to(std::back_inserter(text), FMT_COMPILE("{}"), value);
     LocalSave::Store().SetText(key, std::string_view(text.data(), text.size()));
+}
+
+// The text fmt's "{}" gives a finite, nonzero double, laid out here from the shortest digits fmt
+// itself finds (its Dragonbox step), which spares the general float writer on every paid visit:
+// a plain number from 1e-4 up to below 1e16, else one digit, the rest after a point, and an
+// exponent of at least two digits. `out` has room for TEXT_ROOM characters; returns the length.
+std::size_t ShortestText(double value, char* out) {
+    char* p = out;
+    if (std::signbit(value)) {
+        *p++ = '-';
+        value = -value;
+    }
+    const auto decimal = fmt::detail::dragonbox::to_decimal(value);
+    const fmt::format_int digitText(decimal.significand);
+    const char* digits = digitText.data();
+    const int count = static_cast<int>(digitText.size());
+    const int exponent = decimal.exponent + count - 1;  // of the first digit
+    const auto copy = [&p](const char* from, int n) {
+        std::memcpy(p, from, static_cast<std::size_t>(n));
+        p += n;
+    };
+    if (exponent < -4 || exponent >= 16) {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            copy(digits + 1, count - 1);
+        }
+        *p++ = 'e';
+        int magnitude = exponent;
+        *p++ = magnitude < 0 ? '-' : '+';
+        if (magnitude < 0) magnitude = -magnitude;
+        if (magnitude >= 100) {
+            *p++ = static_cast<char>('0' + magnitude / 100);
+            magnitude %= 100;
+        }
+        *p++ = static_cast<char>('0' + magnitude / 10);
+        *p++ = static_cast<char>('0' + magnitude % 10);
+    } else if (decimal.exponent >= 0) {
+        copy(digits, count);
+        p = std::fill_n(p, decimal.exponent, '0');
+    } else if (exponent >= 0) {
+        copy(digits, exponent + 1);
+        *p++ = '.';
+        copy(digits + exponent + 1, count - exponent - 1);
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -exponent - 1, '0');
+        copy(digits, count);
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 // Reads the stored value with `parse`, which says why when it cannot. An unreadable value is taken
@@ -132,7 +185,25 @@ void LocalSave::SetDouble(const std::string& key, double value) {
         Log::Error("LocalSave: refusing to write NaN to key \"{}\"; keeping the stored value", key);
         return;
     }
+    // A whole amount of magnitude below 2^53 (money, mostly) is written as its integer: neighbouring
+    // doubles there are at most one apart, so no shorter digit string reads back to it, and below
+    // 1e16 fmt writes it without point or exponent; the integer text is therefore the same text,
+    // made without the search for the shortest digits. -0 keeps its sign through fmt.
+    constexpr double EXACT_LIMIT = 9007199254740992.0;
+    if (std::fabs(value) < EXACT_LIMIT && (value != 0.0 || !std::signbit(value))) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            const fmt::format_int text(whole);
+            Store().SetText(key, std::string_view(text.data(), text.size()));
+            return;
+        }
+    }
     // fmt's default form is locale-independent and the shortest text that reads back identically.
+    if (value != 0.0 && std::isfinite(value)) {
+        char text[TEXT_ROOM];
+        Store().SetText(key, std::string_view(text, ShortestText(value, text)));
+        return;
+    }
     SetFormatted(key, value);
 }
 

@@ -38,6 +38,9 @@ constexpr std::size_t LIST_CAPACITY = 50;
 constexpr std::size_t VIEW_CAPACITY = 50;
 // Start values that make the first spawn and the first slide batch of a world come at once.
 constexpr float FIRST_FRAME_TIMER = 100.0f;
+// The pool's names of a slide ring, built once: rings are taken several times a second.
+const std::string RING_FOLDER;
+const std::string RING_TEMPLATE = "ring";
 
 int FacilityLevel(int mapId, UpgradeType facility) {
     const UpgradeData* item = FacilityMgr::Instance().GetFacilityData(mapId, facility);
@@ -411,13 +414,13 @@ Routine CustomerMgr::SlideDown(int w) {
 
     for (int i = 0; i < seats; ++i) {
         RingView* ring = nullptr;
-        if (Node* node = ObjectPool::Instance().Get("", "ring", GetNode(), false)) {
+        if (Node* node = ObjectPool::Instance().Get(RING_FOLDER, RING_TEMPLATE, GetNode(), false)) {
             ring = node->GetComponent<RingView>();
             if (!ring) ring = node->AddComponent<RingView>();
         }
         const BaseData* seatsItem = DataMgr::Instance().GetDatasFromScene(w).customersData;
         const int pathNumber = SlidePathNumber(seatsItem ? seatsItem->BigLevel() : 0, i, seats);
-        if (ring) ring->Init(w, i, pathNumber);
+        if (ring) ring->Init(w, i, pathNumber, !ready.empty());
         if (!ready.empty()) {
             Customer* rider = ready.front();
             ready.pop_front();

@@ -37,7 +37,7 @@ PathFollower* RingView::Move() {
     return move;
 }
 
-void RingView::Init(int mapId, int id, int pathIndex_) {
+void RingView::Init(int mapId, int id, int pathIndex_, bool carriesRider) {
     MapId = mapId;
     Id = id;
     timer = 0;
@@ -51,7 +51,12 @@ void RingView::Init(int mapId, int id, int pathIndex_) {
     PathFollower* follower = Move();
     follower->SetOrientation(PathOrientation::WayPointRotation);
     follower->SetSpeed(CustomerMgr::Instance().GetSlideSpeed(MapId) * Add());
-    FollowPath();
+    if (carriesRider) {
+        follower->ClearEvents();
+        follower->Stop();
+    } else {
+        FollowPath();
+    }
     slideDownHeight = 20.0f;
     InitMsg();
     Show(MapId == MapMgr::Instance().CurrentMapId());

@@ -17,7 +17,9 @@ class Payload;
 // its visitor, or slides alone at the same speeds, and drops into the pool at the end of the slide.
 class RingView : public Component {
 public:
-    void Init(int mapId, int id, int pathIndex);
+    // A ring that is to carry a visitor is left stopped: it rides on the visitor's node, so it is
+    // given its slide path only when it goes down alone.
+    void Init(int mapId, int id, int pathIndex, bool carriesRider);
     void Show(bool isShow);
     void Update() override;
     void ChangeSpeed();

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <random>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -109,6 +111,43 @@ TEST_F(LocalSaveTest, DoublesAreWrittenAsTheShortestTextThatReadsBackIdentically
         EXPECT_EQ(store.Get("Gold"), StoreValue(text));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(LocalSave::GetDouble("Gold", 42)), std::bit_cast<std::uint64_t>(value))
             << text;
+    }
+}
+
+// Doubles are laid out here from the shortest digits, whole amounts by a shorter way still; the
+// text must be fmt's shortest text to the byte.
+TEST_F(LocalSaveTest, DoublesGetTheSameTextAsFmtsShortestForm) {
+    const double limit = 9007199254740992.0;  // 2^53
+    std::mt19937_64 random(18);
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.5, -0.5, 10, 100, 1e15, 1e15 + 1, 9999999999999998.0, 1e16,
+                                  limit - 1, -(limit - 1), limit, -limit, limit + 2, 9.2233720368547758e18,
+                                  -9.2233720368547758e18, 1e19, 4.2175236e26, 850273680, 615360, 5e-324, 1e-7,
+                                  // where the layout changes: 1e-4 and 1e16, 2 and 3 exponent digits
+                                  1e-4, 0.00012345, 9.9999999999999991e-5, 1e-5, 1.5e-10, 9.9999999999999984e15,
+                                  1.2345678901234567e16, 1e99, 1e100, -1e-100, 2.2250738585072014e-308,
+                                  std::numeric_limits<double>::max(), -std::numeric_limits<double>::min(),
+                                  0.1, 0.3, 2.0 / 3.0, 123.456, 1234567.125, 0.000999, 12345678901234.5};
+    for (int i = 0; i < 4000; ++i) {
+        const double v = std::bit_cast<double>(random());
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    // Amounts around the plain-number range, most with a fraction.
+    for (int i = 0; i < 4000; ++i) values.push_back(std::pow(10.0, -6.0 + 24.0 * std::generate_canonical<double, 53>(random)));
+    for (int power = -330; power <= 310; ++power) {
+        const double v = std::pow(10.0, power) * (1.0 + std::generate_canonical<double, 53>(random));
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        const double scale = std::pow(10.0, digits - 1);
+        for (int i = 0; i < 40; ++i) {
+            const double whole = std::floor(scale * (1.0 + 9.0 * std::generate_canonical<double, 53>(random)));
+            for (const double v : {whole, -whole, whole + 0.5, std::nextafter(whole, 0.0), std::nextafter(whole, 1e300)})
+                values.push_back(v);
+        }
+    }
+    for (const double value : values) {
+        LocalSave::SetDouble("Gold", value);
+        EXPECT_EQ(store.Get("Gold"), StoreValue(fmt::format("{}", value))) << fmt::format("{:.17g}", value);
     }
 }
 

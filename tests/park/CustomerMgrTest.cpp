@@ -363,7 +363,14 @@ TEST(CustomerMgrTest, TheFirstBatchRidesTheSlidePathsOfTheSeatsBigLevel) {
             for (RingView* ring : CustomerMgr::Instance().GetNode()->GetComponentsInChildren<RingView>(false))
                 if (ring->MapId == 0 && (ring->onCustomer || ring->Move()->HasMovement())) {
                     ringPaths[ring->Id] = ring->pathIndex;
-                    EXPECT_EQ(PathName(ring->Move()), SlidingDownState::SlidePathName(0, ring->pathIndex));
+                    ASSERT_NE(ring->path, nullptr);
+                    EXPECT_EQ(ring->path->Name(), SlidingDownState::SlidePathName(0, ring->pathIndex));
+                    // A ring under its rider goes where the rider goes and walks no path itself.
+                    if (ring->onCustomer) {
+                        EXPECT_FALSE(ring->Move()->HasMovement());
+                    } else {
+                        EXPECT_EQ(PathName(ring->Move()), ring->path->Name());
+                    }
                 }
         }
         std::vector<int> seen;

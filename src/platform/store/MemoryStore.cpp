@@ -1,5 +1,7 @@
 #include "platform/store/MemoryStore.h"
 
+#include <algorithm>
+
 namespace sp {
 
 std::optional<StoreValue> MemoryStore::Get(const std::string& key) const {
@@ -17,7 +19,9 @@ bool MemoryStore::Has(const std::string& key) const { return values_.count(key) 
 void MemoryStore::DeleteAll() { values_.clear(); }
 
 std::vector<std::pair<std::string, StoreValue>> MemoryStore::Entries() const {
-    return {values_.begin(), values_.end()};
+    std::vector<std::pair<std::string, StoreValue>> entries(values_.begin(), values_.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
 }
 
 }  // namespace sp

@@ -2,7 +2,7 @@
 
 #include "platform/store/KeyValueStore.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace sp {
 
@@ -28,7 +28,9 @@ public:
     int FlushCount() const { return flushCount_; }
 
 private:
-    std::map<std::string, StoreValue> values_;
+    // Hashed: a game writes a few keys every frame, and walking an ordered tree of some hundred keys
+    // compares texts at every level. Entries sorts a copy when asked.
+    std::unordered_map<std::string, StoreValue> values_;
     int endFrameCount_ = 0;
     int flushCount_ = 0;
     std::optional<std::string> writeError_;

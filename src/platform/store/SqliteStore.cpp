@@ -473,7 +473,9 @@ void SqliteStore::DeleteAll() {
 }
 
 std::vector<std::pair<std::string, StoreValue>> SqliteStore::Entries() const {
-    return {values_.begin(), values_.end()};
+    std::vector<std::pair<std::string, StoreValue>> entries(values_.begin(), values_.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
 }
 
 void SqliteStore::EndFrame() { Commit(false); }

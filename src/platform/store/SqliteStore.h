@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -101,7 +102,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
 
-    std::map<std::string, StoreValue> values_;
+    // Hashed, as in the memory store: a few keys are written every frame. Entries sorts a copy.
+    std::unordered_map<std::string, StoreValue> values_;
     // The keys set since the last successful commit, by their entry in values_ (which outlives
     // them), on the block pool: a frame that sets a key allocates nothing.
     struct ByKey {

@@ -13,12 +13,15 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -109,6 +112,28 @@ TEST(SqliteStoreTest, EntriesAreSortedByKey) {
     EXPECT_EQ(entries[0].first, "a");
     EXPECT_EQ(entries[1].first, "b");
     EXPECT_EQ(entries[2], (std::pair<std::string, StoreValue>{"c", "3"s}));
+}
+
+TEST(SqliteStoreTest, EntriesOfManyKeysAreSortedByKeyBytesBeforeAndAfterReopening) {
+    // Upper case before lower, a prefix before its longer keys, digits as text ("Z10" before "Z9").
+    const std::vector<std::string> written = {"ab", "Z9", "a", "B", "Z10", "a.b", "Gold", "GoldCache2", "Gold1", "_"};
+    std::vector<std::string> sorted = written;
+    std::sort(sorted.begin(), sorted.end());
+    TempDir dir("store-entries-many");
+    const auto file = dir / "save.db";
+    const auto keysOf = [](const KeyValueStore& store) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : store.Entries()) keys.push_back(key);
+        return keys;
+    };
+    {
+        auto store = OpenOrFail(file);
+        for (std::size_t i = 0; i < written.size(); ++i) store->Set(written[i], static_cast<std::int32_t>(i));
+        EXPECT_EQ(keysOf(*store), sorted);
+    }
+    auto reopened = OpenOrFail(file);
+    EXPECT_EQ(keysOf(*reopened), sorted);
+    EXPECT_EQ(reopened->Get("Z9"), StoreValue(std::int32_t{1}));
 }
 
 std::filesystem::path WithSuffixForTest(const std::filesystem::path& file, const char* suffix) {
