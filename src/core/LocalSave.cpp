@@ -32,21 +32,28 @@ void SetFormatted(const std::string& key, Number value) {
     LocalSave::Store().SetText(key, std::string_view(text.data(), text.size()));
 }
 
-// The text fmt's "{}" gives a finite, nonzero double, laid out here from the shortest digits fmt
-// itself finds (its Dragonbox step), which spares the general float writer on every paid visit:
-// a plain number from 1e-4 up to below 1e16, else one digit, the rest after a point, and an
-// exponent of at least two digits. `out` has room for TEXT_ROOM characters; returns the length.
+// The text fmt's "{}" gives a finite, nonzero double, laid out here from the shortest digits that
+// read back to it (the standard library's scientific form finds them), which spares fmt's general
+// float writer on every paid visit: a plain number from 1e-4 up to below 1e16, else one digit, the
+// rest after a point, and an exponent of at least two digits. `out` has room for TEXT_ROOM
+// characters; returns the length.
 std::size_t ShortestText(double value, char* out) {
     char* p = out;
     if (std::signbit(value)) {
         *p++ = '-';
         value = -value;
     }
-    const auto decimal = fmt::detail::dragonbox::to_decimal(value);
-    const fmt::format_int digitText(decimal.significand);
-    const char* digits = digitText.data();
-    const int count = static_cast<int>(digitText.size());
-    const int exponent = decimal.exponent + count - 1;  // of the first digit
+    // "d.ddde+XX": the significant digits and the power of ten of the first one.
+    char scientific[TEXT_ROOM];
+    const char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+    const char* mark = std::find(static_cast<const char*>(scientific), end, 'e');
+    char digits[TEXT_ROOM];
+    int count = 0;
+    for (const char* c = scientific; c != mark; ++c)
+        if (*c != '.') digits[count++] = *c;
+    int exponent = 0;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), end, exponent);
+    const int lastExponent = exponent - count + 1;  // of the last digit
     const auto copy = [&p](const char* from, int n) {
         std::memcpy(p, from, static_cast<std::size_t>(n));
         p += n;
@@ -67,9 +74,9 @@ std::size_t ShortestText(double value, char* out) {
         }
         *p++ = static_cast<char>('0' + magnitude / 10);
         *p++ = static_cast<char>('0' + magnitude % 10);
-    } else if (decimal.exponent >= 0) {
+    } else if (lastExponent >= 0) {
         copy(digits, count);
-        p = std::fill_n(p, decimal.exponent, '0');
+        p = std::fill_n(p, lastExponent, '0');
     } else if (exponent >= 0) {
         copy(digits, exponent + 1);
         *p++ = '.';
