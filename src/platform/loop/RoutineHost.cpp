@@ -34,16 +34,14 @@ RoutineHandle RoutineHost::Start(Routine routine, std::string name) {
     state->started = true;
     state->host = this;
     state->name = std::move(name);
+    state->slot = routines_.size();
     routines_.push_back(state);
     wakes_.emplace_back();
     ++live_;
-    if (!ResumeAt(routines_.size() - 1)) return RoutineHandle(state);
     // The tick list grows with the routine list, here or, for a routine started during a tick,
     // at the end of that tick; no tick finds more routines ready than it has room for.
-    if (busy_ == 0) {
-        ReserveTickList();
-        DropEnded();
-    }
+    if (!destroyedFlag_ && tickList_.capacity() < routines_.capacity()) tickList_.reserve(routines_.capacity());
+    Resume(state);
     return RoutineHandle(state);
 }
 
@@ -83,34 +81,36 @@ void RoutineHost::Tick() {
     // only next frame, so none becomes ready during the pass. The list keeps its storage from frame
     // to frame; a tick inside a tick works on a list of its own, and a tick whose host a routine
     // destroys leaves the host alone afterwards.
-    std::vector<std::size_t> list = std::move(tickList_);
+    std::vector<State> list = std::move(tickList_);
     list.clear();
-    ++busy_;
     const std::uint64_t frame = Time::FrameCount();
     const double gameTime = Time::TimeSinceStart() + detail::ROUTINE_TIME_TOLERANCE;
     const std::size_t count = wakes_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Wake& wake = wakes_[i];
         if (frame <= wake.frame || gameTime < wake.until) continue;
-        const detail::RoutineState& state = *routines_[i];
-        if (state.host != this || state.finished) {
+        const State& state = routines_[i];
+        if (state->host != this || state->finished) {
             wake = ENDED;
             continue;
         }
-        if (!state.running && state.ReadyToResume()) list.push_back(i);
+        if (!state->running && state->ReadyToResume()) list.push_back(state);
     }
-    for (const std::size_t i : list) {
-        const detail::RoutineState& state = *routines_[i];
-        if (state.host != this || state.finished || state.running) continue;
-        if (state.ReadyToResume() && !ResumeAt(i)) return;
+    bool destroyed = false;
+    bool* const outer = destroyedFlag_;
+    destroyedFlag_ = &destroyed;
+    for (const State& state : list) {
+        if (state->host != this || state->finished || state->running) continue;
+        if (state->ReadyToResume()) Resume(state);
     }
-    --busy_;
+    if (destroyed) {
+        if (outer) *outer = true;
+        return;
+    }
+    destroyedFlag_ = outer;
     list.clear();
+    if (list.capacity() < routines_.capacity()) list.reserve(routines_.capacity());
     tickList_ = std::move(list);
-    if (busy_ == 0) {
-        ReserveTickList();
-        DropEnded();
-    }
 }
 
 int RoutineHost::RunningCount() const { return static_cast<int>(live_); }
@@ -135,31 +135,12 @@ void RoutineHost::Resume(const State& state) {
         state->DestroyFrame();
         return;
     }
-    if (state->coroutine.done() || state->stopRequested) End(state);
-}
-
-bool RoutineHost::ResumeAt(std::size_t index) {
-    // Held here: the routine may end, or destroy this host, while it runs.
-    const State state = routines_[index];
-    bool destroyed = false;
-    bool* const outer = destroyedFlag_;
-    destroyedFlag_ = &destroyed;
-    ++busy_;
-    Resume(state);
-    if (destroyed) {
-        if (outer) *outer = true;
-        return false;
+    if (state->coroutine.done() || state->stopRequested) {
+        End(state);
+        return;
     }
-    --busy_;
-    destroyedFlag_ = outer;
-    const detail::RoutineState& resumed = *state;
-    if (resumed.finished) {
-        wakes_[index] = ENDED;
-    } else {
-        const bool onGameTime = resumed.wait == detail::RoutineWait::GameTime;
-        wakes_[index] = {onGameTime ? resumed.waitUntil : Wake{}.until, resumed.waitFrame};
-    }
-    return true;
+    const bool onGameTime = state->wait == detail::RoutineWait::GameTime;
+    wakes_[state->slot] = {onGameTime ? state->waitUntil : Wake{}.until, state->waitFrame};
 }
 
 void RoutineHost::End(const State& state) {
@@ -169,31 +150,26 @@ void RoutineHost::End(const State& state) {
     keep->finishedFrame = Time::FrameCount();
     keep->host = nullptr;
     keep->waitOn.reset();
-    ++ended_;
-    DropEnded();
-    keep->DestroyFrame();
-}
-
-void RoutineHost::DropEnded() {
     // An ended routine keeps its place until the ended ones outnumber the rest: closing each gap at
     // once would move every later routine. Ticks and stops pass ended ones by.
-    if (busy_ > 0 || ended_ * 2 <= routines_.size()) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i]->finished) continue;
-        if (kept != i) {
-            routines_[kept] = std::move(routines_[i]);
-            wakes_[kept] = wakes_[i];
+    if (++ended_ * 2 > routines_.size()) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < routines_.size(); ++i) {
+            if (routines_[i]->finished) continue;
+            if (kept != i) {
+                routines_[kept] = std::move(routines_[i]);
+                wakes_[kept] = wakes_[i];
+                routines_[kept]->slot = kept;
+            }
+            ++kept;
         }
-        ++kept;
+        routines_.resize(kept);
+        wakes_.resize(kept);
+        ended_ = 0;
+    } else {
+        wakes_[keep->slot] = ENDED;
     }
-    routines_.resize(kept);
-    wakes_.resize(kept);
-    ended_ = 0;
-}
-
-void RoutineHost::ReserveTickList() {
-    if (tickList_.capacity() < routines_.capacity()) tickList_.reserve(routines_.capacity());
+    keep->DestroyFrame();
 }
 
 }  // namespace sp

@@ -49,37 +49,27 @@ private:
         double until = -std::numeric_limits<double>::infinity();
         std::uint64_t frame = 0;
     };
-    // Ended routines are passed by until they are dropped. A routine that ends elsewhere (stopped,
-    // or in its first part) is found out on the first frame its copy calls it due.
+    // What an ended routine's copy says until the routine is dropped: never due.
     static constexpr Wake ENDED{std::numeric_limits<double>::infinity(), std::numeric_limits<std::uint64_t>::max()};
 
     void Stop(const State& state);
     // `state` must be held by the caller (not only by the host's list) until the call returns.
+    // Copies the routine's new wait unless it ended or the host went.
     void Resume(const State& state);
-    // Resumes the routine at `index` and copies its new wait; false when the routine destroyed
-    // this host meanwhile (which then must not be touched again).
-    bool ResumeAt(std::size_t index);
     void End(const State& state);
-    // Drops the ended routines once they outnumber the rest, unless busy.
-    void DropEnded();
-    void ReserveTickList();
 
     // In start order, with the ended ones not yet dropped (`ended_` of them), and their waits at
     // the same places.
     std::vector<State> routines_;
     std::vector<Wake> wakes_;
     std::size_t ended_ = 0;
-    // Ticks and resumes under way (a tick, Start's first part, and those inside them): while any
-    // runs, places are held by index and the ended routines stay where they are.
-    int busy_ = 0;
     // Routines started and not yet ended or asked to stop: what RunningCount tells, kept as they
     // start and end because the scene asks it of every host it steps.
     std::size_t live_ = 0;
-    // The places of the routines one Tick resumes, kept between frames with room for every routine,
-    // so a tick does not allocate its list.
-    std::vector<std::size_t> tickList_;
-    // Set while a routine is resumed: tells the resume (and those around it) that the routine
-    // destroyed this host.
+    // The routines one Tick resumes, kept between frames with room for every routine, so a tick
+    // does not allocate its list.
+    std::vector<State> tickList_;
+    // Set while a Tick runs: tells it that a routine destroyed this host.
     bool* destroyedFlag_ = nullptr;
 };
 
