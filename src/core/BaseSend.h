@@ -3,12 +3,13 @@
 #include "core/BroadcastCallBack.h"
 #include "core/Payload.h"
 #include "core/Singleton.h"
+#include "platform/log/Log.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 namespace sp {
@@ -17,12 +18,22 @@ namespace sp {
 // Handlers run on the poster's stack in registration order; the bus catches nothing.
 template <typename T, typename K>
 class BaseSend : public Singleton<K> {
+    // Keys are the numbers of an enumeration, a few dozen of them: a key's handlers sit at its
+    // number, found by one index where a hash table would hash, divide and follow a node.
+    static_assert(std::is_enum_v<T>, "bus keys are enumerations");
+
 public:
     // Appends the handler unless an equal one is already registered for the key. An empty
     // callback has nothing to call and is not kept.
     void BaseRegisterMsg(T type, const BroadcastCallBack& callback) {
         if (!callback) return;
-        Handlers& handlers = broadcastTable[type];
+        const std::size_t key = KeyIndex(type);
+        if (key >= MAX_KEYS) {
+            Log::Error("Bus handler not registered: key {} is not a message kind", key);
+            return;
+        }
+        if (key >= broadcastTable.size()) broadcastTable.resize(key + 1);
+        Handlers& handlers = broadcastTable[key];
         if (handlers.IndexOf(callback) != handlers.callbacks.size()) return;
         handlers.callbacks.push_back(callback);
         handlers.targets.push_back(callback.Target());
@@ -34,9 +45,9 @@ public:
     // are closed, in order, once they outnumber the handlers.
     void BaseUnregisterMsg(T type, const BroadcastCallBack& callback) {
         if (!callback) return;
-        const auto found = broadcastTable.find(type);
-        if (found == broadcastTable.end()) return;
-        Handlers& handlers = found->second;
+        Handlers* const found = Find(type);
+        if (!found) return;
+        Handlers& handlers = *found;
         const std::size_t at = handlers.IndexOf(callback);
         if (at == handlers.callbacks.size()) return;
         handlers.callbacks[at] = BroadcastCallBack{};
@@ -51,21 +62,20 @@ public:
 
     // Calls the handlers registered at the moment of the post, all with the same payload.
     void BaseSendMsg(T type, const Payload& payload) {
-        const auto found = broadcastTable.find(type);
-        if (found == broadcastTable.end()) return;
-        InvokeSnapshot(found->second.callbacks, payload);
+        // The handlers may register under a new key and so move the table: the call works on its
+        // own copy of the list, taken before any handler runs.
+        if (const Handlers* found = Find(type)) InvokeSnapshot(found->callbacks, payload);
     }
 
     std::size_t BaseHandlerCount(T type) const {
-        const auto found = broadcastTable.find(type);
-        return found == broadcastTable.end() ? 0 : found->second.callbacks.size() - found->second.gaps;
+        const Handlers* found = Find(type);
+        return found ? found->callbacks.size() - found->gaps : 0;
     }
 
     bool BaseIsRegistered(T type, const BroadcastCallBack& callback) const {
         if (!callback) return false;
-        const auto found = broadcastTable.find(type);
-        if (found == broadcastTable.end()) return false;
-        return found->second.IndexOf(callback) != found->second.callbacks.size();
+        const Handlers* found = Find(type);
+        return found && found->IndexOf(callback) != found->callbacks.size();
     }
 
 protected:
@@ -135,8 +145,23 @@ protected:
             return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & mask;
         }
     };
-    // A key's list appears on its first registration and stays, even when it runs empty.
-    std::unordered_map<T, Handlers> broadcastTable;
+    // Far beyond any enumeration of message kinds; a number past it is a cast gone wrong.
+    static constexpr std::size_t MAX_KEYS = 4096;
+    // Negative numbers come out huge, past any table.
+    static std::size_t KeyIndex(T type) {
+        return static_cast<std::size_t>(static_cast<std::make_unsigned_t<std::underlying_type_t<T>>>(type));
+    }
+    Handlers* Find(T type) {
+        const std::size_t key = KeyIndex(type);
+        return key < broadcastTable.size() ? &broadcastTable[key] : nullptr;
+    }
+    const Handlers* Find(T type) const {
+        const std::size_t key = KeyIndex(type);
+        return key < broadcastTable.size() ? &broadcastTable[key] : nullptr;
+    }
+
+    // By key number, up to the highest key registered so far; an unused number holds an empty list.
+    std::vector<Handlers> broadcastTable;
 };
 
 }  // namespace sp

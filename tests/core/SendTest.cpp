@@ -1,5 +1,6 @@
 #include "core/Send.h"
 
+#include "platform/log/Log.h"
 #include "support/FreshRunTest.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,32 @@ TEST_F(SendTest, HandlerRegisteredDuringDispatchWaitsForTheNextPost) {
 
     Send::SendMsg(SendType::GoldChange);
     EXPECT_EQ(TakeLog(), (Log{"a", "b"}));
+}
+
+TEST_F(SendTest, AHandlerRegisteringUnderANewKindDuringDispatchLeavesThePostWhole) {
+    // The first kind registered ever, so the second one makes room for itself mid-post.
+    a.action = [this] { Send::RegisterMsg(SendType::LoadBanner, c.Handler()); };
+    Send::RegisterMsg(SendType::TimeUpdate, a.Handler());
+    Send::RegisterMsg(SendType::TimeUpdate, b.Handler());
+
+    Send::SendMsg(SendType::TimeUpdate);
+    Send::SendMsg(SendType::LoadBanner);
+
+    EXPECT_EQ(TakeLog(), (Log{"a", "b", "c"}));
+    EXPECT_EQ(Send::HandlerCount(SendType::TimeUpdate), 2u);
+}
+
+TEST_F(SendTest, AKeyThatIsNoMessageKindIsRefusedWithAMessage) {
+    LogCapture logs;
+    for (const int number : {-1, 100000}) {
+        const auto type = static_cast<SendType>(number);
+        Send::RegisterMsg(type, a.Handler());
+        Send::SendMsg(type);
+        EXPECT_EQ(Send::HandlerCount(type), 0u) << number;
+        EXPECT_FALSE(Send::IsRegistered(type, a.Handler())) << number;
+    }
+    EXPECT_EQ(logs.Count(LogLevel::Error, "is not a message kind"), 2);
+    EXPECT_TRUE(TakeLog().empty());
 }
 
 TEST_F(SendTest, LaterHandlerUnregisteredDuringDispatchStillRunsThatOnce) {

@@ -12,7 +12,11 @@ namespace sp {
 // Character animation driven by named triggers. It keeps the state for the front end to draw: the
 // animation set it plays from (a resource name, "Animation/gate"), the clip a trigger started
 // (named after the trigger) and how far into it the animator is.
-class Animator : public Component {
+//
+// Every visible visitor has one, stepped in every frame for a few instructions: it starts on a cache
+// line of its own and keeps what the step reads next to the component's own fields, so the step
+// finds its data in the line the frame pass fetched ahead for the component.
+class alignas(64) Animator : public Component {
 public:
     const std::string& Controller() const { return controller_; }
     // Takes another animation set; what was playing is dropped, as after Rebind.
@@ -39,11 +43,11 @@ public:
     std::unique_ptr<Component> Clone() const override;
 
 private:
+    float stateTime_ = 0;
+    float speed_ = 1;
     std::string controller_;
     std::string current_;
     std::uint64_t count_ = 0;
-    float stateTime_ = 0;
-    float speed_ = 1;
 };
 
 }  // namespace sp

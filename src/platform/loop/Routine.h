@@ -58,6 +58,8 @@ struct RoutineState {
     std::coroutine_handle<> coroutine;
     std::string name;
     RoutineHost* host = nullptr;
+    // Its place in its host's list, kept by the host.
+    std::size_t slot = 0;
     bool started = false;
     bool running = false;
     bool stopRequested = false;

@@ -34,7 +34,9 @@ RoutineHandle RoutineHost::Start(Routine routine, std::string name) {
     state->started = true;
     state->host = this;
     state->name = std::move(name);
+    state->slot = routines_.size();
     routines_.push_back(state);
+    wakes_.emplace_back();
     ++live_;
     // The tick list grows with the routine list, here or, for a routine started during a tick,
     // at the end of that tick; no tick finds more routines ready than it has room for.
@@ -81,8 +83,19 @@ void RoutineHost::Tick() {
     // destroys leaves the host alone afterwards.
     std::vector<State> list = std::move(tickList_);
     list.clear();
-    for (const State& state : routines_)
-        if (state->host == this && !state->finished && !state->running && state->ReadyToResume()) list.push_back(state);
+    const std::uint64_t frame = Time::FrameCount();
+    const double gameTime = Time::TimeSinceStart() + detail::ROUTINE_TIME_TOLERANCE;
+    const std::size_t count = wakes_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Wake& wake = wakes_[i];
+        if (frame <= wake.frame || gameTime < wake.until) continue;
+        const State& state = routines_[i];
+        if (state->host != this || state->finished) {
+            wake = ENDED;
+            continue;
+        }
+        if (!state->running && state->ReadyToResume()) list.push_back(state);
+    }
     bool destroyed = false;
     bool* const outer = destroyedFlag_;
     destroyedFlag_ = &destroyed;
@@ -122,7 +135,12 @@ void RoutineHost::Resume(const State& state) {
         state->DestroyFrame();
         return;
     }
-    if (state->coroutine.done() || state->stopRequested) End(state);
+    if (state->coroutine.done() || state->stopRequested) {
+        End(state);
+        return;
+    }
+    const bool onGameTime = state->wait == detail::RoutineWait::GameTime;
+    wakes_[state->slot] = {onGameTime ? state->waitUntil : Wake{}.until, state->waitFrame};
 }
 
 void RoutineHost::End(const State& state) {
@@ -135,8 +153,21 @@ void RoutineHost::End(const State& state) {
     // An ended routine keeps its place until the ended ones outnumber the rest: closing each gap at
     // once would move every later routine. Ticks and stops pass ended ones by.
     if (++ended_ * 2 > routines_.size()) {
-        std::erase_if(routines_, [](const State& s) { return s->finished; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < routines_.size(); ++i) {
+            if (routines_[i]->finished) continue;
+            if (kept != i) {
+                routines_[kept] = std::move(routines_[i]);
+                wakes_[kept] = wakes_[i];
+                routines_[kept]->slot = kept;
+            }
+            ++kept;
+        }
+        routines_.resize(kept);
+        wakes_.resize(kept);
         ended_ = 0;
+    } else {
+        wakes_[keep->slot] = ENDED;
     }
     keep->DestroyFrame();
 }

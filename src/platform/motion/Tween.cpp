@@ -25,11 +25,11 @@ public:
     ValueTweener(Node* target, double duration, std::function<T()> get, Setter set, const T& from, const T& to,
                  Lerp lerp)
         : duration_(duration > 0 ? duration : 0),
-          get_(std::move(get)),
-          set_(std::move(set)),
           from_(from),
           to_(to),
-          lerp_(lerp) {
+          lerp_(lerp),
+          set_(std::move(set)),
+          get_(std::move(get)) {
         if (target) target_ = NodeRef(target);
     }
 
@@ -53,12 +53,13 @@ private:
         return false;
     }
 
+    // In the order a step reads them; the getter only at the start.
     double duration_;
-    std::function<T()> get_;
-    Setter set_;
     T from_;
     T to_;
     Lerp lerp_;
+    Setter set_;
+    std::function<T()> get_;
 };
 
 template <typename T, typename Setter, typename Lerp>

@@ -120,8 +120,28 @@ protected:
     void Retire();
     Tween* Root();
 
-    NodeRef target_;
+private:
+    // What every step reads comes first, packed into one span, the links and callbacks after it:
+    // a frame steps a few dozen tweens scattered in memory.
+    double time_ = 0;
+    double delay_ = 0;
+    int loops_ = 1;
+    int completedLoops_ = 0;
+
+protected:
     Ease ease_ = DEFAULT_EASE;
+
+private:
+    TweenLoop loopType_ = TweenLoop::Restart;
+    bool unscaled_ = false;
+    bool started_ = false;
+    bool finished_ = false;
+    bool killed_ = false;
+    bool paused_ = false;
+    bool nested_ = false;
+
+protected:
+    NodeRef target_;
 
 private:
     friend class Sequence;
@@ -132,19 +152,7 @@ private:
     bool LinksAlive() const;
 
     NodeRef link_;
-    double delay_ = 0;
-    int loops_ = 1;
-    TweenLoop loopType_ = TweenLoop::Restart;
-    bool unscaled_ = false;
-    Callback onStart_, onUpdate_, onComplete_, onKill_;
-
-    double time_ = 0;
-    int completedLoops_ = 0;
-    bool started_ = false;
-    bool finished_ = false;
-    bool killed_ = false;
-    bool paused_ = false;
-    bool nested_ = false;
+    Callback onUpdate_, onStart_, onComplete_, onKill_;
     std::weak_ptr<Tween> parent_;
 };
 

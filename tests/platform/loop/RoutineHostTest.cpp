@@ -296,6 +296,55 @@ TEST_F(RoutineHostTest, StopAllFromInsideEndsTheOthersAtOnceAndItselfAtItsWait) 
     EXPECT_EQ(host.RunningCount(), 0);
 }
 
+// Two frames in, stops the routines it is given, then notes when a timed wait of its own is over.
+Routine StopsOthersThenWaits(RoutineHost* host, std::vector<RoutineHandle>* others, Frames* seen) {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    for (const RoutineHandle& other : *others) host->Stop(other);
+    co_await Seconds{0.3f};
+    seen->push_back(Time::FrameCount());
+}
+
+Routine NotesWait(bool real, float seconds, Frames* seen) {
+    co_await NextFrame{};
+    seen->push_back(Time::FrameCount());
+    if (real) {
+        co_await RealSeconds{seconds};
+    } else {
+        co_await Seconds{seconds};
+    }
+    seen->push_back(Time::FrameCount());
+}
+
+TEST_F(RoutineHostTest, RoutinesKeepTheirOwnWaitsWhileEndedOnesAroundThemAreDropped) {
+    // Routines that end first, by finishing, by a stop from inside a tick after they were found due
+    // in it, and by a stop from outside, are dropped from the host while the others wait on: each
+    // survivor still resumes exactly when its own wait is over.
+    Frames finishing, stoppedInside, stopper, game, real, everyFrame;
+    for (int i = 0; i < 4; ++i) host.Start(EveryFrame(&finishing, 1, &destroyed));
+    std::vector<RoutineHandle> victims;
+    host.Start(StopsOthersThenWaits(&host, &victims, &stopper));
+    for (int i = 0; i < 2; ++i) victims.push_back(host.Start(Forever(&stoppedInside, &destroyed)));
+    host.Start(NotesWait(false, 0.5f, &game));
+    host.Start(NotesWait(true, 0.2f, &real));
+    const RoutineHandle stoppedOutside = host.Start(EveryFrame(&everyFrame, 5, &destroyed));
+
+    RunFramesOfHost(3);
+    EXPECT_EQ(host.RunningCount(), 4);
+    host.Stop(stoppedOutside);
+    EXPECT_EQ(host.RunningCount(), 3);
+    RunFramesOfHost(20);
+
+    EXPECT_EQ(finishing, Frames({0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(stoppedInside, Frames({1, 1})) << "listed for frame 2, stopped before their turn in it";
+    EXPECT_EQ(stopper, Frames({11}));
+    EXPECT_EQ(game, Frames({1, 16}));
+    EXPECT_EQ(real, Frames({1, 7}));
+    EXPECT_EQ(everyFrame, Frames({0, 1, 2, 3}));
+    EXPECT_EQ(destroyed, 7);
+    EXPECT_EQ(host.RunningCount(), 0);
+}
+
 Routine StopsInFirstPart(RoutineHost* host, const Routine* self, int* destroyed) {
     FrameGuard guard{destroyed};
     host->Stop(*self);
