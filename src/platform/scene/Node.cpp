@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace sp {
@@ -60,8 +61,11 @@ std::unique_ptr<Node> Node::Detach() {
     // Placed where its old parent puts it, before it leaves.
     Settle();
     if (!parent_) return Scene::Get().ReleaseRoot(this);
+    // Searched from the back: a node leaving soon after it came (a pooled object handed out and
+    // moved on) is among the last, so neither the search nor the erase walks the siblings.
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+    const auto found = std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& n) { return n.get() == this; });
+    const auto it = std::prev(found.base());
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;

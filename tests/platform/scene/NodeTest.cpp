@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace sp {
@@ -368,6 +369,31 @@ TEST_F(NodeTest, SiblingIndexReordersChildren) {
     EXPECT_EQ(root->Child(1), b);
     EXPECT_EQ(root->Child(2), a);
     EXPECT_EQ(a->SiblingIndex(), 2);
+}
+
+TEST_F(NodeTest, DetachingAChildKeepsItsSiblingsInOrder) {
+    struct Case {
+        std::size_t leaving;
+        std::vector<std::string> remaining;
+    };
+    const std::vector<Case> cases = {
+        {0, {"b", "c", "d"}},
+        {2, {"a", "b", "d"}},
+        {3, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaving);
+        Node* root = Scene::Get().CreateRoot("root");
+        for (const char* name : {"a", "b", "c", "d"}) root->AddChild(name);
+        Node* leaving = root->Child(c.leaving);
+        std::unique_ptr<Node> detached = leaving->Detach();
+        ASSERT_EQ(detached.get(), leaving);
+        EXPECT_EQ(leaving->Parent(), nullptr);
+        std::vector<std::string> remaining;
+        for (std::size_t i = 0; i < root->ChildCount(); ++i) remaining.push_back(std::string(root->Child(i)->Name()));
+        EXPECT_EQ(remaining, c.remaining);
+        root->Destroy();
+    }
 }
 
 TEST_F(NodeTest, CloneCopiesTheLiveTreeAndTheCopyableComponents) {
