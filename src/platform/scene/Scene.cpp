@@ -4,6 +4,7 @@
 #include "platform/motion/TweenManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace sp {
 
@@ -14,12 +15,23 @@ bool ActiveAndEnabled(const Component& c) {
     return c.Enabled() && !c.IsDestroyed() && node != nullptr && node->ActiveInHierarchy();
 }
 // The frame pass does little per component, so without help it waits on memory for every
-// component and then for its node: it asks for them this many entries ahead.
-constexpr std::size_t PREFETCH_COMPONENT = 8;
+// component and then for its node: it asks for the component LOOK_AHEAD entries ahead and for
+// the node this many.
 constexpr std::size_t PREFETCH_NODE = 4;
 constexpr std::size_t CACHE_LINE = 64;
-// The list of what is due is padded by the longer look ahead.
-static_assert(PREFETCH_NODE <= PREFETCH_COMPONENT);
+// One of two addresses by a flag, with a conditional move: the compiler makes a branch of a
+// conditional expression here, which is what the look ahead avoids.
+template <typename T>
+const T* Pick(bool first, const T* a, const T* b) {
+#if defined(__x86_64__)
+    asm("test %[first], %[first]\n\tcmovnz %[a], %[b]" : [b] "+r"(b) : [first] "r"(first), [a] "r"(a) : "cc");
+    return b;
+#else
+    const std::uintptr_t mask = -static_cast<std::uintptr_t>(first);
+    return reinterpret_cast<const T*>((reinterpret_cast<std::uintptr_t>(a) & mask) |
+                                      (reinterpret_cast<std::uintptr_t>(b) & ~mask));
+#endif
+}
 }  // namespace
 
 Scene& Scene::Get() {
@@ -63,13 +75,15 @@ void Scene::Register(Component* component) {
     component->sceneOrder_ = nextOrder_++;
     components_.push_back(component);
     if (component->updates_) {
-        component->updaterIndex_ = static_cast<int>(updaters_.size());
+        const std::size_t index = UpdaterCount();
+        component->updaterIndex_ = static_cast<int>(index);
         component->follower_ = dynamic_cast<const PathFollower*>(component) != nullptr;
         if (component->node_) component->node_->holdsUpdater_ = true;
-        updaters_.push_back({component, component->node_});
-        // The bytes past the last entry stay REST, so the look ahead needs no bound.
-        due_.resize(updaters_.size() + PREFETCH_COMPONENT, Due::REST);
-        RefreshDue(updaters_.size() - 1);
+        // The entry takes the first of the padding, which grows by one at the end.
+        updaters_[index] = {component, component->node_};
+        updaters_.emplace_back();
+        due_.push_back(Due::REST);
+        RefreshDue(index);
     }
 }
 
@@ -114,8 +128,10 @@ void Scene::JoinRoutineHosts(Component* component) {
 }
 
 void Scene::CompactUpdaters() {
+    const std::size_t count = UpdaterCount();
     std::size_t kept = 0;
-    for (const Updater& u : updaters_) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Updater u = updaters_[i];
         Component* c = u.component;
         if (!c) continue;
         if (!c->updates_) {
@@ -123,12 +139,13 @@ void Scene::CompactUpdaters() {
             continue;
         }
         c->updaterIndex_ = static_cast<int>(kept);
-        due_[kept] = due_[static_cast<std::size_t>(&u - updaters_.data())];
+        due_[kept] = due_[i];
         updaters_[kept++] = u;
     }
     updaters_.resize(kept);
-    std::fill(due_.begin() + static_cast<std::ptrdiff_t>(kept), due_.end(), Due::REST);
-    due_.resize(kept + PREFETCH_COMPONENT, Due::REST);
+    updaters_.resize(kept + LOOK_AHEAD);
+    due_.resize(kept);
+    due_.resize(kept + LOOK_AHEAD, Due::REST);
     updatersStale_ = 0;
 }
 
@@ -143,16 +160,22 @@ void Scene::CompactRoutineHosts() {
 }
 
 void Scene::Update() {
+    // The lists are padded by the longer look ahead.
+    static_assert(PREFETCH_NODE <= LOOK_AHEAD);
     // Components added during this pass wait for the next frame.
-    const std::size_t end = updaters_.size();
+    const std::size_t end = UpdaterCount();
     for (std::size_t i = 0; i < end; ++i) {
-        // Past the end the bytes are REST, or belong to components joining during the pass,
-        // which are worth fetching all the same.
-        if (const Due ahead = due_[i + PREFETCH_COMPONENT]; ahead != Due::REST) {
-            const Component* component = updaters_[i + PREFETCH_COMPONENT].component;
+        // The component ahead is fetched without branching on what is due there (rest and work
+        // alternate with no pattern, so that branch often went the wrong way): for a resting
+        // entry the scene itself, in cache, is asked for instead. Past the end the entries are
+        // null and REST, or belong to components joining during the pass, which are worth
+        // fetching all the same.
+        {
+            const Due ahead = due_[i + LOOK_AHEAD];
+            const auto* start = static_cast<const char*>(
+                Pick<void>(ahead != Due::REST, updaters_[i + LOOK_AHEAD].component, this));
             // A follower's step reads only its second line; anything else reads the first.
-            __builtin_prefetch(ahead == Due::FOLLOWER ? reinterpret_cast<const char*>(component) + CACHE_LINE
-                                                      : reinterpret_cast<const char*>(component));
+            __builtin_prefetch(start + CACHE_LINE * (ahead == Due::FOLLOWER));
         }
         if (const Due ahead = due_[i + PREFETCH_NODE]; ahead != Due::REST) {
             const Updater& entry = updaters_[i + PREFETCH_NODE];
@@ -273,8 +296,8 @@ void Scene::Reset() {
             c->inRoutineHosts_ = false;
         }
     components_.clear();
-    updaters_.clear();
-    due_.clear();
+    updaters_.assign(LOOK_AHEAD, Updater{});
+    due_.assign(LOOK_AHEAD, Due::REST);
     updatersStale_ = 0;
     routineHosts_.clear();
     holes_ = 0;

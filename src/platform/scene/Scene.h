@@ -79,8 +79,8 @@ private:
     static void Sweep(std::vector<std::unique_ptr<Node>>& nodes);
 
     struct Updater {
-        Component* component;  // null once removed
-        Node* node;            // the component's node, fetched ahead without reading the component
+        Component* component = nullptr;  // null once removed
+        Node* node = nullptr;            // the component's node, fetched ahead without reading the component
     };
     // What the pass does with an entry, one byte each beside the list, so the walk and its look
     // ahead read a byte per entry and touch an entry itself only when there is work.
@@ -98,8 +98,12 @@ private:
     std::vector<Component*> components_;
     // The components that update, in registration order (null once removed), so the frame pass
     // never visits the thousands that do not. Components only ever join at the end.
-    std::vector<Updater> updaters_;
-    std::vector<Due> due_;
+    // Both end in LOOK_AHEAD entries that stay null and REST, so the pass reads ahead of any
+    // entry without a bound.
+    static constexpr std::size_t LOOK_AHEAD = 8;
+    std::vector<Updater> updaters_ = std::vector<Updater>(LOOK_AHEAD);
+    std::vector<Due> due_ = std::vector<Due>(LOOK_AHEAD, Due::REST);
+    std::size_t UpdaterCount() const { return updaters_.size() - LOOK_AHEAD; }
     // Entries of updaters_ that are null or no longer update.
     std::size_t updatersStale_ = 0;
     std::vector<RoutineEntry> routineHosts_;
