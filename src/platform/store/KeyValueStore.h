@@ -55,6 +55,15 @@ inline void AssignValue(StoreValue& stored, const StoreValue& value) {
     }
 }
 
+// Every key of a map with its value, sorted by key, as Entries gives them; for stores that keep
+// their values hashed.
+template <typename Map>
+std::vector<std::pair<std::string, StoreValue>> SortedEntries(const Map& values) {
+    std::vector<std::pair<std::string, StoreValue>> entries(values.begin(), values.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
+}
+
 // A flat persistent set of named values. Reads and writes hit memory at once; when the writes
 // reach the disk is up to the store (EndFrame and Flush are the moments it may use).
 class KeyValueStore {

@@ -1,7 +1,5 @@
 #include "platform/store/MemoryStore.h"
 
-#include <algorithm>
-
 namespace sp {
 
 std::optional<StoreValue> MemoryStore::Get(const std::string& key) const {
@@ -19,9 +17,7 @@ bool MemoryStore::Has(const std::string& key) const { return values_.count(key) 
 void MemoryStore::DeleteAll() { values_.clear(); }
 
 std::vector<std::pair<std::string, StoreValue>> MemoryStore::Entries() const {
-    std::vector<std::pair<std::string, StoreValue>> entries(values_.begin(), values_.end());
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return entries;
+    return SortedEntries(values_);
 }
 
 }  // namespace sp

@@ -473,9 +473,7 @@ void SqliteStore::DeleteAll() {
 }
 
 std::vector<std::pair<std::string, StoreValue>> SqliteStore::Entries() const {
-    std::vector<std::pair<std::string, StoreValue>> entries(values_.begin(), values_.end());
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return entries;
+    return SortedEntries(values_);
 }
 
 void SqliteStore::EndFrame() { Commit(false); }
