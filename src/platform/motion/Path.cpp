@@ -17,4 +17,25 @@ Path::Path(std::string name, std::vector<WayPoint> points) : name_(std::move(nam
     }
 }
 
+const std::vector<RoutePoint>& Path::Walk(int from, bool closing) const {
+    const std::size_t slot = static_cast<std::size_t>(from) * 2 + (closing ? 1 : 0);
+    if (walks_.size() <= slot) walks_.resize(points_.size() * 2);
+    auto& walk = walks_[slot];
+    if (!walk) {
+        auto made = std::make_unique<std::vector<RoutePoint>>();
+        made->reserve(points_.size() - static_cast<std::size_t>(from) + (closing ? 1 : 0));
+        float total = 0;
+        for (std::size_t i = static_cast<std::size_t>(from); i < points_.size(); ++i) {
+            if (i > static_cast<std::size_t>(from)) total += legLengths_[i];
+            made->push_back({points_[i].position, points_[i].rotation, static_cast<int>(i), total});
+        }
+        if (closing) {
+            total += Vec3::Distance(points_.back().position, points_.front().position);
+            made->push_back({points_.front().position, points_.front().rotation, 0, total});
+        }
+        walk = std::move(made);
+    }
+    return *walk;
+}
+
 }  // namespace sp

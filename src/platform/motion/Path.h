@@ -3,6 +3,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace sp {
 struct WayPoint {
     Vec3 position;
     Quat rotation;
+};
+
+// A point of a walk along a path, with the distance along the walk from its first point beside
+// it, so that a mover's step reads one array.
+struct RoutePoint {
+    Vec3 position;
+    Quat rotation;
+    int wayPoint;  // -1 for where an approach walk starts
+    float cum;
 };
 
 // A named, immutable polyline of way points.
@@ -36,6 +46,11 @@ public:
         return turn.turns ? &turn.arc : nullptr;
     }
 
+    // The walk from way point `from` to the last, and with `closing` on back to way point 0,
+    // worked out the first time a mover asks and then shared by every mover that walks it:
+    // the movers of a busy park read the same few walks instead of a copy each.
+    const std::vector<RoutePoint>& Walk(int from, bool closing) const;
+
 private:
     struct LegTurn {
         QuatArc arc;
@@ -46,6 +61,8 @@ private:
     std::vector<float> legLengths_;
     std::vector<LegTurn> turns_;
     float length_ = 0;
+    // By 2 * from + closing; made when first asked for, and never changed after.
+    mutable std::vector<std::unique_ptr<const std::vector<RoutePoint>>> walks_;
 };
 
 }  // namespace sp

@@ -196,11 +196,27 @@ void PathFollower::Fire(int wayPoint) {
 void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreported) {
     SettleNode();
     turnLeg_ = NO_LEG;
+    const int count = path_->Count();
+    const bool closing = loop_ == PathLoop::Loop && closeLoop_ && count > 1;
+    if (!approach && from >= 0 && from < count) {
+        const std::vector<RoutePoint>& walk = path_->Walk(from, closing);
+        routePath_ = path_;
+        route_ = walk.data();
+        routeSize_ = static_cast<std::uint32_t>(walk.size());
+    } else {
+        BuildOwnRoute(from, approach, closing);
+    }
+    routeFirstUnreported_ = std::min<std::size_t>(firstUnreported, routeSize_);
+    SetNext(routeFirstUnreported_);
+    travelled_ = 0;
+}
+
+void PathFollower::BuildOwnRoute(int from, bool approach, bool closing) {
+    routePath_.reset();
     routeStore_.clear();
     // Room for the longest path with an approach point and a closing point, taken once.
     routeStore_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
     const std::vector<WayPoint>& points = path_->Points();
-    const int count = path_->Count();
     float total = 0;
     if (approach) {
         Node* node = GetNode();
@@ -208,20 +224,17 @@ void PathFollower::BuildRoute(int from, bool approach, std::size_t firstUnreport
         total = Vec3::Distance(routeStore_[0].position, points[static_cast<std::size_t>(from)].position);
     }
     // Between two way points the path knows the distance already.
-    for (int i = from; i < count; ++i) {
+    for (int i = from; i < path_->Count(); ++i) {
         if (i > from) total += path_->LegLength(i);
         const WayPoint& point = points[static_cast<std::size_t>(i)];
         routeStore_.push_back({point.position, point.rotation, i, total});
     }
-    if (loop_ == PathLoop::Loop && closeLoop_ && count > 1) {
+    if (closing) {
         total += Vec3::Distance(points.back().position, points.front().position);
         routeStore_.push_back({points.front().position, points.front().rotation, 0, total});
     }
     route_ = routeStore_.data();
     routeSize_ = static_cast<std::uint32_t>(routeStore_.size());
-    routeFirstUnreported_ = std::min<std::size_t>(firstUnreported, routeSize_);
-    SetNext(routeFirstUnreported_);
-    travelled_ = 0;
 }
 
 void PathFollower::StartLap() {

@@ -161,13 +161,6 @@ private:
         Cross(deltaTime);
     }
 
-    struct RoutePoint {
-        Vec3 position;
-        Quat rotation;
-        int wayPoint;  // -1 for where an approach walk starts
-        // Distance along the route from its first point, beside the point so a step reads one array.
-        float cum;
-    };
     struct Entry {
         ListenerId id = 0;
         int wayPoint = -1;  // -1: every way point
@@ -179,6 +172,8 @@ private:
     static constexpr float EPSILON = 1e-5f;
 
     void BuildRoute(int from, bool approach, std::size_t firstUnreported);
+    // The route in routeStore_: an approach walk, or a start outside the path.
+    void BuildOwnRoute(int from, bool approach, bool closing);
     void StartLap();
     // The rest of a step from the way point it reaches on: the arrivals, the laps, the legs.
     void Cross(float remaining);
@@ -234,7 +229,8 @@ private:
     int currentPoint_ = 0;
     unsigned generation_ = 0;
 
-    // The route being walked, a view of routeStore_.
+    // The route being walked: a view of the path's shared walk, or of routeStore_ for an
+    // approach walk, which starts where the follower's node stands.
     const RoutePoint* route_ = nullptr;
     static constexpr std::uint32_t NO_LEG = static_cast<std::uint32_t>(-1);
     // The turn only changes with the leg, so it is worked out once per leg: the facing along it,
@@ -273,6 +269,9 @@ private:
 
     QuatArc approachArc_;
     std::vector<RoutePoint> routeStore_;
+    // The path whose walk route_ views, kept while it does (the follower may take another path
+    // before its next route is made).
+    std::shared_ptr<const Path> routePath_;
     std::size_t routeFirstUnreported_ = 0;
     std::shared_ptr<const Path> path_;
     bool moveToPath_ = false;

@@ -403,6 +403,36 @@ TEST_F(PathFollowerTest, TurnsOnTheApproachTheLegsAndTheClosingLegOfALoop) {
     }
 }
 
+TEST_F(PathFollowerTest, MoversOnOnePathFromDifferentStartPointsEachWalkTheirOwnWay) {
+    Node* other = Scene::Get().CreateRoot("Other");
+    auto* second = other->AddComponent<PathFollower>();
+    second->SetSpeed(10);
+    std::vector<int> secondArrivals;
+    second->OnArrive([&](int wayPoint) { secondArrivals.push_back(wayPoint); });
+    second->SetStartPoint(2);
+    move->SetPath(line);
+    second->SetPath(line);
+    move->Advance(2.5f);
+    second->Advance(2.5f);
+    EXPECT_EQ(arrivals, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(secondArrivals, (std::vector<int>{2, 3}));
+    EXPECT_NEAR(X(), 25.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(other->Position().x, 30.0f);
+    EXPECT_FLOAT_EQ(move->Duration(), 3.0f);
+    EXPECT_FLOAT_EQ(second->Duration(), 1.0f);
+}
+
+TEST_F(PathFollowerTest, AFollowerLeftWithoutAPathStillReadsTheWalkItHadWhenThatPathIsGone) {
+    auto own = std::make_shared<const Path>("Own", Line(3));
+    move->SetPath(own);
+    own.reset();
+    LogCapture log;
+    move->SetPath(std::make_shared<const Path>("Empty", std::vector<WayPoint>{}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "has no path to follow"));
+    EXPECT_FALSE(move->HasMovement());
+    EXPECT_FLOAT_EQ(move->Duration(), 2.0f);
+}
+
 TEST_F(PathFollowerTest, AnUnknownPathIsLoggedAndStopsTheFollower) {
     move->SetPath(line);
     LogCapture log;
