@@ -39,7 +39,10 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
         Log::Warning("Routine {} not started: node {} is inactive", name, node_ ? node_->Path() : std::string());
         return {};
     }
-    if (!routines_) routines_ = std::make_unique<RoutineHost>();
+    if (!routines_) {
+        routines_ = std::make_unique<RoutineHost>();
+        node_->hadRoutines_ = true;
+    }
     Scene::Get().JoinRoutineHosts(this);
     return routines_->Start(std::move(routine), std::move(name));
 }

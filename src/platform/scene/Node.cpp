@@ -152,7 +152,8 @@ void Node::SetActive(bool active) {
 }
 
 void Node::StopRoutinesBelow() {
-    for (auto& c : components_) c->StopAllRoutines();
+    if (hadRoutines_)
+        for (auto& c : components_) c->StopAllRoutines();
     for (auto& child : children_) child->StopRoutinesBelow();
 }
 

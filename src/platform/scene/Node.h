@@ -300,9 +300,13 @@ private:
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
-    std::string name_;
-    std::vector<std::unique_ptr<Node>> children_;
+    // The children, the components and whether routines ever ran here share the node's third
+    // line: switching a branch off reads them for every node below, and needs no component of
+    // a node where none ever ran a routine.
+    alignas(64) std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    bool hadRoutines_ = false;
+    std::string name_;
     // Remembered answers of GetComponent: the type asked for, the component found (or none) and
     // the pointer to it as that type.
     struct Lookup {
