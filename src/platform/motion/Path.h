@@ -46,9 +46,9 @@ public:
         return turn.turns ? &turn.arc : nullptr;
     }
 
-    // The walk from way point `from` to the last, and with `closing` on back to way point 0,
-    // worked out the first time a mover asks and then shared by every mover that walks it:
-    // the movers of a busy park read the same few walks instead of a copy each.
+    // The walk from way point `from` (one of the path's) to the last, and with `closing` on back
+    // to way point 0, worked out the first time a mover asks and then shared by every mover that
+    // walks it: the movers of a busy park read the same few walks instead of a copy each.
     const std::vector<RoutePoint>& Walk(int from, bool closing) const;
 
 private:
