@@ -24,18 +24,24 @@ const std::vector<RoutePoint>& Path::Walk(int from, bool closing) const {
     if (!walk) {
         auto made = std::make_unique<std::vector<RoutePoint>>();
         made->reserve(points_.size() - static_cast<std::size_t>(from) + (closing ? 1 : 0));
-        float total = 0;
-        for (std::size_t i = static_cast<std::size_t>(from); i < points_.size(); ++i) {
-            if (i > static_cast<std::size_t>(from)) total += legLengths_[i];
-            made->push_back({points_[i].position, points_[i].rotation, static_cast<int>(i), total});
-        }
-        if (closing) {
-            total += Vec3::Distance(points_.back().position, points_.front().position);
-            made->push_back({points_.front().position, points_.front().rotation, 0, total});
-        }
+        AppendWalk(*made, from, closing, 0);
         walk = std::move(made);
     }
     return *walk;
+}
+
+void Path::AppendWalk(std::vector<RoutePoint>& route, int from, bool closing, float start) const {
+    float total = start;
+    // Between two way points the distance is known already.
+    for (int i = from; i < Count(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (i > from) total += legLengths_[at];
+        route.push_back({points_[at].position, points_[at].rotation, i, total});
+    }
+    if (closing) {
+        total += Vec3::Distance(points_.back().position, points_.front().position);
+        route.push_back({points_.front().position, points_.front().rotation, 0, total});
+    }
 }
 
 }  // namespace sp

@@ -50,6 +50,8 @@ public:
     // to way point 0, worked out the first time a mover asks and then shared by every mover that
     // walks it: the movers of a busy park read the same few walks instead of a copy each.
     const std::vector<RoutePoint>& Walk(int from, bool closing) const;
+    // Appends that walk to a route, its distances counted on from `start`.
+    void AppendWalk(std::vector<RoutePoint>& route, int from, bool closing, float start) const;
 
 private:
     struct LegTurn {

@@ -216,23 +216,13 @@ void PathFollower::BuildOwnRoute(int from, bool approach, bool closing) {
     routeStore_.clear();
     // Room for the longest path with an approach point and a closing point, taken once.
     routeStore_.reserve(static_cast<std::size_t>(std::max(path_->Count(), PathRegistry::Get().LongestPath())) + 2);
-    const std::vector<WayPoint>& points = path_->Points();
-    float total = 0;
+    float start = 0;
     if (approach) {
         Node* node = GetNode();
         routeStore_.push_back({node->Position(), node->Rotation(), -1, 0});
-        total = Vec3::Distance(routeStore_[0].position, points[static_cast<std::size_t>(from)].position);
+        start = Vec3::Distance(routeStore_[0].position, path_->At(from).position);
     }
-    // Between two way points the path knows the distance already.
-    for (int i = from; i < path_->Count(); ++i) {
-        if (i > from) total += path_->LegLength(i);
-        const WayPoint& point = points[static_cast<std::size_t>(i)];
-        routeStore_.push_back({point.position, point.rotation, i, total});
-    }
-    if (closing) {
-        total += Vec3::Distance(points.back().position, points.front().position);
-        routeStore_.push_back({points.front().position, points.front().rotation, 0, total});
-    }
+    path_->AppendWalk(routeStore_, from, closing, start);
     route_ = routeStore_.data();
     routeSize_ = static_cast<std::uint32_t>(routeStore_.size());
 }
